@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Configures and builds one build folder: scripts/build.sh FOLDER [cmake options...].
+# Installs what is missing first; ccache keeps rebuilds cheap.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+dir=$1; shift
+cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
+ninja -C "$dir"

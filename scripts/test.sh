@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Builds the test build (sanitizers on, warnings as errors) and runs the whole test suite.
+# Extra arguments go to ctest (for example -R Ini, or -L integration).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DPLUMEROC_SANITIZE=ON -DPLUMEROC_WERROR=ON
+ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"

@@ -1,0 +1,93 @@
+#include "app/activity_log.h"
+
+#include "app/log_texts.h"
+#include "platform/date_text.h"
+#include "platform/file_io.h"
+#include "text/lines.h"
+
+namespace plumeroc::app {
+
+ActivityLog::ActivityLog(std::string programDir, Clock clock)
+    : programDir_(std::move(programDir)),
+      clock_(clock ? std::move(clock) : Clock([] { return std::time(nullptr); })),
+      trace_(5, "1") {}
+
+void ActivityLog::addLine(std::string_view message) {
+  std::string line = platform::dateText(clock_());
+  line += texts::kLogArrow;
+  line += message;
+  lines_.push_front(std::move(line));
+}
+
+void ActivityLog::AjouterLog(std::string_view message) {
+  try {
+    LogCle("Tform1 AjouterLog");
+    status_ = message;
+    notify(Change::StatusText);
+    addLine(message);
+    notify(Change::LogLine);
+  } catch (...) {
+    // The log must never be the reason an operation fails.
+  }
+}
+
+void ActivityLog::AjouterLog2(std::string_view message) {
+  LogCle("Tform1 AjouterLog2");
+  addLine(message);
+  notify(Change::LogLine);
+}
+
+void ActivityLog::LogCle(std::string_view marker) {
+  trace_.emplace_front(marker);
+  trace_.resize(5);
+}
+
+void ActivityLog::addAttention(std::string line) {
+  attention_.push_back(std::move(line));
+  notify(Change::Attention);
+}
+
+std::string ActivityLog::logFilePath() const { return programDir_ + std::string(texts::kLogFileName); }
+
+void ActivityLog::ensureLogFile() {
+  const std::string path = logFilePath();
+  if (platform::fileExists(path)) return;
+  try {
+    platform::ensureDirectory(programDir_);
+    platform::writeFileAtomically(path, "");
+  } catch (const std::exception&) {
+    // Start-up goes on without it; the menu entries then find no file.
+  }
+}
+
+bool ActivityLog::loadLogFile() {
+  const std::string path = logFilePath();
+  if (!platform::fileExists(path)) return false;
+  AjouterLog(texts::kLoadingTotalLog);
+  const auto content = platform::readFile(path);
+  attention_ = content ? text::splitLines(*content) : std::vector<std::string>{};
+  notify(Change::Attention);
+  AjouterLog(texts::kTotalLogLoaded);
+  return true;
+}
+
+void ActivityLog::cleanLog() {
+  attention_.clear();
+  platform::removeFile(logFilePath());
+  notify(Change::Attention);
+}
+
+int ActivityLog::subscribe(Observer observer) {
+  observers_.emplace(nextObserver_, std::move(observer));
+  return nextObserver_++;
+}
+
+void ActivityLog::unsubscribe(int id) { observers_.erase(id); }
+
+void ActivityLog::notify(Change change) {
+  // Copied: an observer may unsubscribe while being told.
+  const auto observers = observers_;
+  for (const auto& [id, observer] : observers) observer(change);
+}
+
+}  // namespace plumeroc::app

@@ -1,0 +1,92 @@
+// accounts list / add / remove, with the program's own editing rules.
+#include <iostream>
+
+#include "cli/cli_command.h"
+#include "config/accounts.h"
+#include "platform/file_io.h"
+
+namespace plumeroc::cli {
+namespace {
+
+// The accounts as the program would load them. Before the program's first start (no conf.ini)
+// it would read none; the CLI still reads an existing confpop3.ini so that it never overwrites it.
+config::Configuration loadConfig(CliContext& ctx) {
+  config::Configuration configuration;
+  if (!config::loadConfiguration(ctx.files, configuration).confIniFound &&
+      platform::fileExists(ctx.files.path("confpop3.ini")))
+    configuration.accounts = config::loadAccounts(ctx.files.path("confpop3.ini"), ctx.files.keys.accounts);
+  return configuration;
+}
+
+// Saves the accounts; a first conf.ini with the start-up values is written beside them, as the
+// settings window does, so that the program reads the accounts at its next start.
+void saveAccounts(CliContext& ctx, config::Configuration& configuration) {
+  if (!platform::ensureDirectory(ctx.files.dataDir)) throw CliError("Impossible de cr\xE9""er " + ctx.files.dataDir);
+  if (!platform::fileExists(ctx.files.path("conf.ini"))) config::saveSettingsFile(ctx.files, configuration.settings);
+  config::saveAccountsFile(ctx.files, configuration.accounts);
+}
+
+void accountsList(CliContext& ctx, const Arguments& args) {
+  if (!args.empty()) throw UsageError("accounts list takes no argument");
+  for (const auto& account : loadConfig(ctx).accounts) {
+    std::string line;
+    for (const auto& field : account.displayFields()) {
+      if (!line.empty()) line += '\t';
+      line += field;
+    }
+    printLine(ctx.out, line);
+  }
+}
+
+bool isPort(const std::string& port) {
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  const int n = std::stoi(port);
+  return n >= 1 && n <= 65535;
+}
+
+void accountsAdd(CliContext& ctx, const Arguments& args) {
+  const Options opts(args, {"--server", "--port", "--user", "--password", "--name"}, {"--imap", "--ssl"});
+  config::Account account;
+  account.server = opts.required("--server");
+  account.user = opts.required("--user");
+  account.password = opts.required("--password");
+  if (account.password == "-") {
+    // Read from standard input so that the password stays out of the process list.
+    std::getline(std::cin, account.password);
+    if (!account.password.empty() && account.password.back() == '\r') account.password.pop_back();
+  }
+  account.type = opts.flag("--imap") ? "IMAP" : "POP3";
+  account.port = opts.value("--port") ? *opts.value("--port") : std::string(config::defaultPort(account.isImap()));
+  if (!isPort(account.port)) throw CliError("Port incorrect : " + account.port);
+  if (opts.value("--name")) account.nom = *opts.value("--name");
+  account.ssl = opts.flag("--ssl") ? "Oui" : "Non";
+
+  auto configuration = loadConfig(ctx);
+  if (const auto refusal = config::addAccount(configuration.accounts, std::move(account)))
+    throw CliError(std::string(*refusal));
+  saveAccounts(ctx, configuration);
+}
+
+void accountsRemove(CliContext& ctx, const Arguments& args) {
+  if (args.size() != 1) throw UsageError("accounts remove takes INDEX");
+  auto configuration = loadConfig(ctx);
+  const std::string& index = args[0];
+  if (index.empty() || index.size() > 9 || index.find_first_not_of("0123456789") != std::string::npos ||
+      std::stoul(index) >= configuration.accounts.size())
+    throw CliError("Compte introuvable : " + index);
+  config::removeAccount(configuration.accounts, std::stoul(index));
+  saveAccounts(ctx, configuration);
+}
+
+}  // namespace
+
+std::vector<Command> accountCommands() {
+  return {
+      {"accounts list", "", "one account per line, its nine fields separated by tabs", accountsList},
+      {"accounts add", "--server S [--port P] --user U --password W|- [--name NAME] [--imap] [--ssl]",
+       "adds an account (--password - reads it from standard input)", accountsAdd},
+      {"accounts remove", "INDEX", "removes the account at INDEX (from 0)", accountsRemove},
+  };
+}
+
+}  // namespace plumeroc::cli

@@ -1,0 +1,44 @@
+#include "cli/cli_command.h"
+
+#include <algorithm>
+
+#include "text/cp1252.h"
+
+namespace plumeroc::cli {
+
+void printLine(std::ostream& out, std::string_view cp1252) { out << text::cp1252ToUtf8(cp1252) << '\n'; }
+
+Options::Options(const Arguments& arguments, const std::vector<std::string_view>& valued,
+                 const std::vector<std::string_view>& flags) {
+  const auto has = [](const std::vector<std::string_view>& list, std::string_view name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (has(flags, a)) {
+      flags_.push_back(a);
+    } else if (has(valued, a)) {
+      if (i + 1 >= arguments.size()) throw UsageError("option " + a + " needs a value");
+      values_.emplace_back(a, arguments[++i]);
+    } else {
+      throw UsageError("unknown argument: " + text::cp1252ToUtf8(a));
+    }
+  }
+}
+
+const std::string* Options::value(std::string_view name) const {
+  for (const auto& [n, v] : values_)
+    if (n == name) return &v;
+  return nullptr;
+}
+
+const std::string& Options::required(std::string_view name) const {
+  if (const auto* v = value(name)) return *v;
+  throw UsageError("missing option " + std::string(name));
+}
+
+bool Options::flag(std::string_view name) const {
+  return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
+}
+
+}  // namespace plumeroc::cli

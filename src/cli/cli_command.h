@@ -1,0 +1,60 @@
+#pragma once
+// The frame every plumeroc-cli command fits in: what a command gets, how it reports.
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "config/configuration.h"
+#include "platform/program_paths.h"
+
+namespace plumeroc::cli {
+
+// A refused or failed command: the message goes to stderr (UTF-8) and the exit status is 1.
+struct CliError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+// Wrong words on the command line: the message and the usage go to stderr, exit status 2.
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct CliContext {
+  platform::ProgramPaths paths;
+  config::ConfigFiles files;
+  std::ostream& out;
+};
+
+// Arguments after the command words, converted to cp1252.
+using Arguments = std::vector<std::string>;
+
+struct Command {
+  std::string_view words;  // "accounts add"
+  std::string_view usage;  // what follows the words in the help
+  std::string_view help;
+  void (*run)(CliContext& context, const Arguments& arguments);
+};
+
+// Each group of commands lives in its own file.
+std::vector<Command> configCommands();
+std::vector<Command> accountCommands();
+
+// Writes cp1252 text to a UTF-8 stream.
+void printLine(std::ostream& out, std::string_view cp1252);
+
+// Options of the form --name VALUE and flags --name; anything else is a usage error.
+class Options {
+ public:
+  Options(const Arguments& arguments, const std::vector<std::string_view>& valued,
+          const std::vector<std::string_view>& flags);
+  const std::string* value(std::string_view name) const;
+  const std::string& required(std::string_view name) const;
+  bool flag(std::string_view name) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> values_;
+  std::vector<std::string> flags_;
+};
+
+}  // namespace plumeroc::cli

@@ -1,0 +1,20 @@
+#pragma once
+// The configuration's messages, as the user sees them (cp1252).
+#include <string_view>
+
+namespace plumeroc::config::texts {
+
+inline constexpr std::string_view kDuplicateAccount = "Item d\xE9j\xE0 existant !";
+inline constexpr std::string_view kFolderNameMissing = "Impossible d'ajouter, veuillez donner un nom au dossier !";
+inline constexpr std::string_view kFolderExists = "Impossible d'ajouter, le dossier existe d\xE9j\xE0 !";
+inline constexpr std::string_view kDefaultAccountName = "Sans-Nom";
+inline constexpr std::string_view kSignatureForOthers = "Pour les autres";
+
+// Failures while loading, shown with the caption "ATTENTION".
+inline constexpr std::string_view kCaptionAttention = "ATTENTION";
+inline constexpr std::string_view kLoadFoldersFailed = "Chargement des dossiers IMPOSSIBLE";
+inline constexpr std::string_view kLoadPasswordsFailed = "Chargement des mots de passes";
+inline constexpr std::string_view kLoadAccountsFailed = "Chargement des Comptes POP3 impossible";
+inline constexpr std::string_view kLoadSignaturesFailed = "Impossible de lancer le chargement des signatures";
+
+}  // namespace plumeroc::config::texts

@@ -1,0 +1,146 @@
+#include "platform/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+
+#include "text/cp1252.h"
+
+namespace plumeroc::platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void throwErrno(const std::string& what) { throw std::system_error(errno, std::generic_category(), what); }
+
+void writeAll(int fd, std::string_view data, const std::string& what) {
+  while (!data.empty()) {
+    const ssize_t n = ::write(fd, data.data(), data.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno(what);
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void fsyncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+fs::path nativePath(std::string_view cp1252Path) { return fs::path(text::cp1252ToUtf8(cp1252Path)); }
+
+std::string fromNativePath(const fs::path& path) { return text::utf8ToCp1252(path.native()); }
+
+bool fileExists(std::string_view path) {
+  std::error_code ec;
+  return fs::is_regular_file(nativePath(path), ec);
+}
+
+bool directoryExists(std::string_view path) {
+  std::error_code ec;
+  return fs::is_directory(nativePath(path), ec);
+}
+
+std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes) {
+  const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string content;
+  content.reserve(static_cast<std::size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    if (content.size() + static_cast<std::size_t>(n) > maxBytes) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    content.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode) {
+  static std::atomic<unsigned> counter{0};
+  const fs::path target = nativePath(path);
+  fs::path temp = target;
+  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) throwErrno("cannot create " + temp.string());
+  try {
+    writeAll(fd, content, "cannot write " + temp.string());
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) throwErrno("cannot sync " + temp.string());
+  } catch (...) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  ::close(fd);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    throw std::system_error(err, std::generic_category(), "cannot rename to " + target.string());
+  }
+  fsyncDirectory(target.parent_path());
+}
+
+bool ensureDirectory(std::string_view path, unsigned mode) {
+  const fs::path p = nativePath(path);
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return true;
+  // Create level by level so that every new level gets the private mode.
+  fs::path current;
+  for (const auto& part : p) {
+    current /= part;
+    if (fs::is_directory(current, ec)) continue;
+    if (::mkdir(current.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) return false;
+  }
+  return fs::is_directory(p, ec);
+}
+
+bool removeFile(std::string_view path) {
+  const fs::path p = nativePath(path);
+  return ::unlink(p.c_str()) == 0 || errno == ENOENT;
+}
+
+void removeTree(std::string_view path) {
+  std::error_code ec;
+  fs::remove_all(nativePath(path), ec);
+}
+
+std::vector<std::string> listDirectory(std::string_view path) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(nativePath(path), ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(fromNativePath(it->path().filename()));
+  return names;
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+  std::string out(folder);
+  if (!out.empty() && out.back() != '/') out += '/';
+  out += name;
+  return out;
+}
+
+}  // namespace plumeroc::platform

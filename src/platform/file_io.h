@@ -1,0 +1,46 @@
+#pragma once
+// File access for the whole program. Paths in the core are cp1252 text like every other string
+// (they are stored in lists and in database.OVT); they are converted to UTF-8 here, at the one
+// place where they meet the operating system, so that names like "09°12°2026" are readable in
+// any file manager.
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plumeroc::platform {
+
+// The operating-system path of a cp1252 path.
+std::filesystem::path nativePath(std::string_view cp1252Path);
+// The cp1252 form of an operating-system path (characters without a cp1252 form become '?').
+std::string fromNativePath(const std::filesystem::path& path);
+
+bool fileExists(std::string_view path);
+bool directoryExists(std::string_view path);
+
+// Whole content, or nothing when the file is missing, unreadable or larger than maxBytes.
+std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes = std::size_t{1} << 30);
+
+// Writes under a temporary name in the same folder, fsyncs it, renames it over the target and
+// fsyncs the folder: after a crash the old content or the new one is there, never a torn file.
+// The file gets the given mode (the program's files are private to the user). Throws
+// std::system_error when it cannot.
+void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode = 0600);
+
+// Creates the folder and every missing level with the given mode; true when it exists after.
+bool ensureDirectory(std::string_view path, unsigned mode = 0700);
+
+// Removes a file; true when it is gone after (a missing file counts as removed).
+bool removeFile(std::string_view path);
+// Removes a folder and all it holds, ignoring errors.
+void removeTree(std::string_view path);
+
+// Names (not paths) of the entries of a folder, in no particular order; empty when missing.
+std::vector<std::string> listDirectory(std::string_view path);
+
+// path + "/" + name, without doubling the separator.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+}  // namespace plumeroc::platform
