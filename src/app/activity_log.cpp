@@ -23,8 +23,8 @@ void ActivityLog::AjouterLog(std::string_view message) {
   try {
     LogCle("Tform1 AjouterLog");
     status_ = message;
-    notify(Change::StatusText);
     addLine(message);
+    notify(Change::StatusText);
     notify(Change::LogLine);
   } catch (...) {
     // The log must never be the reason an operation fails.

@@ -4,6 +4,7 @@
 #include "cli/cli_command.h"
 #include "config/accounts.h"
 #include "platform/file_io.h"
+#include "text/cp1252.h"
 
 namespace plumeroc::cli {
 namespace {
@@ -52,8 +53,10 @@ void accountsAdd(CliContext& ctx, const Arguments& args) {
   account.password = opts.required("--password");
   if (account.password == "-") {
     // Read from standard input so that the password stays out of the process list.
-    std::getline(std::cin, account.password);
-    if (!account.password.empty() && account.password.back() == '\r') account.password.pop_back();
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    account.password = text::utf8ToCp1252(line);
   }
   account.type = opts.flag("--imap") ? "IMAP" : "POP3";
   account.port = opts.value("--port") ? *opts.value("--port") : std::string(config::defaultPort(account.isImap()));

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# plumeroc-cli as a user drives it: config and accounts, output, files and exit statuses.
+set -u
+cli=$1
+export PLUMEROC_HOME=$(mktemp -d)
+trap 'rm -rf "$PLUMEROC_HOME"' EXIT
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+"$cli" help | grep -q 'accounts add' || { echo "FAIL help"; failures=$((failures + 1)); }
+
+# Accounts: add, refuse a duplicate in another case, list, remove.
+"$cli" accounts add --server a --port 1 --user b --password c --name N
+check "add exit" 0 $?
+data=$(ls -d "$PLUMEROC_HOME"/*/)
+check "confpop3.ini bytes" \
+  "$(printf '[NUMBER]\r\nMAX=0\r\n[0]\r\nserveur=\xB5\r\nPort=\x85\r\nUser=\xB6\r\nPass=\xB7\r\nSC=\xA2\xE1\xCF\r\nNOM=\xA2\r\nTYPE=\xA4\xC1\xB1\xAA\r\nSSL=\xA2\xE1\xCF\r\ncheck=\xA3\xE7\xCA\r\n' | od -An -tx1)" \
+  "$(od -An -tx1 "$data/confpop3.ini")"
+check "data folder private" 700 "$(stat -c %a "$data")"
+check "files private" 600 "$(stat -c %a "$data/confpop3.ini")"
+
+err=$("$cli" accounts add --server A --user B --password x 2>&1 >/dev/null)
+check "duplicate exit" 1 $?
+check "duplicate message" "Item déjà existant !" "$err"
+
+printf 'pässwörd\n' | "$cli" accounts add --server imap.exemple.fr --user jean --password - --name 'Boîte' --imap --ssl
+check "list" "$(printf 'a\t1\tb\t*\tNon\tN\tPOP3\tNon\tOui\nimap.exemple.fr\t143\tjean\t********\tNon\tBoîte\tIMAP\tOui\tOui')" \
+  "$("$cli" accounts list)"
+
+"$cli" accounts remove 0
+check "remove" "imap.exemple.fr" "$("$cli" accounts list | cut -f1)"
+"$cli" accounts remove 3 2>/dev/null
+check "remove out of range" 1 $?
+"$cli" accounts add --server x --user y 2>/dev/null
+check "missing option" 2 $?
+
+# Settings: defaults, set, passwords never shown.
+check "default" 30 "$("$cli" config get NETTOYAGE Old)"
+"$cli" config set general recois 7
+check "set then get" 7 "$("$cli" config get GENERAL RECOIS)"
+grep -q $'^RECOIS=7\r$' "$data/conf.ini" || { echo "FAIL conf.ini line"; failures=$((failures + 1)); }
+"$cli" config set secure openpass 'sésame'
+check "secret masked" "******" "$("$cli" config get secure openpass)"
+"$cli" config set GENERAL RECOIS sept 2>/dev/null
+check "not a number" 1 $?
+"$cli" config get GENERAL Inconnue 2>/dev/null
+check "unknown key" 1 $?
+"$cli" frobnicate 2>/dev/null
+check "unknown command" 2 $?
+
+total=19
+echo "$((total - failures)) passed, $failures failed"
+[ $failures -eq 0 ]

@@ -1,0 +1,86 @@
+#include "config/configuration.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/file_io.h"
+#include "support/temp_dir.h"
+
+namespace plumeroc::config {
+namespace {
+
+class ConfigurationFiles : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  ConfigFiles files{dir.path(), "jean", ScrambleKeys::defaults()};
+};
+
+TEST_F(ConfigurationFiles, WithoutConfIniOnlyIdentitiesAndHistoryAreRead) {
+  platform::writeFileAtomically(files.path("ConfSmtp.cof"), "\"Jean\" <jean@x.fr>\r\n");
+  platform::writeFileAtomically(files.path("history.hst"), "facture\r\nvoyage\r\n");
+  Configuration c;
+  const auto report = loadConfiguration(files, c);
+  EXPECT_FALSE(report.confIniFound);
+  EXPECT_EQ(c.identities, std::vector<std::string>{"\"Jean\" <jean@x.fr>"});
+  EXPECT_EQ(c.searchHistory.size(), 2u);
+  EXPECT_TRUE(c.accounts.empty());
+  EXPECT_EQ(c.settings.transp, 255);
+}
+
+TEST_F(ConfigurationFiles, ConfIniWithoutAccountFileGivesOneUnnamedAccount) {
+  platform::writeFileAtomically(files.path("conf.ini"), "[GENERAL]\r\nRECOIS=3\r\n");
+  Configuration c;
+  EXPECT_TRUE(loadConfiguration(files, c).confIniFound);
+  EXPECT_EQ(c.settings.recois, 3);
+  ASSERT_EQ(c.accounts.size(), 1u);
+  EXPECT_EQ(c.accounts[0].nom, "Sans-Nom");
+  EXPECT_EQ(c.accounts[0].type, "POP3");
+}
+
+TEST_F(ConfigurationFiles, EverythingSavedIsLoadedBackPrivately) {
+  Configuration c;
+  c.settings.recois = 12;
+  c.settings.openpass = "ouvre-toi \xE9";
+  c.accounts = {{"pop.x.fr", "110", "jean", "pw", "Non", "Perso", "POP3", "Non", "Oui"}};
+  c.identities = {"\"Jean\" <jean@x.fr>"};
+  c.folders = {{"Factures", "Factures"}};
+  saveConfiguration(files, c);
+  saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), {"m\xEAme"});
+  saveSignatures(files.path("signature.dat"), {{"Pour les autres", true, "", "Jean"}});
+  platform::writeFileAtomically(files.path("reception.txt"), "Bonjour,\r\nlu.\r\n");
+
+  Configuration back;
+  const auto report = loadConfiguration(files, back);
+  EXPECT_TRUE(report.failures.empty());
+  EXPECT_EQ(back.settings.recois, 12);
+  EXPECT_EQ(back.settings.openpass, "ouvre-toi \xE9");
+  ASSERT_EQ(back.accounts.size(), 1u);
+  EXPECT_EQ(back.accounts[0].password, "pw");
+  EXPECT_EQ(back.identities, c.identities);
+  ASSERT_EQ(back.folders.size(), 1u);
+  EXPECT_EQ(back.knownPasswords, std::vector<std::string>{"m\xEAme"});
+  EXPECT_EQ(back.signatures.size(), 1u);
+  EXPECT_EQ(back.readNotification, (std::vector<std::string>{"Bonjour,", "lu."}));
+
+  for (const char* name : {"conf.ini", "confpop3.ini", "dossier.ini", "ConfSmtp.cof"}) {
+    struct stat st {};
+    ASSERT_EQ(::stat(files.path(name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+TEST_F(ConfigurationFiles, SavingConfIniKeepsLinesItDoesNotKnow) {
+  platform::writeFileAtomically(files.path("conf.ini"), "[GENERAL]\r\nRECOIS=3\r\nAutreProgramme=oui\r\n");
+  Configuration c;
+  loadConfiguration(files, c);
+  c.settings.recois = 4;
+  saveSettingsFile(files, c.settings);
+  const auto ini = platform::IniFile::load(files.path("conf.ini"));
+  EXPECT_EQ(ini.readString("GENERAL", "AutreProgramme"), "oui");
+  EXPECT_EQ(ini.readInteger("GENERAL", "RECOIS", 0), 4);
+  EXPECT_EQ(ini.keyNames("GENERAL")[0], "RECOIS");  // replaced where it stood
+}
+
+}  // namespace
+}  // namespace plumeroc::config

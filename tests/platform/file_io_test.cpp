@@ -1,0 +1,67 @@
+#include "platform/file_io.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace plumeroc::platform {
+namespace {
+
+unsigned modeOf(const std::string& path) {
+  struct stat st {};
+  ::stat(path.c_str(), &st);
+  return st.st_mode & 0777;
+}
+
+TEST(FileIo, AtomicWriteReplacesThePrivateFileAndLeavesNoTemporary) {
+  testing::TempDir dir;
+  const std::string path = dir.file("conf.ini");
+  writeFileAtomically(path, "old");
+  writeFileAtomically(path, std::string("new\0bytes", 9));
+  EXPECT_EQ(readFile(path), std::string("new\0bytes", 9));
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"conf.ini"});
+}
+
+TEST(FileIo, AFailedWriteKeepsTheOldContent) {
+  testing::TempDir dir;
+  EXPECT_THROW(writeFileAtomically(dir.file("missing/x.ini"), "data"), std::system_error);
+  EXPECT_FALSE(fileExists(dir.file("missing/x.ini")));
+}
+
+TEST(FileIo, Cp1252NamesAreUtf8OnDisk) {
+  testing::TempDir dir;
+  const std::string name = "09\xB0" "12\xB0" "2026.pvlx";  // as the file-name filter makes them
+  writeFileAtomically(dir.file(name), "x");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() + "09°12°2026.pvlx"));
+  EXPECT_TRUE(fileExists(dir.file(name)));
+  EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{name});
+}
+
+TEST(FileIo, ReadRefusesFilesOverTheCapAndFolders) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("big"), std::string(100, 'x'));
+  EXPECT_FALSE(readFile(dir.file("big"), 99).has_value());
+  EXPECT_TRUE(readFile(dir.file("big"), 100).has_value());
+  EXPECT_FALSE(readFile(dir.path()).has_value());
+  EXPECT_FALSE(readFile(dir.file("none")).has_value());
+}
+
+TEST(FileIo, DirectoriesAreCreatedAtEveryLevelPrivately) {
+  testing::TempDir dir;
+  const std::string deep = dir.file("a/b/c/");
+  EXPECT_TRUE(ensureDirectory(deep));
+  EXPECT_TRUE(directoryExists(deep));
+  EXPECT_EQ(modeOf(dir.file("a")), 0700u);
+  EXPECT_EQ(modeOf(dir.file("a/b/c")), 0700u);
+  EXPECT_TRUE(removeFile(dir.file("a/none")));
+  EXPECT_EQ(joinPath("/x/", "y"), "/x/y");
+  EXPECT_EQ(joinPath("/x", "y"), "/x/y");
+}
+
+}  // namespace
+}  // namespace plumeroc::platform
