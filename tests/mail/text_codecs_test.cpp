@@ -1,0 +1,82 @@
+#include "mail/text_codecs.h"
+
+#include <gtest/gtest.h>
+
+namespace plumeroc::mail {
+namespace {
+
+struct Case {
+  std::string input, expected;
+};
+
+TEST(TextCodecs, PrepassBreaksEveryEqualsZeroThatIsNotACode) {
+  const Case cases[] = {
+      {"a=00b", "a= 00b"},      {"=0A1", "=0A1"},          {"=091", "=091"},
+      {"=0a1", "= 0a1"},        {"=3D", "=3D"},            {"x=00=0F=00y", "x= 00=0F= 00y"},
+      {"ab=0", "ab=0"},         {"ab=0x", "ab=0x"},        {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quotedPrintablePrepass(c.input), c.expected) << c.input;
+}
+
+TEST(TextCodecs, QuotedPrintableDecodesCodesAndSoftBreaks) {
+  const Case cases[] = {
+      {"caf=E9", "caf\xE9"},
+      {"caf=e9", "caf\xE9"},
+      {"long=\r\nue", "longue"},
+      {"long= \t\nue", "longue"},
+      {"a=3Db", "a=b"},
+      {"= 00", "= 00"},  // what the pre-pass left
+      {"fin=", "fin"},
+      {"x=G1", "x=G1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeQuotedPrintable(c.input), c.expected) << c.input;
+}
+
+TEST(TextCodecs, Base64DecodesOneLineAtATime) {
+  const Case cases[] = {
+      {"QQ==", "A"},
+      {"QUJDREVG", "ABCDEF"},   // eight characters, six bytes
+      {"QUJD\x01REVG", "ABCDEF"},  // outside the alphabet: skipped
+      {"QUI=QUJD", "AB"},       // "=" ends the data
+      {"QUJ", "AB"},            // a short last group
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeBase64Line(c.input), c.expected) << c.input;
+}
+
+TEST(TextCodecs, UudecodeReadsTheCountedBytes) {
+  EXPECT_EQ(uudecodeLine("#0V%T"), "Cat");
+  EXPECT_EQ(uudecodeLine(",2&5L;&\\@=V]R;&0*"), "Hello world\n");
+  EXPECT_EQ(uudecodeLine("`"), "");
+  EXPECT_EQ(uudecodeLine(""), "");
+  EXPECT_EQ(uudecodeLine("M"), "");  // a cut line gives what it holds, never reads past its end
+}
+
+TEST(TextCodecs, WebAddressesBecomeLinks) {
+  const Case cases[] = {
+      {"voir http://exemple.fr/a?b=1 demain",
+       "voir <a href=\"http://exemple.fr/a?b=1\">http://exemple.fr/a?b=1</a> demain"},
+      {"http://x.fr, ensuite", "<a href=\"http://x.fr,\">http://x.fr,</a> ensuite"},
+      {"<http://x.fr>", "<<a href=\"http://x.fr\">http://x.fr</a>>"},
+      {"<img src=\"http://x.fr/i.png\">", "<img src=\"http://x.fr/i.png\">"},
+      {"HTTP://x.fr https://y.fr", "HTTP://x.fr https://y.fr"},
+      {"http://caf\xE9.fr", "<a href=\"http://caf\">http://caf</a>\xE9.fr"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(linkWebAddresses(c.input), c.expected) << c.input;
+}
+
+TEST(TextCodecs, FormTextDecodesItsTableOnly) {
+  const Case cases[] = {
+      {"a+b", "a b"},
+      {"%E9t%E9", "\xE9t\xE9"},
+      {"x%e9y", "xy"},
+      {"x%41y", "xy"},
+      {"nom=Jean&ville=Paris", "nom=Jean<br>ville=Paris"},
+      {"%2B%3F%7E", "+?~"},
+      {"cut%E", "cut"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decodeFormText(c.input), c.expected) << c.input;
+}
+
+}  // namespace
+}  // namespace plumeroc::mail
