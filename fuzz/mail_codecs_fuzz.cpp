@@ -10,8 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace plumeroc::mail;
   const std::string_view in(reinterpret_cast<const char*>(data), size);
-  const std::string qp = decodeQuotedPrintable(quotedPrintablePrepass(in));
-  if (qp.size() > size) __builtin_trap();
+  const std::string prepared = quotedPrintablePrepass(in);
+  if (decodeQuotedPrintable(prepared).size() > prepared.size()) __builtin_trap();
   if (decodeBase64Line(in).size() > size) __builtin_trap();
   if (uudecodeLine(in).size() > 64) __builtin_trap();
   (void)linkWebAddresses(in);
