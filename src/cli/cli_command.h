@@ -39,6 +39,10 @@ struct Command {
 // Each group of commands lives in its own file.
 std::vector<Command> configCommands();
 std::vector<Command> accountCommands();
+std::vector<Command> contactsCommands();
+std::vector<Command> spamCommands();
+std::vector<Command> rulesCommands();
+std::vector<Command> agendaCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);

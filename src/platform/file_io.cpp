@@ -1,6 +1,7 @@
 #include "platform/file_io.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +103,66 @@ void writeFileAtomically(std::string_view path, std::string_view content, unsign
     throw std::system_error(err, std::generic_category(), "cannot rename to " + target.string());
   }
   fsyncDirectory(target.parent_path());
+}
+
+namespace {
+
+// Gives temp the name target unless target exists. EEXIST means the name is taken.
+int renameNoReplace(const fs::path& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // File systems without the flag: a hard link is just as exclusive.
+  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temp.c_str());
+  return 0;
+}
+
+}  // namespace
+
+bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode) {
+  static std::atomic<unsigned> counter{0};
+  const fs::path source = nativePath(from);
+  const fs::path target = nativePath(to);
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(target, ec))) return false;
+
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) throwErrno("cannot open " + source.string());
+  fs::path temp = target;
+  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+  const int out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+  if (out < 0) {
+    const int err = errno;
+    ::close(in);
+    throw std::system_error(err, std::generic_category(), "cannot create " + temp.string());
+  }
+  try {
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buf, sizeof buf);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        throwErrno("cannot read " + source.string());
+      }
+      if (n == 0) break;
+      writeAll(out, std::string_view(buf, static_cast<std::size_t>(n)), "cannot write " + temp.string());
+    }
+    if (::fchmod(out, mode) != 0 || ::fsync(out) != 0) throwErrno("cannot sync " + temp.string());
+  } catch (...) {
+    ::close(in);
+    ::close(out);
+    ::unlink(temp.c_str());
+    throw;
+  }
+  ::close(in);
+  ::close(out);
+  if (const int err = renameNoReplace(temp, target); err != 0) {
+    ::unlink(temp.c_str());
+    if (err == EEXIST) return false;
+    throw std::system_error(err, std::generic_category(), "cannot rename to " + target.string());
+  }
+  fsyncDirectory(target.parent_path());
+  return true;
 }
 
 bool ensureDirectory(std::string_view path, unsigned mode) {

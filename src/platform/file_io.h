@@ -29,6 +29,13 @@ std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes 
 // std::system_error when it cannot.
 void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode = 0600);
 
+// Copies a file under a name that must be free: the copy is written under a temporary name in the
+// target's folder, fsynced, given the target name only if no file holds it (never replacing one),
+// and the folder is fsynced. When this returns true the copy is durable. False, and nothing left
+// behind, when the target name is taken. Throws std::system_error when the source cannot be read
+// or the copy cannot be made.
+bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode = 0600);
+
 // Creates the folder and every missing level with the given mode; true when it exists after.
 bool ensureDirectory(std::string_view path, unsigned mode = 0700);
 

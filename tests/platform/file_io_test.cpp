@@ -33,6 +33,24 @@ TEST(FileIo, AFailedWriteKeepsTheOldContent) {
   EXPECT_FALSE(fileExists(dir.file("missing/x.ini")));
 }
 
+TEST(FileIo, CopyNoReplaceNeverOverwritesAndLeavesNoTemporary) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("a.pvlx"), std::string("container\0", 10));
+  ASSERT_TRUE(ensureDirectory(dir.file("to")));
+  EXPECT_TRUE(copyFileNoReplace(dir.file("a.pvlx"), dir.file("to/a.pvlx")));
+  EXPECT_EQ(readFile(dir.file("to/a.pvlx")), std::string("container\0", 10));
+  EXPECT_EQ(modeOf(dir.file("to/a.pvlx")), 0600u);
+
+  writeFileAtomically(dir.file("b.pvlx"), "other");
+  EXPECT_FALSE(copyFileNoReplace(dir.file("b.pvlx"), dir.file("to/a.pvlx")));
+  EXPECT_EQ(readFile(dir.file("to/a.pvlx")), std::string("container\0", 10));
+  EXPECT_EQ(listDirectory(dir.file("to")), std::vector<std::string>{"a.pvlx"});
+
+  EXPECT_THROW(copyFileNoReplace(dir.file("none.pvlx"), dir.file("to/n.pvlx")), std::system_error);
+  EXPECT_THROW(copyFileNoReplace(dir.file("a.pvlx"), dir.file("missing/a.pvlx")), std::system_error);
+  EXPECT_EQ(listDirectory(dir.file("to")), std::vector<std::string>{"a.pvlx"});
+}
+
 TEST(FileIo, Cp1252NamesAreUtf8OnDisk) {
   testing::TempDir dir;
   const std::string name = "09\xB0" "12\xB0" "2026.pvlx";  // as the file-name filter makes them

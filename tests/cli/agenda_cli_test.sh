@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# plumeroc-cli agenda: calendar.dat notes, one per day, texts of several lines.
+set -u
+cli=$1
+export PLUMEROC_HOME=$(mktemp -d)
+trap 'rm -rf "$PLUMEROC_HOME"' EXIT
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+"$cli" agenda add 25/12/2026 Noël "$(printf 'Ligne 1\nLigne 2\nLigne 3')"
+check "add exit" 0 $?
+data=$(ls -d "$PLUMEROC_HOME"/*/)
+check "calendar.dat bytes" "$(printf '25/12/2026Ligne 1\r\nLigne 2\r\nLigne 3\000No\353l\000' | od -An -tx1)" \
+  "$(od -An -tx1 "$data/calendar.dat")"
+"$cli" agenda add 31/12/2026 Réveillon ''
+"$cli" agenda add 25/12/2026 'Noël en famille' 'Chez Paul'
+check "list" "$(printf '25/12/2026\tNoël en famille\n\tChez Paul\n31/12/2026\tRéveillon')" "$("$cli" agenda list)"
+
+"$cli" agenda add 1/2/2026 t x 2>/dev/null
+check "short date refused" 1 $?
+"$cli" agenda add 31/02/2026 t x 2>/dev/null
+check "impossible date refused" 1 $?
+"$cli" agenda add 01/02/2026 t 2>/dev/null
+check "missing text" 2 $?
+
+total=6
+echo "$((total - failures)) passed, $failures failed"
+[ $failures -eq 0 ]

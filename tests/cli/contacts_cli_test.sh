@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# plumeroc-cli contacts: carnadr.dat records, the edit page's refusals, UTF-8 in and out.
+set -u
+cli=$1
+export PLUMEROC_HOME=$(mktemp -d)
+trap 'rm -rf "$PLUMEROC_HOME"' EXIT
+failures=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
+    failures=$((failures + 1))
+  fi
+}
+
+check "empty list" "" "$("$cli" contacts list)"
+"$cli" contacts add --name 'Zoé' --email 'zoe@exemple.fr'
+check "add exit" 0 $?
+data=$(ls -d "$PLUMEROC_HOME"/*/)
+check "one record" 1421 "$(stat -c %s "$data/carnadr.dat")"
+check "file private" 600 "$(stat -c %a "$data/carnadr.dat")"
+# Name field: length 3, "Zo", é as the cp1252 byte 0xE9, then zero padding.
+check "record bytes" "03 5a 6f e9 00" "$(head -c 5 "$data/carnadr.dat" | od -An -tx1 | xargs)"
+
+err=$("$cli" contacts add --name Paul --email 'paul@exemple' 2>&1 >/dev/null)
+check "invalid e-mail exit" 1 $?
+check "invalid e-mail message" \
+  "E-mail INVALIDE doit contenir un point, un arobase, et ne doit pas contenir de caractères spéciaux !" "$err"
+err=$("$cli" contacts add --name Paul --email 'paul.dupré@exemple.fr' 2>&1 >/dev/null)
+check "accent exit" 1 $?
+check "accent message" "Accents interdits" "$err"
+err=$("$cli" contacts add --name '' --email 'p@exemple.fr' 2>&1 >/dev/null)
+check "empty name message" "Impossible d'ajouter" "$err"
+"$cli" contacts add --email 'p@exemple.fr' 2>/dev/null
+check "missing option" 2 $?
+
+"$cli" contacts add --name Paul --email 'PAUL.DUPRÉ@exemple.fr' --group Travail
+check "list" "$(printf 'Zoé\tzoe@exemple.fr\tGénéral\t\t\t\t\nPaul\tPAUL.DUPRÉ@exemple.fr\tTravail\t\t\t\t')" \
+  "$("$cli" contacts list)"
+check "two records" 2842 "$(stat -c %s "$data/carnadr.dat")"
+
+total=11
+echo "$((total - failures)) passed, $failures failed"
+[ $failures -eq 0 ]
