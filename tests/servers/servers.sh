@@ -5,8 +5,8 @@
 #                                        and AUTH, SMTPS, a port without AUTH) with everything
 #                                        (configs, logs, mail, certificate) under DIR
 #   tests/servers/servers.sh stop DIR    stops what start started and waits for the ports
-#   tests/servers/servers.sh adduser DIR NAME PASSWORD   adds a mailbox user (Dovecot reads its
-#                                        passwd-file again when it changes)
+# Every user name logs in, with the password "pw-" + name; its mail is in DIR/mail/NAME/Maildir,
+# made on first use. So each test takes a user of its own and no file changes while they run.
 # DIR/servers.env then tells the tests the ports and files (shell syntax: KEY=VALUE lines).
 # Runs as root: Dovecot starts its processes as its own users and owns the mail as uid 8.
 set -euo pipefail
@@ -15,7 +15,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 cmd=${1:-}
 dir=${2:-}
-[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop|adduser DIR [NAME PASSWORD]" >&2; exit 2; }
+[ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 
 mail_uid=8
 mail_gid=8
@@ -67,14 +67,6 @@ stop_servers() {
     "$SUBMISSION_PORT" "$SMTPS_PORT" "$SMTP_PORT"
 }
 
-add_user() {
-  local d=$1 name=$2 password=$3
-  mkdir -p "$d/mail/$name/Maildir/new" "$d/mail/$name/Maildir/cur" "$d/mail/$name/Maildir/tmp"
-  chown -R "$mail_uid:$mail_gid" "$d/mail/$name"
-  # One write, so that parallel tests adding users never interleave their lines.
-  printf '%s:{PLAIN}%s:%s:%s::%s::\n' "$name" "$password" "$mail_uid" "$mail_gid" "$d/mail/$name" >>"$d/users"
-}
-
 # A base port whose eight ports are free; derived from DIR so that two build folders differ.
 choose_ports() {
   local seed base i p free
@@ -115,7 +107,6 @@ SUBMISSION_PORT=$((base + 5))
 SMTPS_PORT=$((base + 6))
 SMTP_PORT=$((base + 7))
 CERT_FILE=$dir/cert.pem
-USERS_FILE=$dir/users
 MAIL_DIR=$dir/mail
 MAIL_DOMAIN=plumeroc.test
 IPV6=$ipv6
@@ -136,10 +127,6 @@ EOF
   # Postfix checks that its configuration folder holds only root's files, and wants its data
   # folder for itself; the queue it lays out on its first start.
   chown postfix "$dir/postfix-data"
-  : >"$dir/users"
-  chmod 644 "$dir/users"
-  add_user "$dir" alice alice-secret
-  add_user "$dir" bob bob-secret
 
   cat >"$dir/dovecot/dovecot.conf" <<EOF
 base_dir = $dir/dovecot/base
@@ -162,12 +149,12 @@ namespace inbox {
   separator = /
 }
 passdb {
-  driver = passwd-file
-  args = $dir/users
+  driver = static
+  args = password=pw-%u
 }
 userdb {
-  driver = passwd-file
-  args = $dir/users
+  driver = static
+  args = uid=$mail_uid gid=$mail_gid home=$dir/mail/%u allow_all_users=yes
 }
 service anvil {
   # No login penalty after a wrong password: every wrong-password test would slow the next ones.
@@ -306,6 +293,5 @@ EOF
 case "$cmd" in
   start) start_servers ;;
   stop) stop_servers "$dir" ;;
-  adduser) add_user "$dir" "$3" "$4" ;;
   *) echo "unknown command $cmd" >&2; exit 2 ;;
 esac
