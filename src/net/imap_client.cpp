@@ -92,6 +92,7 @@ auto ImapClient::guarded(F&& f) -> decltype(f()) {
 
 std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vector<Arg>& args, const Progress& progress) {
   Connection& c = live();
+  lastCode_.clear();
   char tagText[16];
   const auto end = std::to_chars(tagText + 1, tagText + sizeof tagText, ++tag_).ptr;
   tagText[0] = 'A';
@@ -137,6 +138,7 @@ std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vect
       if (r.kind == ImapResponse::Kind::Tagged) {
         if (r.tag != tag) throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(r.tag));
         if (r.keyword != "OK") throw refused(r);
+        lastCode_ = std::move(r.code);
         if (waitForContinuation) throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(r.text));
         return untagged;
       }
@@ -147,6 +149,16 @@ std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vect
 }
 
 void ImapClient::readCapabilities(const std::vector<ImapResponse>& responses) {
+  // Servers often tell them in the code of the command's completion: [CAPABILITY IMAP4rev1 ...]
+  if (text::startsWithIgnoreCase(lastCode_, "CAPABILITY ")) {
+    capabilities_.clear();
+    std::string_view rest = std::string_view(lastCode_).substr(11);
+    while (!rest.empty()) {
+      const auto blank = rest.find(' ');
+      if (blank != 0) capabilities_.push_back(text::toUpperCp1252(rest.substr(0, blank)));
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+    }
+  }
   for (const auto& r : responses) {
     if (r.keyword != "CAPABILITY") continue;
     capabilities_.clear();

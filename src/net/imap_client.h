@@ -98,6 +98,7 @@ class ImapClient {
   std::unique_ptr<Connection> connection_;
   std::unique_ptr<ImapReader> reader_;
   std::vector<std::string> capabilities_;
+  std::string lastCode_;  // response code of the last completed command
   unsigned tag_ = 0;
 };
 

@@ -84,7 +84,7 @@ bool FakeServer::readLine(int fd, std::string& line) {
 void FakeServer::run() {
   pollfd waits[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
   if (poll(waits, 2, kLongestWaitMs) <= 0 || waits[1].revents) return;
-  const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+  int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (fd < 0) return;
   const auto fail = [&](std::string why) {
     std::lock_guard lock(mutex_);
@@ -125,6 +125,14 @@ void FakeServer::run() {
       }
     } else if (step.kind == Step::Kind::Close) {
       break;
+    } else if (step.kind == Step::Kind::Accept) {
+      ::close(fd);
+      pending_.clear();
+      if (poll(waits, 2, kLongestWaitMs) <= 0 || waits[1].revents ||
+          (fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) < 0) {
+        fail(where + "no second connection");
+        return;
+      }
     }
   }
   ::close(fd);

@@ -14,7 +14,7 @@ namespace plumeroc::testing {
 class FakeServer {
  public:
   struct Step {
-    enum class Kind { Send, Expect, Skip, Close, Hold, SendSlowly };
+    enum class Kind { Send, Expect, Skip, Close, Hold, SendSlowly, Accept };
     Kind kind;
     std::string text;
     std::size_t count = 0;
@@ -28,6 +28,8 @@ class FakeServer {
   static Step close() { return {Step::Kind::Close, {}}; }
   // Keeps the connection open, answering nothing, until the client goes away.
   static Step hold() { return {Step::Kind::Hold, {}}; }
+  // Closes this connection and takes the client's next one.
+  static Step accept() { return {Step::Kind::Accept, {}}; }
   // The bytes in pieces, delayMs apart.
   static Step sendSlowly(std::string bytes, std::size_t pieces, int delayMs) {
     return {Step::Kind::SendSlowly, std::move(bytes), pieces, delayMs};
