@@ -39,6 +39,7 @@ struct Command {
 // Each group of commands lives in its own file.
 std::vector<Command> configCommands();
 std::vector<Command> accountCommands();
+std::vector<Command> probeCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);
