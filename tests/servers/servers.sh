@@ -8,6 +8,8 @@
 # Every user name logs in, with the password "pw-" + name; its mail is in DIR/mail/NAME/Maildir,
 # made on first use. So each test takes a user of its own and no file changes while they run.
 # DIR/servers.env then tells the tests the ports and files (shell syntax: KEY=VALUE lines).
+# PLUMEROC_SERVERS_TLS=no starts Dovecot without TLS at all (no STARTTLS on offer): the benchmarks
+# compare plain transfers with it.
 # Runs as root: Dovecot starts its processes as its own users and owns the mail as uid 8.
 set -euo pipefail
 
@@ -19,6 +21,7 @@ dir=${2:-}
 
 mail_uid=8
 mail_gid=8
+tls=${PLUMEROC_SERVERS_TLS:-yes}
 
 port_in_use() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
@@ -135,7 +138,7 @@ log_path = $dir/dovecot.log
 instance_name = plumeroc-test-$base
 protocols = pop3 imap lmtp
 listen = $addresses
-ssl = yes
+ssl = $tls
 ssl_cert = <$dir/cert.pem
 ssl_key = <$dir/key.pem
 disable_plaintext_auth = no
@@ -168,7 +171,7 @@ service pop3-login {
   }
   inet_listener pop3s {
     port = $POP3S_PORT
-    ssl = yes
+    ssl = $tls
   }
 }
 service imap-login {
@@ -177,7 +180,7 @@ service imap-login {
   }
   inet_listener imaps {
     port = $IMAPS_PORT
-    ssl = yes
+    ssl = $tls
   }
 }
 service lmtp {
