@@ -18,6 +18,10 @@ root=$(cd "$here/../.." && pwd)
 cmd=${1:-}
 dir=${2:-}
 [ -n "$cmd" ] && [ -n "$dir" ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+# start empties DIR: never a folder that holds anything else than these servers.
+case "$(cd "$(dirname "$dir")" 2>/dev/null && pwd)/$(basename "$dir")" in
+  / | /root | /home | /tmp | /work | //*) echo "refusing DIR $dir" >&2; exit 2 ;;
+esac
 
 mail_uid=8
 mail_gid=8
