@@ -4,4 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DPLUMEROC_SANITIZE=ON -DPLUMEROC_WERROR=ON
+# The real mail servers of the integration tests (the fixture starts them on loopback).
+./scripts/setup.sh --servers
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" "$@"

@@ -43,6 +43,7 @@ std::vector<Command> contactsCommands();
 std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();
 std::vector<Command> agendaCommands();
+std::vector<Command> probeCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);

@@ -16,7 +16,7 @@ using namespace plumeroc;
 std::vector<cli::Command> allCommands() {
   std::vector<cli::Command> commands;
   for (auto group : {cli::configCommands, cli::accountCommands, cli::contactsCommands, cli::spamCommands,
-                     cli::rulesCommands, cli::agendaCommands}) {
+                     cli::rulesCommands, cli::agendaCommands, cli::probeCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }

@@ -1,0 +1,26 @@
+#pragma once
+// Where and as whom a protocol client logs in: the values of an account (or of the SMTP settings).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace plumeroc::net {
+
+struct MailServer {
+  std::string host;
+  std::uint16_t port = 0;
+  std::string user;
+  std::string password;
+  // The account's secure flag: TLS is required (implicit, or STARTTLS when the server offers it;
+  // the login fails before the password is sent when it offers neither).
+  bool secure = false;
+  // TLS from the first byte. Unset: on the protocol's TLS port (995, 993, 465), where a plain
+  // connection cannot work whatever the flag says.
+  std::optional<bool> implicitTls;
+
+  bool usesImplicitTls(std::uint16_t protocolTlsPort) const {
+    return implicitTls ? *implicitTls : port == protocolTlsPort;
+  }
+};
+
+}  // namespace plumeroc::net

@@ -1,0 +1,45 @@
+#include "net/pop3_reader.h"
+
+#include "net/net_error.h"
+#include "net/net_texts.h"
+
+namespace plumeroc::net {
+namespace {
+
+// Progress is reported at this step so that a large message does not flood the window.
+constexpr std::uint64_t kProgressStep = 32 * 1024;
+
+}  // namespace
+
+Pop3Reply readPop3Reply(Channel& channel, std::size_t maxLineLength) {
+  const std::string_view line = channel.readLine(maxLineLength);
+  const auto rest = [&](std::size_t skip) {
+    std::string_view text = line.substr(skip);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    return std::string(text);
+  };
+  if (line.substr(0, 3) == "+OK") return {true, rest(3)};
+  if (line.substr(0, 4) == "-ERR") return {false, rest(4)};
+  throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(line));
+}
+
+void readPop3MultiLine(Channel& channel, std::size_t maxLineLength, std::size_t maxBytes,
+                       const std::function<void(std::string_view line)>& onLine, const Progress& progress) {
+  std::uint64_t bytes = 0;
+  std::uint64_t reported = 0;
+  for (;;) {
+    std::string_view line = channel.readLine(maxLineLength);
+    if (line == ".") break;
+    bytes += line.size() + 2;
+    if (bytes > maxBytes) throw NetError(NetErrorKind::TooLarge, std::string(texts::kMessageTooLarge));
+    if (!line.empty() && line.front() == '.') line.remove_prefix(1);
+    onLine(line);
+    if (progress && bytes - reported >= kProgressStep) {
+      reported = bytes;
+      progress(bytes);
+    }
+  }
+  if (progress) progress(bytes);
+}
+
+}  // namespace plumeroc::net

@@ -1,0 +1,215 @@
+// The POP3 client against scripted servers: what it sends, and what it does with answers a real
+// server would not give.
+#include "net/pop3_client.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "net/net_error.h"
+#include "net/pop3_reader.h"
+#include "net/support/fake_server.h"
+
+namespace plumeroc::net {
+namespace {
+
+using testing::FakeServer;
+using Steps = std::vector<FakeServer::Step>;
+
+Pop3Options quickOptions(int readTimeoutMs = 5000) {
+  Pop3Options options;
+  options.connection.readTimeoutMs = readTimeoutMs;
+  return options;
+}
+
+MailServer at(const FakeServer& server, bool secure = false) {
+  MailServer s;
+  s.host = "127.0.0.1";
+  s.port = server.port();
+  s.user = "jean";
+  s.password = "s3cret";
+  s.secure = secure;
+  return s;
+}
+
+// Greeting, CAPA with the given capabilities, USER, PASS.
+Steps login(const std::string& capabilities) {
+  return {FakeServer::send("+OK POP3 ready\r\n"), FakeServer::expect("CAPA"),
+          FakeServer::send("+OK\r\n" + capabilities + ".\r\n"), FakeServer::expect("USER jean"),
+          FakeServer::send("+OK\r\n"), FakeServer::expect("PASS s3cret"), FakeServer::send("+OK logged in\r\n")};
+}
+
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+template <class F>
+NetErrorKind errorKind(F&& f) {
+  try {
+    f();
+  } catch (const NetError& e) {
+    return e.kind();
+  }
+  ADD_FAILURE() << "no error";
+  return NetErrorKind::Protocol;
+}
+
+TEST(Pop3Reader, MultiLineAnswersAreUnstuffedAndBounded) {
+  MemoryChannel channel("line one\r\n..leading dot\r\n.\r\n\r\n.x\r\nlast\r\n.\r\n+OK\r\n", 3);
+  std::vector<std::string> lines;
+  readPop3MultiLine(channel, 100, 1000, [&](std::string_view l) { lines.emplace_back(l); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"line one", ".leading dot"}));
+  lines.clear();
+  readPop3MultiLine(channel, 100, 1000, [&](std::string_view l) { lines.emplace_back(l); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "x", "last"}));
+  EXPECT_TRUE(readPop3Reply(channel, 100).ok);
+
+  MemoryChannel big(std::string(3000, 'a') + "\r\n.\r\n");
+  EXPECT_EQ(errorKind([&] { readPop3MultiLine(big, 100'000, 1000, [](std::string_view) {}); }), NetErrorKind::TooLarge);
+}
+
+TEST(Pop3Client, CheckOfAnAccountSendsTheExpectedCommands) {
+  FakeServer server(login("USER\r\nUIDL\r\n") +
+                    Steps{FakeServer::expect("STAT"), FakeServer::send("+OK 2 320\r\n"), FakeServer::expect("LIST"),
+                          FakeServer::send("+OK\r\n1 120\r\n2 200\r\n.\r\n"), FakeServer::expect("TOP 1 0"),
+                          FakeServer::send("+OK\r\nSubject: un\r\n\r\n.\r\n"), FakeServer::expect("TOP 2 0"),
+                          FakeServer::send("-ERR no such message\r\n"), FakeServer::expect("LIST 2"),
+                          FakeServer::send("+OK 2 200\r\n"), FakeServer::expect("UIDL"),
+                          FakeServer::send("+OK\r\n1 abc\r\n2 def\r\n.\r\n"), FakeServer::expect("QUIT"),
+                          FakeServer::send("+OK bye\r\n")});
+  Pop3Client client(quickOptions());
+  client.connect(at(server));
+  EXPECT_FALSE(client.pipelining());
+  EXPECT_FALSE(client.isTls());
+  const auto stat = client.stat();
+  EXPECT_EQ(stat.count, 2u);
+  EXPECT_EQ(stat.size, 320u);
+  const auto listing = client.list();
+  ASSERT_EQ(listing.size(), 2u);
+  EXPECT_EQ(listing[1].size, 200u);
+  std::vector<Pop3Message> headers;
+  client.headers({1, 2}, [&](Pop3Message& m) { headers.push_back(m); });
+  ASSERT_EQ(headers.size(), 2u);
+  EXPECT_TRUE(headers[0].ok);
+  EXPECT_EQ(headers[0].lines, (std::vector<std::string>{"Subject: un", ""}));
+  EXPECT_FALSE(headers[1].ok);
+  EXPECT_EQ(headers[1].error, "no such message");
+  EXPECT_EQ(client.messageSize(2), 200u);
+  const auto uids = client.uidl();
+  ASSERT_EQ(uids.size(), 2u);
+  EXPECT_EQ(uids[1].uid, "def");
+  client.quit();
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+}
+
+TEST(Pop3Client, PipeliningSendsTheCommandsOfARunAhead) {
+  // The server reads all three RETR before answering any: a client that waited for each answer
+  // would hang here until its time-out.
+  FakeServer server(login("PIPELINING\r\n") +
+                    Steps{FakeServer::skip(3),
+                          FakeServer::send("+OK\r\nSubject: a\r\n\r\n..dot\r\n.\r\n-ERR gone\r\n+OK\r\nb\r\n.\r\n"),
+                          FakeServer::skip(3), FakeServer::send("+OK\r\n+OK\r\n+OK\r\n"), FakeServer::expect("QUIT"),
+                          FakeServer::send("+OK\r\n")});
+  Pop3Client client(quickOptions());
+  client.connect(at(server));
+  EXPECT_TRUE(client.pipelining());
+  std::vector<Pop3Message> messages;
+  client.retrieveMany({1, 2, 3}, [&](Pop3Message& m) { messages.push_back(m); });
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0].lines, (std::vector<std::string>{"Subject: a", "", ".dot"}));
+  EXPECT_FALSE(messages[1].ok);
+  EXPECT_EQ(messages[2].lines, (std::vector<std::string>{"b"}));
+  EXPECT_EQ(client.removeMany({1, 2, 3}), (std::vector<std::string>{"", "", ""}));
+  client.quit();
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  const auto sent = server.received();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.begin() + 6),
+            (std::vector<std::string>{"RETR 1", "RETR 2", "RETR 3"}));
+}
+
+TEST(Pop3Client, SecureFlagWithoutTlsOfferedFailsBeforeThePassword) {
+  FakeServer server({FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"),
+                     FakeServer::send("+OK\r\nUSER\r\n.\r\n"), FakeServer::hold()});
+  Pop3Client client(quickOptions());
+  EXPECT_EQ(errorKind([&] { client.connect(at(server, true)); }), NetErrorKind::Tls);
+  EXPECT_FALSE(client.connected());
+  server.finish();
+  for (const auto& line : server.received()) EXPECT_EQ(line.find("PASS"), std::string::npos) << line;
+}
+
+TEST(Pop3Client, RefusedPasswordIsALoginFailure) {
+  FakeServer server({FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"), FakeServer::send("-ERR\r\n"),
+                     FakeServer::expect("USER jean"), FakeServer::send("+OK\r\n"), FakeServer::expect("PASS s3cret"),
+                     FakeServer::send("-ERR [AUTH] Authentication failed.\r\n"), FakeServer::hold()});
+  Pop3Client client(quickOptions());
+  try {
+    client.connect(at(server));
+    FAIL();
+  } catch (const NetError& e) {
+    EXPECT_EQ(e.kind(), NetErrorKind::Authentication);
+    // The check decides "Identification Impossible" on these letters.
+    EXPECT_NE(std::string(e.what()).find("LOGIN"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("Authentication failed."), std::string::npos);
+  }
+}
+
+struct BrokenAnswer {
+  const char* name;
+  std::string answer;
+  NetErrorKind kind;
+};
+
+TEST(Pop3Client, BrokenAnswersFailTheConnectionCleanly) {
+  const std::vector<BrokenAnswer> cases = {
+      {"cut in the middle of RETR", "+OK\r\nSubject: x\r\n\r\nhalf of the bo", NetErrorKind::Closed},
+      {"garbage instead of a status", "HTTP/1.1 400 Bad Request\r\n", NetErrorKind::Protocol},
+      {"a line of 10 MB", "+OK\r\n" + std::string(10 << 20, 'x') + "\r\n.\r\n", NetErrorKind::TooLarge},
+      {"binary noise", std::string("+OK\r\n\0\xFF\x01\r\n", 9), NetErrorKind::Closed},
+  };
+  for (const auto& c : cases) {
+    FakeServer server(login("") + Steps{FakeServer::expect("RETR 1"), FakeServer::send(c.answer), FakeServer::close()});
+    Pop3Options options = quickOptions();
+    options.maxLineLength = 1 << 20;
+    Pop3Client client(options);
+    client.connect(at(server));
+    EXPECT_EQ(errorKind([&] { client.retrieve(1); }), c.kind) << c.name;
+    // Nothing more is sent on a connection that is out of step.
+    EXPECT_FALSE(client.connected()) << c.name;
+  }
+}
+
+TEST(Pop3Client, SlowServerIsWaitedForAndSilentOneTimesOut) {
+  {
+    FakeServer server(Steps{FakeServer::sendSlowly("+OK a slow server\r\n", 5, 20)} +
+                      Steps{FakeServer::expect("CAPA"), FakeServer::send("-ERR\r\n"), FakeServer::expect("USER jean"),
+                            FakeServer::send("+OK\r\n"), FakeServer::expect("PASS s3cret"), FakeServer::send("+OK\r\n")});
+    Pop3Client client(quickOptions(500));
+    EXPECT_NO_THROW(client.connect(at(server)));
+  }
+  FakeServer server({FakeServer::send("+OK ready\r\n"), FakeServer::hold()});
+  Pop3Client client(quickOptions(150));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(errorKind([&] { client.connect(at(server)); }), NetErrorKind::Timeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(Pop3Client, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
+  FakeServer server({FakeServer::send("+OK ready\r\n"), FakeServer::hold()});
+  Pop3Client client(quickOptions(60000));
+  std::thread stopper([&] {
+    // Once the client waits for the answer to CAPA.
+    while (server.received().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    client.cancel();
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(errorKind([&] { client.connect(at(server)); }), NetErrorKind::Cancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  stopper.join();
+}
+
+}  // namespace
+}  // namespace plumeroc::net

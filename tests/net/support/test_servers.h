@@ -1,0 +1,38 @@
+#pragma once
+// The real Dovecot and Postfix that tests/servers/servers.sh started for this test run (the
+// CTest fixture passes its servers.env in PLUMEROC_SERVERS_ENV). Any user name logs in there with
+// the password "pw-" + name: each test takes names of its own, so that tests running side by
+// side never see each other's mail.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plumeroc::testing {
+
+struct TestServers {
+  std::uint16_t pop3 = 0, pop3s = 0, imap = 0, imaps = 0, submission = 0, smtps = 0, smtp = 0;
+  std::string certFile;  // the servers' self-signed certificate (for the name "localhost")
+  std::string mailDir;
+  std::string domain;
+  bool ipv6 = false;
+
+  // Throws when the servers were not started.
+  static const TestServers& get();
+
+  struct User {
+    std::string name;
+    std::string password;
+    std::string address;  // name@domain
+  };
+  // A fresh user name with an empty mailbox.
+  User addUser(std::string_view prefix) const;
+  // Writes the messages (LF line ends) straight into the user's Maildir/new, as delivered mail.
+  void seed(const User& user, const std::vector<std::string>& messages) const;
+  // Files in Maildir/new and Maildir/cur.
+  std::vector<std::string> messageFiles(const User& user) const;
+  // Waits (a few seconds at most) until the mailbox holds count messages; false when it does not.
+  bool waitForMessages(const User& user, std::size_t count) const;
+};
+
+}  // namespace plumeroc::testing
