@@ -39,9 +39,13 @@ struct Command {
 // Each group of commands lives in its own file.
 std::vector<Command> configCommands();
 std::vector<Command> accountCommands();
+std::vector<Command> storeCommands();
+std::vector<Command> dbCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);
+// A value for a tab-separated output line: its own tabs become blanks.
+std::string printableColumn(std::string_view value);
 
 // Options of the form --name VALUE and flags --name; anything else is a usage error.
 class Options {

@@ -15,7 +15,7 @@ using namespace plumeroc;
 
 std::vector<cli::Command> allCommands() {
   std::vector<cli::Command> commands;
-  for (auto group : {cli::configCommands, cli::accountCommands}) {
+  for (auto group : {cli::configCommands, cli::accountCommands, cli::storeCommands, cli::dbCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }
