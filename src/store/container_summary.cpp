@@ -30,7 +30,7 @@ TVENCODE databaseRecord(const ContainerSummary& summary, std::string_view path, 
   r.subject = summary.header.subject;
   r.path = std::string(path);
   r.origin = std::string(origin);
-  r.attachments = summary.hasAttachments ? "1" : "0";
+  r.attachments.assign(1, summary.hasAttachments ? '1' : '0');
   r.priority = std::string(1, static_cast<char>('0' + summary.header.priority));
   r.notification = summary.info.notification;
   return r;

@@ -11,12 +11,28 @@ std::size_t MessageDatabase::SlotHash::operator()(std::string_view path) const n
   return text::CaseInsensitiveHash{}(path);
 }
 
+namespace {
+
+// Paths of one store share long beginnings and differ in their file names: compare from the end.
+bool samePath(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i] && text::upperCp1252(static_cast<unsigned char>(a[i])) !=
+                            text::upperCp1252(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool MessageDatabase::SlotEqual::operator()(std::size_t a, std::size_t b) const noexcept {
-  return text::equalsIgnoreCase((*entries)[a].path(), (*entries)[b].path());
+  const Entry& x = (*entries)[a];
+  const Entry& y = (*entries)[b];
+  return x.hash == y.hash && samePath(x.path(), y.path());
 }
 
 bool MessageDatabase::SlotEqual::operator()(std::string_view a, std::size_t b) const noexcept {
-  return text::equalsIgnoreCase(a, (*entries)[b].path());
+  return samePath(a, (*entries)[b].path());
 }
 
 MessageDatabase::MessageDatabase() : index_(0, SlotHash{&entries_}, SlotEqual{&entries_}) {}
@@ -42,8 +58,8 @@ void MessageDatabase::loaddatabasemail(std::string content) {
   entries_.reserve(text.size() / 200 + 16);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = text.size();
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
     if (end > pos) {
       entries_.emplace_back();
       setLine(entries_.back(), text.substr(pos, end - pos));
