@@ -91,7 +91,8 @@ struct EncodedWord {
   std::size_t end;  // position after "?="
 };
 
-// The encoded word starting at pos ("=?"), if there is a well-formed one.
+// The encoded word starting at pos ("=?"), if there is a well-formed one. Every scan stops at the
+// next '?', so that a value full of "=?" is read in linear time.
 std::optional<EncodedWord> parseWord(std::string_view value, std::size_t pos) {
   const std::size_t q1 = value.find('?', pos + 2);
   if (q1 == std::string_view::npos || q1 == pos + 2 || q1 + 2 >= value.size() || value[q1 + 2] != '?')
@@ -101,11 +102,10 @@ std::optional<EncodedWord> parseWord(std::string_view value, std::size_t pos) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == '=') return std::nullopt;
   const char encoding = value[q1 + 1];
   const std::size_t textStart = q1 + 3;
-  const std::size_t close = value.find("?=", textStart);
-  if (close == std::string_view::npos) return std::nullopt;
+  std::size_t close = textStart;
+  while (close < value.size() && value[close] != '?' && static_cast<unsigned char>(value[close]) > 0x20) ++close;
+  if (close + 1 >= value.size() || value[close] != '?' || value[close + 1] != '=') return std::nullopt;
   const std::string_view text = value.substr(textStart, close - textStart);
-  for (const char c : text)
-    if (static_cast<unsigned char>(c) <= 0x20) return std::nullopt;
   EncodedWord word{charset, {}, close + 2};
   if (encoding == 'Q' || encoding == 'q') {
     word.bytes = decodeQ(text);

@@ -54,5 +54,11 @@ TEST(EncodedWords, EncodesOnlyWhatNeedsItAndReadsBackExactly) {
   }
 }
 
+TEST(EncodedWords, AValueFullOfWordStartsIsReadInLinearTime) {
+  std::string hostile;
+  for (int i = 0; i < 200000; ++i) hostile += "=?a?q?x";
+  EXPECT_EQ(decodeEncodedWords(hostile + "?=").size(), hostile.size() - 6);  // the last one is a word
+}
+
 }  // namespace
 }  // namespace plumeroc::store

@@ -35,6 +35,9 @@ TEST_F(HeaderBlockTest, WritesTheLinesInTheProgramsOrder) {
             "To: bob@example.org, carol@example.org\r\n"
             "Date: Wed, 9 Dec 2026 14:05:09 +0100\r\n"
             "\r\n");
+  const auto normal = parseHeaderBlock(generateHeaderBlock(downloaded(), 0));
+  ASSERT_TRUE(normal);
+  EXPECT_EQ(normal->priority, 3);
   auto b = downloaded();
   b.priority = 1;
   b.rawLines.clear();
