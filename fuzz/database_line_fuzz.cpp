@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   const TVENCODE r = decodeDatabaseLine(line);
   const FieldSpan span = databaseLinePathSpan(line);
-  if (span.offset > line.size() || span.size > line.size() - span.offset || line.substr(span.offset, span.size) != r.path)
+  if (span.offset > line.size() || span.size > line.size() - span.offset ||
+      line.substr(span.offset, span.size) != r.path)
     __builtin_trap();
   if (line.find_first_of("\r\n") == std::string_view::npos && r.identifier != "DANGER") {
     const std::string encoded = databaseencode2(r);

@@ -6,10 +6,13 @@
 
 namespace plumeroc::store {
 
-std::string containerPath(std::string_view basePath) { return std::string(basePath) + std::string(kContainerExtension); }
+std::string containerPath(std::string_view basePath) {
+  return std::string(basePath) + std::string(kContainerExtension);
+}
 
 std::string basePathOf(std::string_view path) {
-  return std::string(path.substr(0, path.size() >= kContainerExtension.size() ? path.size() - kContainerExtension.size() : 0));
+  const std::size_t n = kContainerExtension.size();
+  return std::string(path.substr(0, path.size() >= n ? path.size() - n : 0));
 }
 
 std::optional<std::string> findComponentFile(std::string_view basePath, std::string_view extension) {

@@ -142,7 +142,8 @@ std::optional<ParsedHeader> parseHeaderBlock(std::string_view content) {
     if (!header.to.empty()) header.to += ", ";
     header.to += to;
   }
-  if (const auto* subject = header.field("Subject")) header.subject = std::string(text::trim(decodeEncodedWords(*subject)));
+  if (const auto* subject = header.field("Subject"))
+    header.subject = std::string(text::trim(decodeEncodedWords(*subject)));
   if (const auto* date = header.field("Date")) header.date = parseRfc822Date(*date);
   if (const auto* priority = header.field("X-Priority"))
     if (!priority->empty() && (*priority)[0] >= '1' && (*priority)[0] <= '5') header.priority = (*priority)[0] - '0';

@@ -42,11 +42,15 @@ void cleanMessageFolder(std::string_view folder) {
   }
 }
 
+// Whether a message holds the name: its container, or the component files of one being written
+// (in the two letter cases the program writes; no folder scan, this runs for every new message).
 bool nameTaken(std::string_view folder, std::string_view name) {
   const std::string base = platform::joinPath(folder, name);
   if (platform::fileExists(containerPath(base))) return true;
   for (const auto extension : kComponentExtensions)
-    if (findComponentFile(base, extension)) return true;
+    if (platform::fileExists(base + std::string(extension)) ||
+        platform::fileExists(base + text::toUpperCp1252(extension)))
+      return true;
   return false;
 }
 

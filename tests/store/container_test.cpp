@@ -33,7 +33,8 @@ std::string padded(std::size_t n) {
   return std::string(10 - d.size(), ' ') + d;
 }
 
-std::string image(const std::string& info, const std::string& pack, const std::string& text, const std::string& header) {
+std::string image(const std::string& info, const std::string& pack, const std::string& text,
+                  const std::string& header) {
   return padded(info.size()) + padded(pack.size()) + padded(text.size()) + padded(header.size()) + info + pack + text +
          header;
 }

@@ -25,8 +25,8 @@ TVENCODE record(std::string path, std::string identifier = "1") {
 
 TEST(MessageDatabase, LoadsIndexesAndFindsPathsInAnyLetterCase) {
   MessageDatabase db;
-  db.loaddatabasemail(databaseencode2(record("/d/A/x.pvlx")) + "\r\n\r\n" + databaseencode2(record("/d/B/\xC9t\xE9.pvlx")) +
-                      "\n" + databaseencode2(record("/d/C/z.pvlx")));
+  db.loaddatabasemail(databaseencode2(record("/d/A/x.pvlx")) + "\r\n\r\n" +
+                      databaseencode2(record("/d/B/\xC9t\xE9.pvlx")) + "\n" + databaseencode2(record("/d/C/z.pvlx")));
   EXPECT_EQ(db.size(), 3u);
   EXPECT_TRUE(db.mailexistedansdatabase("/D/a/X.PVLX"));
   EXPECT_TRUE(db.mailexistedansdatabase("/d/b/\xE9T\xC9.pvlx"));

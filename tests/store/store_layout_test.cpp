@@ -29,7 +29,8 @@ TEST(BaseName, ANewMessageNeverTakesTheNameOfAnotherOne) {
   const std::string taken = messageBaseName("09/12/2026 14:05:09", fixed(523));
   testing::writeBytes(platform::nativePath(dir.file(taken + ".pvlx")), "x");
   unsigned draws = 0;
-  const auto name = newMessageBaseName(dir.path(), "09/12/2026 14:05:09", [&](unsigned) { return draws++ == 0 ? 523u : 524u; });
+  const auto name =
+      newMessageBaseName(dir.path(), "09/12/2026 14:05:09", [&](unsigned) { return draws++ == 0 ? 523u : 524u; });
   EXPECT_EQ(name, messageBaseName("09/12/2026 14:05:09", fixed(524)));
   // Even a message being written (loose component files) holds its name.
   testing::writeBytes(platform::nativePath(dir.file(*name + ".MAIL")), "x");
