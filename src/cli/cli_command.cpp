@@ -8,6 +8,14 @@ namespace plumeroc::cli {
 
 void printLine(std::ostream& out, std::string_view cp1252) { out << text::cp1252ToUtf8(cp1252) << '\n'; }
 
+std::string printableColumn(std::string_view value) {
+  // Tabs separate the columns; one inside a value would shift them.
+  std::string out(value);
+  for (char& c : out)
+    if (c == '\t') c = ' ';
+  return out;
+}
+
 Options::Options(const Arguments& arguments, const std::vector<std::string_view>& valued,
                  const std::vector<std::string_view>& flags) {
   const auto has = [](const std::vector<std::string_view>& list, std::string_view name) {

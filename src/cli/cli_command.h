@@ -44,9 +44,13 @@ std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();
 std::vector<Command> agendaCommands();
 std::vector<Command> probeCommands();
+std::vector<Command> storeCommands();
+std::vector<Command> dbCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);
+// A value for a tab-separated output line: its own tabs become blanks.
+std::string printableColumn(std::string_view value);
 
 // Options of the form --name VALUE and flags --name; anything else is a usage error.
 class Options {

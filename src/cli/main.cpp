@@ -16,7 +16,8 @@ using namespace plumeroc;
 std::vector<cli::Command> allCommands() {
   std::vector<cli::Command> commands;
   for (auto group : {cli::configCommands, cli::accountCommands, cli::contactsCommands, cli::spamCommands,
-                     cli::rulesCommands, cli::agendaCommands, cli::probeCommands}) {
+                     cli::rulesCommands, cli::agendaCommands, cli::probeCommands, cli::storeCommands,
+                     cli::dbCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }

@@ -1,0 +1,203 @@
+#include "store/message_database.h"
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+#include "text/case.h"
+
+namespace plumeroc::store {
+
+std::size_t MessageDatabase::SlotHash::operator()(std::string_view path) const noexcept {
+  return text::CaseInsensitiveHash{}(path);
+}
+
+namespace {
+
+// Paths of one store share long beginnings and differ in their file names: compare from the end.
+bool samePath(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = a.size(); i-- > 0;)
+    if (a[i] != b[i] && text::upperCp1252(static_cast<unsigned char>(a[i])) !=
+                            text::upperCp1252(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool MessageDatabase::SlotEqual::operator()(std::size_t a, std::size_t b) const noexcept {
+  const Entry& x = (*entries)[a];
+  const Entry& y = (*entries)[b];
+  return x.hash == y.hash && samePath(x.path(), y.path());
+}
+
+bool MessageDatabase::SlotEqual::operator()(std::string_view a, std::size_t b) const noexcept {
+  return samePath(a, (*entries)[b].path());
+}
+
+MessageDatabase::MessageDatabase() : index_(0, SlotHash{&entries_}, SlotEqual{&entries_}) {}
+
+MessageDatabase::~MessageDatabase() = default;
+
+void MessageDatabase::setLine(Entry& entry, std::string_view line) {
+  entry.line = line;
+  const FieldSpan span = databaseLinePathSpan(line);
+  entry.pathOffset = span.offset;
+  entry.pathSize = span.size;
+  entry.hash = text::CaseInsensitiveHash{}(entry.path());
+  entry.live = true;
+}
+
+void MessageDatabase::loaddatabasemail(std::string content) {
+  index_.clear();
+  entries_.clear();
+  live_ = 0;
+  buffer_ = std::make_unique<std::string>(std::move(content));
+  const std::string_view text = *buffer_;
+  // About one line in 200 bytes; reserving saves most reallocations of a large file.
+  entries_.reserve(text.size() / 200 + 16);
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (end > pos) {
+      entries_.emplace_back();
+      setLine(entries_.back(), text.substr(pos, end - pos));
+    }
+    pos = end + 1;
+    if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ++pos;
+  }
+  live_ = entries_.size();
+  index_.reserve(entries_.size());
+  for (std::size_t slot = 0; slot < entries_.size(); ++slot) index_.insert(slot);
+}
+
+bool MessageDatabase::loadFile(std::string_view path) {
+  if (!platform::fileExists(path)) {
+    loaddatabasemail({});
+    return true;
+  }
+  auto content = platform::readFile(path);
+  loaddatabasemail(content ? std::move(*content) : std::string());
+  return content.has_value();
+}
+
+std::string MessageDatabase::serialize() const {
+  std::size_t total = 0;
+  for (const auto& e : entries_)
+    if (e.live) total += e.line.size() + 2;
+  std::string out;
+  out.reserve(total);
+  for (const auto& e : entries_) {
+    if (!e.live) continue;
+    out += e.line;
+    out += "\r\n";
+  }
+  return out;
+}
+
+void MessageDatabase::saveFile(std::string_view path) const { platform::writeFileAtomically(path, serialize()); }
+
+std::vector<std::string_view> MessageDatabase::lines() const {
+  std::vector<std::string_view> out;
+  out.reserve(live_);
+  for (const auto& e : entries_)
+    if (e.live) out.push_back(e.line);
+  return out;
+}
+
+std::optional<std::size_t> MessageDatabase::firstSlot(std::string_view path) const {
+  const auto [begin, end] = index_.equal_range(path);
+  if (begin == end) return std::nullopt;
+  // The first line of that path in file order, as a lookup in the list would find it.
+  return *std::min_element(begin, end);
+}
+
+void MessageDatabase::unindex(std::size_t slot) {
+  auto [it, end] = index_.equal_range(entries_[slot].path());
+  for (; it != end; ++it)
+    if (*it == slot) {
+      index_.erase(it);
+      return;
+    }
+}
+
+void MessageDatabase::removeAt(std::size_t slot) {
+  unindex(slot);
+  Entry& e = entries_[slot];
+  e.owned.reset();
+  e.line = {};
+  e.pathOffset = e.pathSize = 0;
+  e.live = false;
+  --live_;
+}
+
+bool MessageDatabase::mailexistedansdatabase(std::string_view path) const { return index_.contains(path); }
+
+bool MessageDatabase::mailexistedansdatabase2(std::string_view path, TVENCODE& record) {
+  const auto slot = firstSlot(path);
+  if (!slot) return false;
+  TVENCODE decoded = decodeDatabaseLine(entries_[*slot].line);
+  if (!text::equalsIgnoreCase(decoded.path, path)) return false;
+  if (decoded.identifier == kDangerIdentifier) removeAt(*slot);
+  record = std::move(decoded);
+  return true;
+}
+
+std::string MessageDatabase::databaseencode(const TVENCODE& record) {
+  std::string line = databaseencode2(record);
+  entries_.emplace_back();
+  Entry& e = entries_.back();
+  e.owned = std::make_unique<std::string>(line);
+  setLine(e, *e.owned);
+  ++live_;
+  index_.insert(entries_.size() - 1);
+  return line;
+}
+
+bool MessageDatabase::changeRecord(std::string_view path, void (*change)(TVENCODE&, std::string_view),
+                                   std::string_view value) {
+  const auto slot = firstSlot(path);
+  if (!slot) return false;
+  TVENCODE record = decodeDatabaseLine(entries_[*slot].line);
+  if (record.identifier.empty()) return false;
+  change(record, value);
+  record.origin = std::string(kOriginChanged);
+  unindex(*slot);
+  Entry& e = entries_[*slot];
+  auto line = std::make_unique<std::string>(databaseencode2(record));
+  e.owned = std::move(line);
+  setLine(e, *e.owned);
+  index_.insert(*slot);
+  return true;
+}
+
+bool MessageDatabase::databasechange(std::string_view oldPath, std::string_view newPath) {
+  return changeRecord(oldPath, [](TVENCODE& r, std::string_view v) { r.path = std::string(v); }, newPath);
+}
+
+bool MessageDatabase::databasechange2(std::string_view path, std::string_view readFlag) {
+  return changeRecord(path, [](TVENCODE& r, std::string_view v) { r.readFlag = std::string(v); }, readFlag);
+}
+
+bool MessageDatabase::databasechange3(std::string_view path, std::string_view notification) {
+  return changeRecord(path, [](TVENCODE& r, std::string_view v) { r.notification = std::string(v); }, notification);
+}
+
+std::string MessageDatabase::donnesc(std::string_view path) const {
+  const auto slot = firstSlot(path);
+  return slot ? decodeDatabaseLine(entries_[*slot].line).notification : std::string();
+}
+
+std::optional<std::string> MessageDatabase::pathInSlot(std::size_t slot) const {
+  if (slot >= entries_.size() || !entries_[slot].live) return std::nullopt;
+  return std::string(entries_[slot].path());
+}
+
+bool MessageDatabase::removeSlot(std::size_t slot, std::string_view path) {
+  if (slot >= entries_.size() || !entries_[slot].live || entries_[slot].path() != path) return false;
+  removeAt(slot);
+  return true;
+}
+
+}  // namespace plumeroc::store

@@ -1,0 +1,106 @@
+#pragma once
+// The message database: the lines of database.OVT in file order (the known-message list) and,
+// beside each, the container path it describes (the database index), looked up without regard to
+// case in constant time. Owned by the application core on its main thread; workers reach it only
+// through MainThread::sync (see database_purge.h).
+//
+// Lines are kept in slots. Removing a line empties its slot instead of moving the others, so a
+// slot number stays valid for the life of the object: the purge walks slots while the main thread
+// goes on changing the database between its steps. Emptied slots are dropped at the next load.
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "store/database_line.h"
+
+namespace plumeroc::store {
+
+class MessageDatabase {
+ public:
+  MessageDatabase();
+  ~MessageDatabase();
+  MessageDatabase(const MessageDatabase&) = delete;
+  MessageDatabase& operator=(const MessageDatabase&) = delete;
+
+  // `loaddatabasemail`: the lines of a database.OVT text (CR LF, LF or CR ended; empty lines
+  // skipped) replace the content, each indexed under its path. A line that does not decode is
+  // indexed under whatever path could be read and is deleted the first time it is looked up.
+  void loaddatabasemail(std::string content);
+  // Loads the file; a missing file gives an empty database. False (and an empty database) when
+  // it exists but cannot be read.
+  bool loadFile(std::string_view path);
+  // The lines in file order, each followed by CR LF.
+  std::string serialize() const;
+  // Writes the file atomically (temporary file, fsync, rename). Throws std::system_error.
+  void saveFile(std::string_view path) const;
+
+  std::size_t size() const { return live_; }
+  // The lines, in file order.
+  std::vector<std::string_view> lines() const;
+
+  // `mailexistedansdatabase`: whether the path (any letter case) is indexed.
+  bool mailexistedansdatabase(std::string_view path) const;
+  // `mailexistedansdatabase2`: when the path is indexed and its line decodes to the same path
+  // (case ignored), the record is set to the decoded line and true returned; a line marked
+  // "DANGER" is then deleted with its index entry. Otherwise the record stays as it was.
+  bool mailexistedansdatabase2(std::string_view path, TVENCODE& record);
+  // `databaseencode`: appends the line of the record and indexes its path; returns the line.
+  std::string databaseencode(const TVENCODE& record);
+  // `databasechange`: the line of oldPath gets newPath and the origin "Modif by change".
+  // `databasechange2` replaces the read flag, `databasechange3` the notification state, each with
+  // that origin. Each does nothing (false) when the path is not indexed or its identifier is empty.
+  bool databasechange(std::string_view oldPath, std::string_view newPath);
+  bool databasechange2(std::string_view path, std::string_view readFlag);
+  bool databasechange3(std::string_view path, std::string_view notification);
+  // `donnesc`: the notification state of the path's record; "" when it is not indexed.
+  std::string donnesc(std::string_view path) const;
+
+  // Slots, for walking the database one step at a time (the purge). slotCount() only grows
+  // until the next load.
+  std::size_t slotCount() const { return entries_.size(); }
+  // The path of the line in a slot; nothing when the slot is empty.
+  std::optional<std::string> pathInSlot(std::size_t slot) const;
+  // Empties the slot when it still holds a line of that path; true when it did.
+  bool removeSlot(std::size_t slot, std::string_view path);
+
+ private:
+  struct Entry {
+    std::string_view line;                // in buffer_ or in *owned
+    std::unique_ptr<std::string> owned;   // lines added or changed since the load
+    std::size_t pathOffset = 0;
+    std::size_t pathSize = 0;
+    std::size_t hash = 0;                 // of the path, case ignored
+    bool live = false;
+    std::string_view path() const { return line.substr(pathOffset, pathSize); }
+  };
+  struct SlotHash {
+    using is_transparent = void;
+    const std::vector<Entry>* entries;
+    std::size_t operator()(std::size_t slot) const noexcept { return (*entries)[slot].hash; }
+    std::size_t operator()(std::string_view path) const noexcept;
+  };
+  struct SlotEqual {
+    using is_transparent = void;
+    const std::vector<Entry>* entries;
+    bool operator()(std::size_t a, std::size_t b) const noexcept;
+    bool operator()(std::string_view a, std::size_t b) const noexcept;
+    bool operator()(std::size_t a, std::string_view b) const noexcept { return (*this)(b, a); }
+  };
+
+  void setLine(Entry& entry, std::string_view line);
+  std::optional<std::size_t> firstSlot(std::string_view path) const;
+  void unindex(std::size_t slot);
+  void removeAt(std::size_t slot);
+  bool changeRecord(std::string_view path, void (*change)(TVENCODE&, std::string_view), std::string_view value);
+
+  std::unique_ptr<std::string> buffer_;  // the loaded file, which the loaded lines point into
+  std::vector<Entry> entries_;
+  std::size_t live_ = 0;
+  std::unordered_multiset<std::size_t, SlotHash, SlotEqual> index_;
+};
+
+}  // namespace plumeroc::store

@@ -1,0 +1,131 @@
+#include "store/store_layout.h"
+
+#include <random>
+
+#include "platform/file_io.h"
+#include "store/component_files.h"
+#include "text/case.h"
+#include "text/name_filters.h"
+
+namespace plumeroc::store {
+namespace {
+
+constexpr unsigned kNameNumbers = 1000;
+
+// A folder name from the configuration names one folder of the data directory: never the data
+// directory itself nor anything outside it.
+bool isFolderName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
+
+bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> suffixes) {
+  for (const auto suffix : suffixes)
+    if (text::endsWithIgnoreCase(name, suffix)) return true;
+  return false;
+}
+
+void removeSubfolders(std::string_view folder, std::initializer_list<std::string_view> suffixes) {
+  for (const auto& name : platform::listDirectory(folder)) {
+    const std::string path = platform::joinPath(folder, name);
+    if (endsWithAny(name, suffixes) && platform::directoryExists(path)) platform::removeTree(path);
+  }
+}
+
+// Step 2 of the clean-up, for one message folder.
+void cleanMessageFolder(std::string_view folder) {
+  removeSubfolders(folder, {kAttachmentFolderSuffix, kWorkingFolderSuffix});
+  for (const auto& name : platform::listDirectory(folder)) {
+    const std::string lower = text::toLowerCp1252(name);
+    const std::string path = platform::joinPath(folder, name);
+    if (endsWithAny(lower, {".pack", ".pvld", ".mail", ".html", ".tmel", ".info"}) && platform::fileExists(path))
+      platform::removeFile(path);
+  }
+}
+
+// Whether a message holds the name: its container, or the component files of one being written
+// (in the two letter cases the program writes; no folder scan, this runs for every new message).
+bool nameTaken(std::string_view folder, std::string_view name) {
+  const std::string base = platform::joinPath(folder, name);
+  if (platform::fileExists(containerPath(base))) return true;
+  for (const auto extension : kComponentExtensions)
+    if (platform::fileExists(base + std::string(extension)) ||
+        platform::fileExists(base + text::toUpperCp1252(extension)))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+std::string messageFolder(std::string_view dataDir, std::string_view name) {
+  return platform::joinPath(dataDir, name) + "/";
+}
+
+RandomSource systemRandomSource() {
+  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+  return [engine](unsigned bound) { return std::uniform_int_distribution<unsigned>(0, bound - 1)(*engine); };
+}
+
+std::string messageBaseName(std::string_view dateText, const RandomSource& random) {
+  return text::Fichiername(dateText) + std::to_string(random(kNameNumbers) % kNameNumbers) + "0";
+}
+
+std::optional<std::string> newMessageBaseName(std::string_view folder, std::string_view dateText,
+                                              const RandomSource& random) {
+  for (unsigned attempt = 0; attempt < 32; ++attempt) {
+    std::string name = messageBaseName(dateText, random);
+    if (!nameTaken(folder, name)) return name;
+  }
+  // A crowded second: take the first free number.
+  for (unsigned n = 0; n < kNameNumbers; ++n) {
+    std::string name = text::Fichiername(dateText) + std::to_string(n) + "0";
+    if (!nameTaken(folder, name)) return name;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> listContainers(std::string_view folder) {
+  std::vector<std::string> paths;
+  for (const auto& name : platform::listDirectory(folder)) {
+    if (name.size() <= kContainerExtension.size() || !text::endsWithIgnoreCase(name, kContainerExtension)) continue;
+    std::string path = platform::joinPath(folder, name);
+    if (platform::fileExists(path)) paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+std::size_t countStoredMessages(std::string_view dataDir, const std::vector<std::string>& accountFolders,
+                                const std::vector<std::string>& userFolders) {
+  std::size_t count = 0;
+  for (const auto* folders : {&accountFolders, &userFolders})
+    for (const auto& name : *folders)
+      if (isFolderName(name)) count += listContainers(messageFolder(dataDir, name)).size();
+  return count + listContainers(messageFolder(dataDir, kFavoritesFolder)).size();
+}
+
+void startupCleanup(std::string_view dataDir, const std::vector<std::string>& userFolders,
+                    const std::vector<std::string>& accountFolders, const std::function<void()>& step) {
+  const auto done = [&] {
+    if (step) step();
+  };
+  const std::string outbox = messageFolder(dataDir, kOutboxFolder);
+  const auto removeLoose = [&](std::string_view extension, std::string_view partner) {
+    for (const auto& name : platform::listDirectory(outbox)) {
+      if (name.size() < extension.size() || !text::endsWithIgnoreCase(name, extension)) continue;
+      const std::string base = outbox + name.substr(0, name.size() - extension.size());
+      if (platform::fileExists(outbox + name) && !findComponentFile(base, partner)) platform::removeFile(outbox + name);
+    }
+  };
+  removeLoose(kHeaderExtension, kPackExtension);
+  removeLoose(kPackExtension, kHeaderExtension);
+  done();
+  cleanMessageFolder(messageFolder(dataDir, kFavoritesFolder));
+  done();
+  removeSubfolders(outbox, {kAttachmentFolderSuffix, kWorkingFolderSuffix, "E8P2"});
+  for (const auto* folders : {&userFolders, &accountFolders})
+    for (const auto& name : *folders) {
+      if (isFolderName(name)) cleanMessageFolder(messageFolder(dataDir, name));
+      done();
+    }
+}
+
+}  // namespace plumeroc::store

@@ -1,0 +1,91 @@
+#include "store/store_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/file_io.h"
+#include "support/temp_dir.h"
+
+namespace plumeroc::store {
+namespace {
+
+using testing::TempDir;
+
+RandomSource fixed(unsigned n) {
+  return [n](unsigned bound) {
+    EXPECT_EQ(bound, 1000u);
+    return n;
+  };
+}
+
+TEST(BaseName, IsTheFilteredDateTextARandomNumberAndZero) {
+  EXPECT_EQ(messageBaseName("09/12/2026 14:05:09", fixed(523)), "09\xB0""12\xB0""2026 14\xB0""05\xB0""095230");
+  EXPECT_EQ(messageBaseName("09/12/2026 14:05:09", fixed(7)), "09\xB0""12\xB0""2026 14\xB0""05\xB0""0970");
+}
+
+TEST(BaseName, ANewMessageNeverTakesTheNameOfAnotherOne) {
+  TempDir dir;
+  const std::string taken = messageBaseName("09/12/2026 14:05:09", fixed(523));
+  testing::writeBytes(platform::nativePath(dir.file(taken + ".pvlx")), "x");
+  unsigned draws = 0;
+  const auto name =
+      newMessageBaseName(dir.path(), "09/12/2026 14:05:09", [&](unsigned) { return draws++ == 0 ? 523u : 524u; });
+  EXPECT_EQ(name, messageBaseName("09/12/2026 14:05:09", fixed(524)));
+  // Even a message being written (loose component files) holds its name.
+  testing::writeBytes(platform::nativePath(dir.file(*name + ".MAIL")), "x");
+  EXPECT_EQ(newMessageBaseName(dir.path(), "09/12/2026 14:05:09", [](unsigned) { return 524u; }),
+            messageBaseName("09/12/2026 14:05:09", fixed(0)));
+}
+
+class StartupCleanup : public ::testing::Test {
+ protected:
+  TempDir dir;
+  void put(const std::string& relative) { testing::writeBytes(platform::nativePath(dir.file(relative)), "x"); }
+  bool has(const std::string& relative) const {
+    return platform::fileExists(dir.file(relative)) || platform::directoryExists(dir.file(relative));
+  }
+};
+
+TEST_F(StartupCleanup, RemovesLeftoversAndNeverAContainer) {
+  const std::vector<std::string> kept = {
+      "BOITEENVOI/item.mail", "BOITEENVOI/item.pack", "BOITEENVOI/other.txt",
+      "FAVORIS/m.pvlx", "FAVORIS/note.txt", "FAVORIS/sub/m.mail",
+      "dossier1/m.pvlx", "popRexampleRorgbob/m.pvlx", "popRexampleRorgbob/m.PVLX",
+      "ARCHIVE/m.tmel", "ARCHIVE/xTE8P/a", "SPAM/s.mail", "SPAM/s.INFO", "unknown/m.tmel",
+  };
+  const std::vector<std::string> removed = {
+      "BOITEENVOI/lone.mail", "BOITEENVOI/lone2.PACK", "BOITEENVOI/xTE8P/a", "BOITEENVOI/xFI8E/a",
+      "BOITEENVOI/xE8P2/a", "FAVORIS/m.tmel", "FAVORIS/m.MAIL", "FAVORIS/m.Info", "FAVORIS/m.pack",
+      "FAVORIS/m.pvld", "FAVORIS/m.html", "FAVORIS/mTE8P/a.jpg", "FAVORIS/mFI8E/1.txt",
+      "dossier1/m.tmel", "dossier1/mFI8E/1.txt", "popRexampleRorgbob/m.info", "popRexampleRorgbob/mTE8P/a",
+  };
+  for (const auto& f : kept) put(f);
+  for (const auto& f : removed) put(f);
+  int steps = 0;
+  startupCleanup(dir.path(), {"dossier1", "", ".."}, {"popRexampleRorgbob"}, [&] { ++steps; });
+  for (const auto& f : kept) EXPECT_TRUE(has(f)) << f;
+  for (const auto& f : removed) EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+  for (const char* d : {"BOITEENVOI/xTE8P", "BOITEENVOI/xE8P2", "FAVORIS/mTE8P", "FAVORIS/mFI8E", "dossier1/mFI8E",
+                        "popRexampleRorgbob/mTE8P"})
+    EXPECT_FALSE(has(d)) << d;
+  EXPECT_EQ(steps, 2 + 3 + 1);
+}
+
+TEST_F(StartupCleanup, AnEmptyDataDirectoryIsNoError) {
+  startupCleanup(dir.path(), {"dossier1"}, {"acc"});
+  EXPECT_TRUE(platform::listDirectory(dir.path()).empty());
+}
+
+TEST_F(StartupCleanup, CountsContainersOfAccountsUserFoldersAndFavourites) {
+  for (const char* f : {"acc/a.pvlx", "acc/b.PVLX", "acc/c.tmel", "acc/.pvlx", "dossier1/a.pvlx",
+                        "FAVORIS/a.pvlx", "ARCHIVE/a.pvlx", "SPAM/a.pvlx"})
+    put(f);
+  EXPECT_EQ(countStoredMessages(dir.path(), {"acc", "missing"}, {"dossier1"}), 4u);
+  auto containers = listContainers(dir.file("acc"));
+  std::sort(containers.begin(), containers.end());
+  EXPECT_EQ(containers, (std::vector<std::string>{dir.file("acc/a.pvlx"), dir.file("acc/b.PVLX")}));
+}
+
+}  // namespace
+}  // namespace plumeroc::store
