@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "mail/encoded_words.h"
-#include "mail/internet_date.h"
+#include "mail/rfc822_date.h"
 #include "mail/text_codecs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (uudecodeLine(in).size() > 64) __builtin_trap();
   (void)linkWebAddresses(in);
   if (decodeFormText(in).size() > 4 * size) __builtin_trap();
-  if (const auto words = decodeEncodedWords(in); words && words->size() > 4 * size + 16) __builtin_trap();
-  (void)parseInternetDate(in);
+  if (decodeEncodedWords(in).size() > 4 * size + 16) __builtin_trap();
+  (void)parseRfc822Date(in);
   return 0;
 }

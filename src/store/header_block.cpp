@@ -1,8 +1,8 @@
 #include "store/header_block.h"
 
 #include "platform/date_text.h"
-#include "store/encoded_words.h"
-#include "store/rfc822_date.h"
+#include "mail/encoded_words.h"
+#include "mail/rfc822_date.h"
 #include "text/case.h"
 
 namespace plumeroc::store {
@@ -84,10 +84,10 @@ std::string generateHeaderBlock(const HeaderBlock& block, std::time_t now) {
   lines.reserve(block.rawLines.size() + 8);
   for (const auto& raw : block.rawLines) lines.push_back(oneLine(raw));
   setField(lines, "From", block.from);
-  setField(lines, "Subject", encodeEncodedWords(oneLine(block.subject)));
+  setField(lines, "Subject", mail::encodeEncodedWords(oneLine(block.subject)));
   setField(lines, "To", block.to);
   for (const auto& field : block.more) setField(lines, field.name, field.value);
-  setField(lines, "Date", formatRfc822Date(block.date != 0 ? block.date : now));
+  setField(lines, "Date", mail::formatRfc822Date(block.date != 0 ? block.date : now));
   const bool special = block.priority >= 1 && block.priority <= 5 && block.priority != 3;
   setField(lines, "X-Priority", special ? std::string(1, static_cast<char>('0' + block.priority)) : std::string());
   std::string out;
@@ -132,19 +132,19 @@ std::optional<ParsedHeader> parseHeaderBlock(std::string_view content) {
   for (auto& f : header.fields) f.value = std::string(text::trim(f.value));
 
   if (const auto* from = header.field("From")) {
-    header.from = std::string(text::trim(decodeEncodedWords(*from)));
+    header.from = std::string(text::trim(mail::decodeEncodedWords(*from)));
     header.fromAddress = addressOf(header.from);
   }
   for (const auto& f : header.fields) {
     if (!text::equalsIgnoreCase(f.name, "To")) continue;
-    const std::string to(text::trim(decodeEncodedWords(f.value)));
+    const std::string to(text::trim(mail::decodeEncodedWords(f.value)));
     if (to.empty()) continue;
     if (!header.to.empty()) header.to += ", ";
     header.to += to;
   }
   if (const auto* subject = header.field("Subject"))
-    header.subject = std::string(text::trim(decodeEncodedWords(*subject)));
-  if (const auto* date = header.field("Date")) header.date = parseRfc822Date(*date);
+    header.subject = std::string(text::trim(mail::decodeEncodedWords(*subject)));
+  if (const auto* date = header.field("Date")) header.date = mail::parseRfc822Date(*date);
   if (const auto* priority = header.field("X-Priority"))
     if (!priority->empty() && (*priority)[0] >= '1' && (*priority)[0] <= '5') header.priority = (*priority)[0] - '0';
   if (const auto* password = header.field("PASSWORD")) header.password = *password;

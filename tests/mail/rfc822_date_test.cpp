@@ -1,10 +1,10 @@
-#include "store/rfc822_date.h"
+#include "mail/rfc822_date.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-namespace plumeroc::store {
+namespace plumeroc::mail {
 namespace {
 
 // Paris time, so that the offsets below are those of a French user.
@@ -34,6 +34,9 @@ TEST_F(Rfc822Date, ReadsTheFormsMailProgramsSend) {
       "wed, 9 DEC 2026 13:05:09 UT",
       "Wed Dec  9 13:05:09 2026",                 // asctime, read as GMT
       "Wed, 9 December 2026 06:05:09 -0700",
+      "Wednesday, 09-Dec-2026 13:05:09 UT",       // the old Usenet form
+      "  Wed, 09 Dec 2026 13:05:09 Z  ",
+      "Wed, 09 Dec 2026 14:05:09 CET",
   };
   for (const char* form : forms) EXPECT_EQ(parseRfc822Date(form), k9Dec2026At140509Paris) << form;
   EXPECT_EQ(parseRfc822Date("Wed, 9 Dec 2026 13:05 +0000"), k9Dec2026At140509Paris - 9);
@@ -46,4 +49,4 @@ TEST_F(Rfc822Date, RefusesWhatNamesNoMoment) {
 }
 
 }  // namespace
-}  // namespace plumeroc::store
+}  // namespace plumeroc::mail

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace plumeroc::store {
+namespace plumeroc::mail {
 
 // "Wed, 9 Dec 2026 14:05:09 +0100": day name, day, month name, year, time, local offset.
 std::string formatRfc822Date(std::time_t when);
@@ -16,4 +16,4 @@ std::string formatRfc822Date(std::time_t when);
 // a value out of range).
 std::optional<std::time_t> parseRfc822Date(std::string_view value);
 
-}  // namespace plumeroc::store
+}  // namespace plumeroc::mail

@@ -1,4 +1,4 @@
-#include "store/rfc822_date.h"
+#include "mail/rfc822_date.h"
 
 #include <array>
 #include <cstdio>
@@ -6,7 +6,7 @@
 
 #include "text/case.h"
 
-namespace plumeroc::store {
+namespace plumeroc::mail {
 namespace {
 
 constexpr std::array<std::string_view, 7> kDays = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -17,7 +17,7 @@ struct Zone {
   std::string_view name;
   int minutes;
 };
-constexpr std::array<Zone, 12> kZones = {{{"UT", 0},
+constexpr std::array<Zone, 16> kZones = {{{"UT", 0},
                                           {"UTC", 0},
                                           {"GMT", 0},
                                           {"Z", 0},
@@ -28,7 +28,11 @@ constexpr std::array<Zone, 12> kZones = {{{"UT", 0},
                                           {"MST", -420},
                                           {"MDT", -360},
                                           {"PST", -480},
-                                          {"PDT", -420}}};
+                                          {"PDT", -420},
+                                          {"CET", 60},
+                                          {"CEST", 120},
+                                          {"MET", 60},
+                                          {"MEST", 120}}};
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;
@@ -64,10 +68,18 @@ long long daysFromCivil(long long y, int m, int d) {
 std::vector<std::string_view> tokens(std::string_view value, std::string& storage) {
   storage.clear();
   int depth = 0;
-  for (const char c : value) {
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  const auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
     if (c == '(') ++depth;
     else if (c == ')' && depth > 0) --depth;
-    else if (depth == 0) storage += (c == ',' || c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
+    else if (depth > 0) continue;
+    // "09-Dec-2026", an old Usenet form: the dashes between day, month and year separate.
+    else if (c == '-' && i > 0 && i + 1 < value.size() &&
+             ((isDigit(value[i - 1]) && isLetter(value[i + 1])) || (isLetter(value[i - 1]) && isDigit(value[i + 1]))))
+      storage += ' ';
+    else storage += (c == ',' || c == '\t' || c == '\r' || c == '\n') ? ' ' : c;
   }
   std::vector<std::string_view> out;
   const std::string_view s = storage;
@@ -168,4 +180,4 @@ std::optional<std::time_t> parseRfc822Date(std::string_view value) {
   return static_cast<std::time_t>(seconds);
 }
 
-}  // namespace plumeroc::store
+}  // namespace plumeroc::mail
