@@ -1,0 +1,498 @@
+#include "engine/message_writer.h"
+
+#include <stdexcept>
+
+#include "engine/engine_texts.h"
+#include "mail/encoded_words.h"
+#include "mail/rfc822_date.h"
+#include "mail/text_codecs.h"
+#include "platform/date_text.h"
+#include "platform/file_io.h"
+#include "store/attachment_pack.h"
+#include "store/component_files.h"
+#include "store/container.h"
+#include "store/header_block.h"
+#include "store/store_layout.h"
+#include "text/case.h"
+#include "text/lines.h"
+#include "text/name_filters.h"
+
+namespace plumeroc::engine {
+namespace {
+
+constexpr auto npos = std::string::npos;
+constexpr std::size_t kMaxScannedBoundaries = 64;
+
+bool startsWith(std::string_view upper, std::string_view prefix) { return upper.substr(0, prefix.size()) == prefix; }
+bool holds(std::string_view upper, std::string_view part) { return upper.find(part) != npos; }
+std::string upper(std::string_view line) { return text::toUpperCp1252(line); }
+
+// Quoted-printable decoding as the writer always does it: the pre-pass first.
+std::string decodeQp(std::string_view text) { return mail::decodeQuotedPrintable(mail::quotedPrintablePrepass(text)); }
+
+std::string joinWithCrLf(const std::vector<std::string>& lines) { return text::joinLines(lines); }
+
+void replaceAll(std::string& s, std::string_view from, std::string_view to) {
+  for (std::size_t at = s.find(from); at != npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+}
+
+
+}  // namespace
+
+WriterOptions WriterOptions::imapDownload() {
+  WriterOptions o;
+  o.applyRules = o.receiptNotification = o.spamRelegation = o.decodeAttFile = o.nonConformeSubject = false;
+  o.vlxSubjectMeansQp = true;
+  o.registerMessage = false;
+  return o;
+}
+
+WriterOptions WriterOptions::importInto(std::string folder) {
+  WriterOptions o = imapDownload();
+  o.vlxSubjectMeansQp = false;
+  o.registerMessage = true;
+  o.folder = std::move(folder);
+  return o;
+}
+
+MessageWriter::MessageWriter(MessageWriterHost& host, WriterAccount account, std::string identifier,
+                             long serverSize, WriterOptions options)
+    : host_(host), account_(std::move(account)), serverSize_(serverSize), options_(std::move(options)) {
+  out_.identifier = std::move(identifier);
+  out_.priorityText = "3";
+}
+
+MessageWriter::~MessageWriter() {
+  if (attachment_) std::fclose(attachment_);
+  if (!workingFolder_.empty()) platform::removeTree(workingFolder_);
+}
+
+void MessageWriter::addLine(std::string_view line) {
+  switch (state_) {
+    case State::Headers: return headerLine(line);
+    case State::AddressContinuation: {
+      out_.to += text::trim(line);
+      out_.to = quoteDisplayPart(out_.to);
+      if (out_.to.empty() || out_.to.back() != ',') state_ = State::Headers;
+      out_.to = mail::decodeEncodedWords(out_.to);
+      return;
+    }
+    case State::Preamble:
+      if (holdsBoundary(line)) {
+        setUpStorage();
+        startPart();
+      }
+      return;
+    case State::PartHeaders:
+      if (text::trim(line).empty()) return endOfPartHeader();
+      return partHeaderLine(line);
+    case State::TextBody: return textBodyLine(line);
+    case State::AttachmentBody: return attachmentLine(line);
+    case State::SingleBody: return singleBodyLine(line);
+  }
+}
+
+std::string MessageWriter::decodedSubject(const std::string& raw) const {
+  if (mail::hasUndecodableWord(raw)) return options_.nonConformeSubject ? std::string(texts::kNonConforme) : raw;
+  return mail::decodeEncodedWords(raw);
+}
+
+void MessageWriter::headerLine(std::string_view line) {
+  if (subjectContinues_) {
+    if (text::trim(line).empty()) {
+      subjectContinues_ = false;
+      out_.subject = decodedSubject(out_.subject);  // a folded subject as the last header line
+      return endOfHeader();
+    }
+    const std::size_t colon = line.find(": ");
+    if (colon == npos || line.substr(0, colon).find(' ') != npos) {
+      out_.subject += line;  // a continuation, leading blank included
+      return;
+    }
+    out_.subject = decodedSubject(out_.subject);
+    subjectContinues_ = false;
+  }
+  if (text::trim(line).empty()) return endOfHeader();
+
+  const std::string u = upper(line);
+  if (startsWith(u, "SUBJECT:")) {
+    std::string_view value = line.substr(8);
+    if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    const std::string raw(value);
+    out_.subject = decodedSubject(raw);
+    subjectContinues_ = true;
+    if (options_.vlxSubjectMeansQp && text::trim(raw).substr(0, 9) == "VLX|| -> ") encoding_ = TransferEncoding::QuotedPrintable;
+  }
+  if (startsWith(u, "CONTENT-TYPE: ")) {
+    if (holds(u, "TEXT/HTML")) topIsHtml_ = true;
+    if (holds(u, "TEXT/PLAIN")) topIsHtml_ = false;
+    if (holds(u, "MULTIPART/MIXED") || holds(u, "MULTIPART/ALTERNATIVE") || holds(u, "MULTIPART/RELATED") ||
+        holds(u, "MULTIPART/PARALLEL"))
+      multipart_ = true;
+  }
+  if (startsWith(u, "TO:")) {
+    out_.to = quoteDisplayPart(std::string(text::trim(line.substr(3))));
+    if (!out_.to.empty() && out_.to.back() == ',') state_ = State::AddressContinuation;
+    out_.to = mail::decodeEncodedWords(out_.to);
+  }
+  if (startsWith(u, "FROM:")) {
+    out_.from = std::string(text::trim(mail::decodeEncodedWords(line.substr(5))));
+  }
+  if (startsWith(u, "DATE:")) {
+    const auto date = mail::parseRfc822Date(line.substr(5));
+    dateSeen_ = date.has_value();
+    if (date) out_.date = *date;
+  }
+  if (holds(u, "X-PRIORITY:")) out_.priorityText = std::string(text::trim(line.substr(line.find(':') + 1)));
+  if (holds(u, "CONTENT-TRANSFER-ENCODING")) encoding_ = encodingOfLine(u);
+  addBoundary(line);
+}
+
+void MessageWriter::addBoundary(std::string_view line) {
+  const auto value = boundaryValue(line);
+  if (!value) return;
+  boundaries_.push_back(*value);
+  boundarySet_.insert(*value);
+}
+
+bool MessageWriter::holdsBoundary(std::string_view line) const {
+  // A delimiter line holds "--"; only those are tested. The usual delimiter ("--" boundary, "--"
+  // after the last part) is found in the set at once; the substring search over every boundary
+  // is kept for the few boundaries a real message has, so a hostile one cannot make it slow.
+  const std::size_t dashes = line.find("--");
+  if (dashes == npos) return false;
+  std::string_view tail = text::trim(line.substr(dashes + 2));
+  if (boundarySet_.count(std::string(tail))) return true;
+  if (tail.size() >= 2 && tail.substr(tail.size() - 2) == "--" &&
+      boundarySet_.count(std::string(tail.substr(0, tail.size() - 2))))
+    return true;
+  if (boundarySet_.size() > kMaxScannedBoundaries) return false;
+  for (const auto& b : boundarySet_)
+    if (line.find(b) != npos) return true;
+  return false;
+}
+
+void MessageWriter::endOfHeader() {
+  // A missing or unreadable date: the message is dated when it arrives.
+  if (!dateSeen_) out_.date = host_.now();
+  out_.dateText = platform::dateText(out_.date);
+  if (const auto id = identifierTag(out_.subject)) out_.identifier = *id;
+  if (!multipart_) {
+    textPartCount_ = 1;
+    textParts_.assign(1, std::string());
+    state_ = State::SingleBody;
+    setUpStorage();
+  } else {
+    state_ = State::Preamble;
+  }
+}
+
+void MessageWriter::setUpStorage() {
+  if (storageReady_) return;
+  storageReady_ = true;
+  if (options_.applyRules) out_.rule = host_.askRules(out_.from, out_.subject);
+
+  std::string folder = host_.dataDirectory();
+  if (out_.rule.kind == RuleResult::Kind::ArchiveFolder)
+    folder += "ARCHIVE/" + out_.rule.target + "/";
+  else if (out_.rule.kind == RuleResult::Kind::Folder)
+    folder += out_.rule.target + "/";
+  else if (!options_.folder.empty())
+    folder += options_.folder + "/";
+  else
+    folder += text::accountFolderName(account_.server, account_.user) + "/";
+  if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
+
+  const auto name = store::newMessageBaseName(
+      folder, out_.dateText, [this](unsigned bound) { return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound))); });
+  if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
+  out_.basePath = folder + *name;
+  workingFolder_ = out_.basePath + std::string(store::kWorkingFolderSuffix) + "/";
+  if (!platform::ensureDirectory(workingFolder_))
+    throw std::runtime_error(std::string(texts::kCannotCreate) + workingFolder_);
+
+  const config::Settings& settings = host_.settings();
+  if (out_.to.find('@') == npos) out_.to = settings.smtpEmail;
+  store::HeaderBlock block;
+  if (settings.mailprotect) block.rawLines.push_back("PASSWORD:" + settings.mailpass);
+  block.from = out_.from;
+  block.subject = out_.subject;
+  block.to = out_.to;
+  block.date = out_.date;
+  const char p = out_.priorityText.empty() ? '3' : out_.priorityText[0];
+  block.priority = (p >= '1' && p <= '5') ? p - '0' : 3;
+  header_ = store::generateHeaderBlock(block, host_.now());
+  out_.containerPath = store::containerPath(out_.basePath);
+  host_.addPathIndex(out_.identifier + out_.dateText, out_.containerPath);
+  info_ = store::formatInfoFile({out_.identifier, "0", "00"});
+}
+
+void MessageWriter::startPart() {
+  // Each part says its own encoding; one that says none is not encoded (not the previous part's).
+  state_ = State::PartHeaders;
+  encoding_ = TransferEncoding::None;
+  partType_.clear();
+  partName_.clear();
+  contentId_.clear();
+}
+
+void MessageWriter::partHeaderLine(std::string_view line) {
+  const std::string u = upper(line);
+  if (startsWith(u, "CONTENT-TYPE:")) {
+    partType_ = std::string(text::trim(line.substr(13)));
+    if (holds(u, "MESSAGE/RFC")) partName_ = "Message_RFC" + std::to_string(host_.randomBelow(6000)) + ".eml";
+  }
+  if (startsWith(u, "CONTENT-ID")) {
+    std::string_view rest = text::trim(line.substr(10));
+    if (!rest.empty() && rest.front() == ':') rest = text::trim(rest.substr(1));
+    std::string id;
+    for (char c : rest)
+      if (c != '<' && c != '>') id += c;
+    contentId_ = std::string(text::trim(id));
+  }
+  if (holds(u, "CONTENT-DESCRIPTION") && holds(u, "ATTACHMENT")) {
+    partName_ = "Info-Attachement.txt";
+    encoding_ = TransferEncoding::None;
+  }
+  addBoundary(line);
+  if (holds(u, "CONTENT-TRANSFER-ENCODING")) encoding_ = encodingOfLine(u);
+  if (auto name = partNameOf(line)) partName_ = std::move(*name);
+}
+
+void MessageWriter::endOfPartHeader() {
+  const std::string type = upper(partType_);
+  if (partName_.empty() && (type.empty() || holds(type, "TEXT/PLAIN") || holds(type, "TEXT/HTML"))) {
+    ++textPartCount_;
+    textLines_.clear();
+    base64Text_.clear();
+    textOpen_ = true;
+    textPartType_ = type.empty() ? "TEXT/PLAIN" : type;
+    partType_.clear();
+    state_ = State::TextBody;
+    return;
+  }
+  if (partName_.empty() && !type.empty() && !holds(type, "MULTIPART")) {
+    const std::size_t slash = partType_.find('/');
+    std::string subtype = slash == npos ? partType_ : partType_.substr(slash + 1);
+    subtype = subtype.substr(0, subtype.find_first_of("; \t"));
+    partName_ = std::to_string(host_.randomBelow(85654120)) + "." + subtype;
+  }
+  if (partName_.empty()) return;  // a nested multipart: its inner parts follow as if flat
+  openAttachment(safeAttachmentName(mail::decodeEncodedWords(partName_), std::to_string(host_.randomBelow(85654120))));
+  state_ = State::AttachmentBody;
+}
+
+void MessageWriter::openAttachment(const std::string& name) {
+  out_.hasAttachments = true;
+  const std::string path = workingFolder_ + name;
+  if (text::equalsIgnoreCase(std::string_view(name).substr(name.size() >= 4 ? name.size() - 4 : 0), ".ATT"))
+    encryptedAttachment_ = path;
+  if (attachmentNames_.insert(name).second) attachmentFiles_.push_back(path);
+  attachment_ = std::fopen(platform::nativePath(path).c_str(), "wb");
+  if (!attachment_) throw std::runtime_error(std::string(texts::kCannotCreate) + path);
+  if (!text::trim(contentId_).empty()) imageMap_.emplace_back(contentId_, name);
+  contentId_.clear();
+  partName_.clear();
+  partType_.clear();
+  accumulator_.clear();
+}
+
+void MessageWriter::writeAttachment(std::string_view bytes) {
+  if (attachment_ && std::fwrite(bytes.data(), 1, bytes.size(), attachment_) != bytes.size())
+    throw std::runtime_error(std::string(texts::kCannotWrite) + out_.basePath);
+}
+
+void MessageWriter::closeAttachment() {
+  if (encoding_ == TransferEncoding::QuotedPrintable && !accumulator_.empty()) writeAttachment(decodeQp(accumulator_));
+  accumulator_.clear();
+  if (attachment_) {
+    const bool ok = std::fclose(attachment_) == 0;
+    attachment_ = nullptr;
+    if (!ok) throw std::runtime_error(std::string(texts::kCannotWrite) + out_.basePath);
+  }
+}
+
+void MessageWriter::closeTextPart(bool atEnd) {
+  textOpen_ = false;
+  std::string joined = encoding_ == TransferEncoding::Base64 ? joinWithCrLf(text::splitLines(base64Text_))
+                                                              : joinWithCrLf(textLines_);
+  if (encoding_ == TransferEncoding::QuotedPrintable) joined = joinWithCrLf(text::splitLines(decodeQp(joined)));
+  if (!atEnd) {
+    if (holds(textPartType_, "TEXT/PLAIN")) replaceAll(joined, "\r\n", "<br>");
+    if (holds(textPartType_, "TEXT/HTML") && encoding_ == TransferEncoding::Base64) replaceAll(joined, "\r\n", "");
+    joined = std::string(text::trim(joined)) + "\r\n";
+  }
+  textParts_.resize(static_cast<std::size_t>(textPartCount_));
+  textParts_[static_cast<std::size_t>(textPartCount_ - 1)] = std::move(joined);
+}
+
+void MessageWriter::textBodyLine(std::string_view line) {
+  if (holdsBoundary(line)) {
+    closeTextPart(false);
+    startPart();
+    return;
+  }
+  if (encoding_ == TransferEncoding::Base64)
+    base64Text_ += mail::decodeBase64Line(text::trim(line));  // encoded lines split the text anywhere
+  else
+    textLines_.emplace_back(line);
+}
+
+void MessageWriter::attachmentLine(std::string_view line) {
+  if (holdsBoundary(line)) {
+    closeAttachment();
+    startPart();
+    return;
+  }
+  switch (encoding_) {
+    case TransferEncoding::None:
+      writeAttachment(line);
+      writeAttachment("\r\n");
+      break;
+    case TransferEncoding::QuotedPrintable:
+      accumulator_ += text::trim(line);
+      accumulator_ += "\r\n";
+      break;
+    case TransferEncoding::Base64: writeAttachment(mail::decodeBase64Line(line)); break;
+    case TransferEncoding::Uuencode: {
+      // Only the "begin" and "end" lines are skipped: data lines may hold those letters too.
+      const std::string u = upper(text::trim(line));
+      if (startsWith(u, "BEGIN ") || u == "END") break;
+      writeAttachment(mail::uudecodeLine(line));
+      break;
+    }
+  }
+}
+
+void MessageWriter::singleBodyLine(std::string_view line) {
+  std::string& body = textParts_[0];
+  switch (encoding_) {
+    case TransferEncoding::None:
+      if (topIsHtml_) {
+        body.append(line).append("\r\n");
+      } else {
+        body += mail::linkWebAddresses(line);
+        body += "<br>\r\n";
+      }
+      break;
+    case TransferEncoding::QuotedPrintable: {
+      // A line ending in "=" is a soft break: joined to the next line without a break.
+      std::string_view t = text::trim(line);
+      const bool soft = !t.empty() && t.back() == '=';
+      if (soft) t.remove_suffix(1);
+      if (topIsHtml_) {
+        accumulator_.append(t);
+        if (!soft) accumulator_ += "\r\n";
+      } else {
+        accumulator_ += mail::linkWebAddresses(soft ? std::string(t) : std::string(t) + "<br>");
+      }
+      break;
+    }
+    case TransferEncoding::Base64: base64Text_ += mail::decodeBase64Line(text::trim(line)); break;
+    case TransferEncoding::Uuencode: break;
+  }
+}
+
+std::string MessageWriter::chooseBody() const {
+  const auto size = [&](std::size_t i) { return i < textParts_.size() ? textParts_[i].size() : std::size_t{0}; };
+  std::size_t chosen = npos;
+  if (textPartCount_ == 1) {
+    chosen = 0;
+  } else if (textPartCount_ == 2) {
+    chosen = size(0) > size(1) ? 0 : 1;
+  } else if (textPartCount_ >= 3) {
+    const std::size_t s1 = size(0), s2 = size(1), s3 = size(2);
+    if (s1 > s2 && s1 > s3) chosen = 0;
+    if (s2 > s1 && s2 > s3) chosen = 1;
+    if (s3 > s1 && s3 > s2) chosen = 2;
+    if (s1 == s2) chosen = 0;
+    // No strict largest while parts 1 and 2 differ (10, 5, 10): the largest, the first on a tie.
+    if (chosen == npos) chosen = s1 >= s3 ? 0 : 2;
+  }
+  if (chosen == npos || chosen >= textParts_.size()) return std::string(store::kUnreadableBodyText) + "\r\n";
+  return textParts_[chosen];
+}
+
+WrittenMessage MessageWriter::finish() {
+  if (state_ == State::Headers || state_ == State::AddressContinuation) {
+    subjectContinues_ = false;
+    endOfHeader();  // a message that is all header
+  }
+  setUpStorage();  // a multipart message whose boundary never came: stored all the same
+  if (state_ == State::AttachmentBody) closeAttachment();  // its quoted-printable rest goes into it
+  if (textOpen_) closeTextPart(true);
+  if (state_ == State::SingleBody) {
+    std::string& body = textParts_[0];
+    if (encoding_ == TransferEncoding::QuotedPrintable) {
+      std::string decoded = decodeQp(accumulator_);
+      if (!topIsHtml_) {
+        std::vector<std::string> lines = text::splitLines(decoded);
+        for (auto& l : lines) l += "<br>";
+        decoded = joinWithCrLf(lines);
+      }
+      body += decoded;
+    } else if (encoding_ == TransferEncoding::Base64) {
+      if (topIsHtml_) {
+        body += base64Text_;
+      } else {
+        for (const auto& l : text::splitLines(base64Text_)) body += mail::linkWebAddresses(l) + "<br>\r\n";
+      }
+    }
+    accumulator_.clear();
+  }
+
+  // The body, with the inline images pointing at their attachments.
+  std::vector<std::string> bodyLines = text::splitLines(chooseBody());
+  if (bodyLines.empty()) bodyLines.emplace_back(store::kUnreadableBodyText);
+  std::string body = joinWithCrLf(bodyLines);
+  for (const auto& [id, name] : imageMap_) replaceAll(body, "cid:" + id, name);
+  if (!encryptedAttachment_.empty() && options_.decodeAttFile && host_.settings().att) {
+    if (const auto att = platform::readFile(encryptedAttachment_, std::size_t{64} << 20)) {
+      body += std::string(texts::kAttDecoded) + mail::decodeFormText(*att) + "\r\n";
+    }
+  }
+
+  if (options_.receiptNotification) {
+    const config::Settings& s = host_.settings();
+    const std::string account = account_.server + account_.user;
+    for (const auto& a : host_.accounts()) {
+      if (a.server + a.user != account) continue;
+      if (s.iduse && s.mat && a.sc == "Oui") host_.queueReceiptNotification(out_);
+      break;
+    }
+  }
+
+  // The pack, from the attachment files in their order.
+  std::vector<store::Attachment> attachments;
+  for (const auto& path : attachmentFiles_) {
+    auto content = platform::readFile(path);
+    if (!content) throw std::runtime_error(std::string(texts::kAttachmentsMissing));
+    attachments.push_back({path.substr(workingFolder_.size()), std::move(*content)});
+  }
+  const auto pack = store::buildPack(attachments);
+  if (!pack) throw std::runtime_error(std::string(texts::kAttachmentsMissing));
+
+  const std::string container = store::encodeContainer({info_, *pack, body, header_});
+  const std::string now = platform::dateText(host_.now());
+  out_.journalLine = "Recu le " + now + std::string(texts::kSavedAs) + out_.basePath;
+
+  if (options_.spamRelegation && host_.settings().spamActiv && !host_.settings().propose &&
+      host_.isSpam(out_, serverSize_)) {
+    const std::string spamFolder = host_.dataDirectory() + "SPAM/";
+    platform::ensureDirectory(spamFolder);
+    const std::string name = out_.containerPath.substr(out_.containerPath.find_last_of('/') + 1);
+    out_.containerPath = spamFolder + name;
+    platform::writeFileAtomically(out_.containerPath, container);
+    out_.relegatedToSpam = true;
+    host_.addPathIndex(out_.identifier + out_.dateText, out_.containerPath);
+    host_.reportSpam(out_);
+  } else {
+    platform::writeFileAtomically(out_.containerPath, container);
+    if (options_.registerMessage && out_.rule.kind != RuleResult::Kind::ArchiveFolder) host_.registerMessage(out_);
+  }
+  platform::removeTree(workingFolder_);
+  workingFolder_.clear();
+  return out_;
+}
+
+}  // namespace plumeroc::engine

@@ -1,0 +1,110 @@
+#pragma once
+// Turns one raw Internet message into a stored message: reads the header, walks the MIME
+// structure line by line (its own single-pass line machine: a flat list of boundaries, nested
+// multiparts flattened), decodes the text parts and attachments, chooses the body, and writes the
+// container. Lines come one at a time, so a message is never held whole.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/mime_header_rules.h"
+#include "engine/writer_host.h"
+
+namespace plumeroc::engine {
+
+// What differs between the retrieval and the other users of the writer.
+struct WriterOptions {
+  bool applyRules = true;
+  bool receiptNotification = true;
+  bool spamRelegation = true;
+  bool decodeAttFile = true;        // the ".ATT" web-form attachment appended to the body
+  bool nonConformeSubject = true;   // an undecodable subject becomes "Non Conforme"
+  bool vlxSubjectMeansQp = false;   // IMAP: a subject starting "VLX|| -> " means quoted-printable
+  bool registerMessage = true;
+  std::string folder;               // relative to the data directory; empty: the account's folder
+
+  static WriterOptions retrieval() { return {}; }
+  static WriterOptions imapDownload();
+  // Import into a folder of the data directory ("ImportationOutlook", or a folder the user chose).
+  static WriterOptions importInto(std::string folder);
+};
+
+struct WriterAccount {
+  std::string server;
+  std::string user;
+};
+
+class MessageWriter {
+ public:
+  MessageWriter(MessageWriterHost& host, WriterAccount account, std::string identifier, long serverSize,
+                WriterOptions options = WriterOptions::retrieval());
+  ~MessageWriter();
+  MessageWriter(const MessageWriter&) = delete;
+  MessageWriter& operator=(const MessageWriter&) = delete;
+
+  // One line of the raw message, without its line end (the final "." line left out).
+  void addLine(std::string_view line);
+  // After the last line: chooses the body, writes the container and registers the message.
+  // Throws std::runtime_error with the program's message when the message cannot be stored; the
+  // working folder and partial files are removed either way.
+  WrittenMessage finish();
+
+ private:
+  enum class State { Headers, AddressContinuation, Preamble, PartHeaders, TextBody, AttachmentBody, SingleBody };
+
+  void headerLine(std::string_view line);
+  void endOfHeader();
+  void startPart();
+  void partHeaderLine(std::string_view line);
+  void endOfPartHeader();
+  void textBodyLine(std::string_view line);
+  void attachmentLine(std::string_view line);
+  void singleBodyLine(std::string_view line);
+
+  bool holdsBoundary(std::string_view line) const;
+  void addBoundary(std::string_view line);
+  void setUpStorage();
+  void closeTextPart(bool atEnd);
+  void openAttachment(const std::string& name);
+  void writeAttachment(std::string_view bytes);
+  void closeAttachment();
+  std::string decodedSubject(const std::string& raw) const;
+  std::string chooseBody() const;
+
+  MessageWriterHost& host_;
+  WriterAccount account_;
+  long serverSize_;
+  WriterOptions options_;
+  WrittenMessage out_;
+
+  State state_ = State::Headers;
+  bool subjectContinues_ = false;
+  bool dateSeen_ = false;
+  bool topIsHtml_ = false;
+  bool multipart_ = false;
+  std::vector<std::string> boundaries_;
+  std::unordered_set<std::string> boundarySet_;
+  TransferEncoding encoding_ = TransferEncoding::None;
+  int textPartCount_ = 0;
+  std::string partType_, partName_, contentId_;
+  std::string textPartType_;
+  std::vector<std::string> textLines_;
+  std::string base64Text_;  // a base64 text part's decoded bytes
+  bool textOpen_ = false;
+  std::string accumulator_;
+  std::vector<std::string> textParts_;  // the decoded text parts, "1.txt" first
+  std::vector<std::string> attachmentFiles_;
+  std::unordered_set<std::string> attachmentNames_;
+  std::vector<std::pair<std::string, std::string>> imageMap_;  // content id, name
+  std::string encryptedAttachment_;
+  bool storageReady_ = false;
+  std::string workingFolder_;
+  std::FILE* attachment_ = nullptr;
+  std::string header_;  // the header file's content
+  std::string info_;
+};
+
+}  // namespace plumeroc::engine

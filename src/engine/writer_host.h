@@ -1,0 +1,65 @@
+#pragma once
+// What the message writer needs from the rest of the program, in one small interface: the
+// retrieval runs it with a host that reaches the application core on the main thread; tests and
+// the importers give their own.
+#include <ctime>
+#include <string>
+
+#include "config/accounts.h"
+#include "config/settings.h"
+
+namespace plumeroc::engine {
+
+// Where the filter rules send a message.
+struct RuleResult {
+  enum class Kind { None, ArchiveFolder, Folder };
+  Kind kind = Kind::None;
+  std::string target;  // folder name
+};
+
+// What the writer leaves for its caller.
+struct WrittenMessage {
+  std::string basePath;      // B: the container is B + ".pvlx"
+  std::string identifier;    // possibly taken from an "[ID=" tag of the subject
+  std::string from;
+  std::string to;
+  std::string subject;
+  std::string dateText;      // "dd/mm/yyyy hh:mm:ss"
+  std::time_t date = 0;
+  std::string priorityText;  // "3" when the message names none
+  bool hasAttachments = false;
+  RuleResult rule;
+  bool relegatedToSpam = false;
+  std::string containerPath;  // where the container ended up (the spam folder after relegation)
+  std::string journalLine;    // "Recu le ... Enregistré sous B"
+};
+
+class MessageWriterHost {
+ public:
+  virtual ~MessageWriterHost() = default;
+
+  virtual const config::Settings& settings() const = 0;
+  // The data directory, with its trailing '/'.
+  virtual const std::string& dataDirectory() const = 0;
+  virtual std::time_t now() = 0;
+  // A random number from 0 to below - 1.
+  virtual int randomBelow(int below) = 0;
+
+  // The filter rules' answer for a message (they record what they moved for their report).
+  virtual RuleResult askRules(const std::string& from, const std::string& subject) = 0;
+  // The two anti-spam tests: true when the sender is not trusted and the message matches a
+  // blocked list.
+  virtual bool isSpam(const WrittenMessage& message, long serverSize) = 0;
+  // key = identifier + date text; value = the container path.
+  virtual void addPathIndex(const std::string& key, const std::string& containerPath) = 0;
+  // The message is stored: into the lists and the message database.
+  virtual void registerMessage(const WrittenMessage& message) = 0;
+  // The message went to the spam folder: status and log line, the anti-spam list's row.
+  virtual void reportSpam(const WrittenMessage& message) = 0;
+  // Queue the receipt notification of a customer-service account's message.
+  virtual void queueReceiptNotification(const WrittenMessage& message) = 0;
+  // The account rows, to find a customer-service account by server and user.
+  virtual const config::AccountList& accounts() const = 0;
+};
+
+}  // namespace plumeroc::engine

@@ -1,0 +1,178 @@
+#include "engine/message_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/fake_writer_host.h"
+#include "platform/file_io.h"
+#include "store/attachment_pack.h"
+#include "store/component_files.h"
+#include "store/container.h"
+#include "store/header_block.h"
+#include "support/temp_dir.h"
+#include "text/lines.h"
+
+namespace plumeroc::engine {
+namespace {
+
+// What a stored message holds, read back from its container.
+struct Stored {
+  WrittenMessage written;
+  store::ContainerImage image;
+  std::vector<std::pair<std::string, std::string>> attachments;  // name, content
+  store::ParsedHeader header;
+};
+
+class Writer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC0", 1);
+    ::tzset();
+    host.settings_.smtpEmail = "moi@exemple.fr";
+  }
+
+  Stored write(const std::string& raw, WriterOptions options = WriterOptions::retrieval()) {
+    MessageWriter writer(host, {"pop.exemple.fr", "paul"}, "123456", static_cast<long>(raw.size()), options);
+    for (const auto& line : text::splitLines(raw)) writer.addLine(line);
+    Stored s;
+    s.written = writer.finish();
+    const auto bytes = platform::readFile(s.written.containerPath);
+    EXPECT_TRUE(bytes.has_value());
+    auto image = store::decodeContainer(*bytes);
+    EXPECT_TRUE(image.has_value());
+    s.image = *image;
+    const auto directory = store::readPackDirectory(s.image.pack);
+    EXPECT_TRUE(directory.has_value());
+    for (const auto& e : directory.value_or(std::vector<store::PackEntry>{}))
+      s.attachments.emplace_back(e.name, s.image.pack.substr(e.offset, e.size));
+    s.header = *store::parseHeaderBlock(s.image.header);
+    EXPECT_FALSE(platform::directoryExists(s.written.basePath + "FI8E"));
+    return s;
+  }
+
+  Stored writeFixture(const std::string& name, WriterOptions options = WriterOptions::retrieval()) {
+    return write(*platform::readFile(std::string(PLUMEROC_TEST_DATA) + "/mime/" + name), options);
+  }
+
+  testing::TempDir dir;
+  testing::FakeWriterHost host{dir.path()};
+};
+
+TEST_F(Writer, PlainTextBodyGetsLinksAndLineBreaks) {
+  const auto s = writeFixture("plain_link.eml");
+  EXPECT_EQ(s.image.text,
+            "voir <a href=\"http://exemple.fr/page?x=1\">http://exemple.fr/page?x=1</a> demain<br>\r\n");
+  EXPECT_EQ(s.written.dateText, "09/12/2026 13:05:09");
+  EXPECT_EQ(s.written.basePath, dir.path() + "popRexempleRfrpaul/09\xB0" "12\xB0" "2026 13\xB0" "05\xB0" "0970");
+  EXPECT_EQ(s.image.info, "123456\r\n0\r\n00\r\n");
+  EXPECT_EQ(s.image.pack, "   0");
+  EXPECT_EQ(s.header.subject, "Le lien");
+  EXPECT_EQ(host.pathIndex.at(0), std::make_pair(std::string("12345609/12/2026 13:05:09"), s.written.containerPath));
+  EXPECT_EQ(host.registered, std::vector<std::string>{s.written.basePath});
+  EXPECT_EQ(s.written.journalLine, "Recu le 09/12/2026 13:05:09 Enregistr\xE9 sous " + s.written.basePath);
+}
+
+TEST_F(Writer, BodyIsChosenBySizes) {
+  EXPECT_EQ(writeFixture("alternative_300_900.eml").image.text.substr(0, 6), "<html>");
+  const auto three = writeFixture("three_parts_10_10_50.eml");
+  EXPECT_EQ(three.image.text, "aaaaaaaa\r\n");  // equal first two sizes win over the largest
+  EXPECT_EQ(writeFixture("alternative_300_900.eml").written.subject, "Lettre d\x92information");
+}
+
+TEST_F(Writer, InlineImagesAndTheIdentifierTag) {
+  const auto s = writeFixture("related_cid_logo.eml");
+  EXPECT_EQ(s.image.text, "<p>Caf\xE9 <img src=\"logo.png\"></p>\r\n");
+  ASSERT_EQ(s.attachments.size(), 1u);
+  EXPECT_EQ(s.attachments[0].first, "logo.png");
+  EXPECT_EQ(s.attachments[0].second.substr(0, 4), "\x89PNG");
+  EXPECT_EQ(s.attachments[0].second.size(), 170u);
+  EXPECT_EQ(s.written.identifier, "4711");
+  EXPECT_EQ(s.image.info.substr(0, 6), "4711\r\n");
+  EXPECT_TRUE(s.written.hasAttachments);
+}
+
+TEST_F(Writer, NamelessPartsAndEmbeddedMessagesBecomeAttachments) {
+  const auto s = writeFixture("mixed_nameless_jpeg_rfc822.eml");
+  ASSERT_EQ(s.attachments.size(), 2u);
+  EXPECT_EQ(s.attachments[0].first, "7.jpeg");
+  EXPECT_EQ(s.attachments[0].second.substr(0, 3), "\xFF\xD8\xFF");
+  EXPECT_EQ(s.attachments[1].first, "Message_RFC7.eml");
+  EXPECT_NE(s.attachments[1].second.find("Texte du message joint.\r\n"), std::string::npos);
+  EXPECT_EQ(s.image.text, "Voici.<br>\r\n");  // a plain part's line ends become <br>
+  EXPECT_EQ(s.written.to, "\"jean@exemple.fr \"<jean@exemple.fr>");  // display part quoted
+}
+
+TEST_F(Writer, NestedMultipartsAreFlattenedAndNamesStayInTheWorkingFolder) {
+  const auto s = writeFixture("nested_alternative_in_mixed.eml");
+  EXPECT_EQ(s.image.text,
+            "<p>Bonjour Paul, voici le rapport du trimestre en pi\xC3\xA8" "ce jointe.</p>"
+            "<p>Cordialement, et \xC3\xA0 bient\xC3\xB4t</p>\r\n");
+  ASSERT_EQ(s.attachments.size(), 1u);
+  EXPECT_EQ(s.attachments[0].first, "rapport T3.pdf");
+  EXPECT_EQ(s.attachments[0].second, "%PDF-1.4 fake\r\n");
+}
+
+TEST_F(Writer, QuotedPrintableSoftBreaksJoinLines) {
+  const auto s = writeFixture("qp_plain_soft_breaks.eml");
+  EXPECT_EQ(s.image.text, "Une ligne assez longue pour \xEAtre coup\xE9""e.<br>Fin.<br><br>\r\n");
+  EXPECT_EQ(s.written.subject, "\xE9t\xE9");
+}
+
+TEST_F(Writer, UndecodableSubjectAndDate) {
+  const auto s = writeFixture("undecodable_subject.eml");
+  EXPECT_EQ(s.written.subject, "Non Conforme");
+  EXPECT_EQ(s.written.dateText, "09/12/2026 13:05:09");  // unreadable date: the time of arrival
+  auto imap = writeFixture("undecodable_subject.eml", WriterOptions::imapDownload());
+  EXPECT_EQ(imap.written.subject, "=?UTF-8?X?abc?=");
+}
+
+TEST_F(Writer, UuencodedDataMayHoldTheWordEnd) {
+  const auto s = writeFixture("uuencoded_attachment.eml");
+  ASSERT_EQ(s.attachments.size(), 1u);
+  EXPECT_EQ(s.attachments[0].first, "end.txt");
+  EXPECT_EQ(s.attachments[0].second, std::string("\x96\xE9\0", 3));
+}
+
+TEST_F(Writer, EpilogueStartsAnEmptyTextPartAndAnUnclosedAttachmentKeepsItsContent) {
+  const auto s = write(
+      "Subject: x\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\n"
+      "corps\r\n--B\r\nContent-Type: text/plain; name=\"a.txt\"\r\nContent-Transfer-Encoding: quoted-printable\r\n"
+      "\r\nd=E9but\r\n");
+  EXPECT_EQ(s.image.text, "corps<br>\r\n");
+  ASSERT_EQ(s.attachments.size(), 1u);
+  EXPECT_EQ(s.attachments[0].second, "d\xE9" "but\r\n");
+  EXPECT_EQ(s.header.to, "moi@exemple.fr");  // no address: the user's own
+}
+
+TEST_F(Writer, RulesSpamAndProtection) {
+  host.settings_.mailprotect = true;
+  host.settings_.mailpass = "secret";
+  host.rule = {RuleResult::Kind::ArchiveFolder, "Factures"};
+  const auto archived = writeFixture("plain_link.eml");
+  EXPECT_EQ(archived.written.basePath.substr(0, dir.path().size() + 17), dir.path() + "ARCHIVE/Factures/");
+  EXPECT_TRUE(host.registered.empty());  // archived by a rule: not in the lists
+  EXPECT_EQ(archived.header.password, "secret");
+
+  host.rule = {};
+  host.settings_.spamActiv = true;
+  host.spam = true;
+  const auto spam = writeFixture("plain_link.eml");
+  EXPECT_TRUE(spam.written.relegatedToSpam);
+  EXPECT_EQ(spam.written.containerPath.substr(0, dir.path().size() + 5), dir.path() + "SPAM/");
+  EXPECT_FALSE(platform::fileExists(spam.written.basePath + ".pvlx"));
+  EXPECT_EQ(host.spamReports, std::vector<std::string>{spam.written.containerPath});
+  EXPECT_EQ(host.pathIndex.back().second, spam.written.containerPath);
+}
+
+TEST_F(Writer, ImportsGoToTheirFolderAndHostileNamesStayInside) {
+  const auto s = write("Subject: y\r\nContent-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\n"
+                       "Content-Type: application/octet-stream; name=\"..\\\\..\\\\\x01" "evil.exe\"\r\n\r\nMZ\r\n--B--\r\n",
+                       WriterOptions::importInto("Import"));
+  EXPECT_EQ(s.written.basePath.substr(0, dir.path().size() + 7), dir.path() + "Import/");
+  ASSERT_EQ(s.attachments.size(), 1u);
+  EXPECT_EQ(s.attachments[0].first, "evil.exe");
+}
+
+}  // namespace
+}  // namespace plumeroc::engine
