@@ -44,6 +44,7 @@ std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();
 std::vector<Command> agendaCommands();
 std::vector<Command> probeCommands();
+std::vector<Command> importCommands();
 std::vector<Command> storeCommands();
 std::vector<Command> dbCommands();
 

@@ -11,4 +11,8 @@ inline constexpr std::string_view kSavedAs = " Enregistr\xE9 sous ";
 inline constexpr std::string_view kCannotCreate = "Impossible de cr\xE9""er ";
 inline constexpr std::string_view kCannotWrite = "Impossible d'\xE9""crire ";
 
+inline constexpr std::string_view kUnreadableFile = "Fichier ILLISIBLE : ";
+inline constexpr std::string_view kMimeImportTab = "Mail import\xE9 MIME ";
+inline constexpr std::string_view kDefaultImportFolder = "Import";
+
 }  // namespace plumeroc::engine::texts

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# plumeroc-cli import-eml on messages written outside the program, checked with store show.
+set -u
+cli=$1
+data=$2
+export PLUMEROC_HOME=$(mktemp -d)
+trap 'rm -rf "$PLUMEROC_HOME"' EXIT
+failures=0
+passed=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
+    failures=$((failures + 1))
+  else
+    passed=$((passed + 1))
+  fi
+}
+field() { "$cli" store show "$1" | awk -F'\t' -v k="$2" '$1 == k { print $2 }'; }
+
+out=$("$cli" import-eml "$data/related_cid_logo.eml" "$data/plain_link.eml" "$data/mixed_nameless_jpeg_rfc822.eml")
+check "import exit" 0 $?
+check "one path per message" 3 "$(echo "$out" | grep -c '\.pvlx$')"
+first=$(echo "$out" | sed -n 1p)
+second=$(echo "$out" | sed -n 2p)
+third=$(echo "$out" | sed -n 3p)
+check "folder" "Import" "$(basename "$(dirname "$first")")"
+check "subject" "[ID=4711] Votre commande" "$(field "$first" subject)"
+check "identifier" "4711" "$(field "$first" identifier)"
+check "sender" "shop@exemple.fr" "$(field "$first" from)"
+check "attachments" 1 "$(field "$first" attachments)"
+check "no attachment" 0 "$(field "$second" attachments)"
+check "sender with name" "Jean Dupont <jean@exemple.fr>" "$(field "$second" from)"
+check "date" "09/12/2026" "$(field "$second" date | cut -c1-10)"
+check "third attachments" 1 "$(field "$third" attachments)"
+check "database lines" 3 "$("$cli" db list | wc -l)"
+data_dir=$(ls -d "$PLUMEROC_HOME"/*/)
+check "user folder" 1 "$(grep -c '^nom2=' "$data_dir/dossier.ini")"
+
+# A file that cannot be read is reported; the others are still stored; exit status 1.
+: > "$PLUMEROC_HOME/vide.eml"
+err=$("$cli" import-eml --folder Import "$PLUMEROC_HOME/vide.eml" "$data/plain_link.eml" 2>&1 >/dev/null)
+check "failure exit" 1 $?
+check "failure message" "Fichier ILLISIBLE : $PLUMEROC_HOME/vide.eml" "$(echo "$err" | head -1)"
+check "still stored" 4 "$("$cli" db list | wc -l)"
+check "folder added once" 1 "$(grep -c '^nom2=' "$data_dir/dossier.ini")"
+
+echo "$passed passed, $failures failed"
+[ $failures -eq 0 ]
