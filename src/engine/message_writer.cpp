@@ -62,10 +62,7 @@ MessageWriter::MessageWriter(MessageWriterHost& host, WriterAccount account, std
   out_.priorityText = "3";
 }
 
-MessageWriter::~MessageWriter() {
-  if (attachment_) std::fclose(attachment_);
-  if (!workingFolder_.empty()) platform::removeTree(workingFolder_);
-}
+MessageWriter::~MessageWriter() = default;
 
 void MessageWriter::addLine(std::string_view line) {
   switch (state_) {
@@ -207,9 +204,6 @@ void MessageWriter::setUpStorage() {
       folder, out_.dateText, [this](unsigned bound) { return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound))); });
   if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
   out_.basePath = folder + *name;
-  workingFolder_ = out_.basePath + std::string(store::kWorkingFolderSuffix) + "/";
-  if (!platform::ensureDirectory(workingFolder_))
-    throw std::runtime_error(std::string(texts::kCannotCreate) + workingFolder_);
 
   const config::Settings& settings = host_.settings();
   if (out_.to.find('@') == npos) out_.to = settings.smtpEmail;
@@ -284,12 +278,14 @@ void MessageWriter::endOfPartHeader() {
 
 void MessageWriter::openAttachment(const std::string& name) {
   out_.hasAttachments = true;
-  const std::string path = workingFolder_ + name;
-  if (text::equalsIgnoreCase(std::string_view(name).substr(name.size() >= 4 ? name.size() - 4 : 0), ".ATT"))
-    encryptedAttachment_ = path;
-  if (attachmentNames_.insert(name).second) attachmentFiles_.push_back(path);
-  attachment_ = std::fopen(platform::nativePath(path).c_str(), "wb");
-  if (!attachment_) throw std::runtime_error(std::string(texts::kCannotCreate) + path);
+  if (text::endsWithIgnoreCase(name, ".ATT")) encryptedAttachment_ = name;
+  // The same name twice: one attachment, its content started again (as a file would be truncated).
+  const auto [it, added] = attachmentIndex_.emplace(name, attachments_.size());
+  if (added)
+    attachments_.push_back({name, {}});
+  else
+    attachments_[it->second].content.clear();
+  current_ = it->second;
   if (!text::trim(contentId_).empty()) imageMap_.emplace_back(contentId_, name);
   contentId_.clear();
   partName_.clear();
@@ -297,19 +293,11 @@ void MessageWriter::openAttachment(const std::string& name) {
   accumulator_.clear();
 }
 
-void MessageWriter::writeAttachment(std::string_view bytes) {
-  if (attachment_ && std::fwrite(bytes.data(), 1, bytes.size(), attachment_) != bytes.size())
-    throw std::runtime_error(std::string(texts::kCannotWrite) + out_.basePath);
-}
-
 void MessageWriter::closeAttachment() {
-  if (encoding_ == TransferEncoding::QuotedPrintable && !accumulator_.empty()) writeAttachment(decodeQp(accumulator_));
+  if (encoding_ == TransferEncoding::QuotedPrintable && !accumulator_.empty())
+    attachments_[current_].content += decodeQp(accumulator_);
   accumulator_.clear();
-  if (attachment_) {
-    const bool ok = std::fclose(attachment_) == 0;
-    attachment_ = nullptr;
-    if (!ok) throw std::runtime_error(std::string(texts::kCannotWrite) + out_.basePath);
-  }
+  current_ = npos;
 }
 
 void MessageWriter::closeTextPart(bool atEnd) {
@@ -333,7 +321,7 @@ void MessageWriter::textBodyLine(std::string_view line) {
     return;
   }
   if (encoding_ == TransferEncoding::Base64)
-    base64Text_ += mail::decodeBase64Line(text::trim(line));  // encoded lines split the text anywhere
+    mail::appendBase64Line(text::trim(line), base64Text_);  // encoded lines split the text anywhere
   else
     textLines_.emplace_back(line);
 }
@@ -346,19 +334,18 @@ void MessageWriter::attachmentLine(std::string_view line) {
   }
   switch (encoding_) {
     case TransferEncoding::None:
-      writeAttachment(line);
-      writeAttachment("\r\n");
+      attachments_[current_].content.append(line).append("\r\n");
       break;
     case TransferEncoding::QuotedPrintable:
       accumulator_ += text::trim(line);
       accumulator_ += "\r\n";
       break;
-    case TransferEncoding::Base64: writeAttachment(mail::decodeBase64Line(line)); break;
+    case TransferEncoding::Base64: mail::appendBase64Line(line, attachments_[current_].content); break;
     case TransferEncoding::Uuencode: {
       // Only the "begin" and "end" lines are skipped: data lines may hold those letters too.
       const std::string u = upper(text::trim(line));
       if (startsWith(u, "BEGIN ") || u == "END") break;
-      writeAttachment(mail::uudecodeLine(line));
+      attachments_[current_].content += mail::uudecodeLine(line);
       break;
     }
   }
@@ -388,7 +375,7 @@ void MessageWriter::singleBodyLine(std::string_view line) {
       }
       break;
     }
-    case TransferEncoding::Base64: base64Text_ += mail::decodeBase64Line(text::trim(line)); break;
+    case TransferEncoding::Base64: mail::appendBase64Line(text::trim(line), base64Text_); break;
     case TransferEncoding::Uuencode: break;
   }
 }
@@ -413,7 +400,7 @@ std::string MessageWriter::chooseBody() const {
   return textParts_[chosen];
 }
 
-WrittenMessage MessageWriter::finish() {
+store::ContainerImage MessageWriter::buildImage() {
   if (state_ == State::Headers || state_ == State::AddressContinuation) {
     subjectContinues_ = false;
     endOfHeader();  // a message that is all header
@@ -447,9 +434,8 @@ WrittenMessage MessageWriter::finish() {
   std::string body = joinWithCrLf(bodyLines);
   for (const auto& [id, name] : imageMap_) replaceAll(body, "cid:" + id, name);
   if (!encryptedAttachment_.empty() && options_.decodeAttFile && host_.settings().att) {
-    if (const auto att = platform::readFile(encryptedAttachment_, std::size_t{64} << 20)) {
-      body += std::string(texts::kAttDecoded) + mail::decodeFormText(*att) + "\r\n";
-    }
+    const auto& att = attachments_[attachmentIndex_.at(encryptedAttachment_)].content;
+    body += std::string(texts::kAttDecoded) + mail::decodeFormText(att) + "\r\n";
   }
 
   if (options_.receiptNotification) {
@@ -462,17 +448,15 @@ WrittenMessage MessageWriter::finish() {
     }
   }
 
-  // The pack, from the attachment files in their order.
-  std::vector<store::Attachment> attachments;
-  for (const auto& path : attachmentFiles_) {
-    auto content = platform::readFile(path);
-    if (!content) throw std::runtime_error(std::string(texts::kAttachmentsMissing));
-    attachments.push_back({path.substr(workingFolder_.size()), std::move(*content)});
-  }
-  const auto pack = store::buildPack(attachments);
+  // The pack, from the attachments in their order.
+  const auto pack = store::buildPack(attachments_);
   if (!pack) throw std::runtime_error(std::string(texts::kAttachmentsMissing));
 
-  const std::string container = store::encodeContainer({info_, *pack, body, header_});
+  return {info_, *pack, std::move(body), header_};
+}
+
+WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
+  const std::string container = store::encodeContainer(image);
   const std::string now = platform::dateText(host_.now());
   out_.journalLine = "Recu le " + now + std::string(texts::kSavedAs) + out_.basePath;
 
@@ -490,9 +474,9 @@ WrittenMessage MessageWriter::finish() {
     platform::writeFileAtomically(out_.containerPath, container);
     if (options_.registerMessage && out_.rule.kind != RuleResult::Kind::ArchiveFolder) host_.registerMessage(out_);
   }
-  platform::removeTree(workingFolder_);
-  workingFolder_.clear();
   return out_;
 }
+
+WrittenMessage MessageWriter::finish() { return storeImage(buildImage()); }
 
 }  // namespace plumeroc::engine

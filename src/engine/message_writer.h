@@ -3,15 +3,17 @@
 // structure line by line (its own single-pass line machine: a flat list of boundaries, nested
 // multiparts flattened), decodes the text parts and attachments, chooses the body, and writes the
 // container. Lines come one at a time, so a message is never held whole.
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "engine/mime_header_rules.h"
 #include "engine/writer_host.h"
+#include "store/attachment_pack.h"
+#include "store/container.h"
 
 namespace plumeroc::engine {
 
@@ -52,6 +54,11 @@ class MessageWriter {
   // working folder and partial files are removed either way.
   WrittenMessage finish();
 
+  // finish() in its two halves, for callers that time or store them apart: the stored message
+  // in memory (body chosen, pack built), then the container written and the message registered.
+  store::ContainerImage buildImage();
+  WrittenMessage storeImage(const store::ContainerImage& image);
+
  private:
   enum class State { Headers, AddressContinuation, Preamble, PartHeaders, TextBody, AttachmentBody, SingleBody };
 
@@ -69,7 +76,6 @@ class MessageWriter {
   void setUpStorage();
   void closeTextPart(bool atEnd);
   void openAttachment(const std::string& name);
-  void writeAttachment(std::string_view bytes);
   void closeAttachment();
   std::string decodedSubject(const std::string& raw) const;
   std::string chooseBody() const;
@@ -96,13 +102,14 @@ class MessageWriter {
   bool textOpen_ = false;
   std::string accumulator_;
   std::vector<std::string> textParts_;  // the decoded text parts, "1.txt" first
-  std::vector<std::string> attachmentFiles_;
-  std::unordered_set<std::string> attachmentNames_;
+  // The decoded attachments, kept in memory: the container holds them all anyway, and nothing
+  // is left on disk if the writer stops half-way.
+  std::vector<store::Attachment> attachments_;
+  std::unordered_map<std::string, std::size_t> attachmentIndex_;
+  std::size_t current_ = 0;
   std::vector<std::pair<std::string, std::string>> imageMap_;  // content id, name
   std::string encryptedAttachment_;
   bool storageReady_ = false;
-  std::string workingFolder_;
-  std::FILE* attachment_ = nullptr;
   std::string header_;  // the header file's content
   std::string info_;
 };

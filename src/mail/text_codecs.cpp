@@ -84,30 +84,51 @@ std::string decodeQuotedPrintable(std::string_view text) {
   return out;
 }
 
-std::string decodeBase64Line(std::string_view line) {
-  std::string out;
-  out.reserve(line.size() * 3 / 4);
+void appendBase64Line(std::string_view line, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + line.size() * 3 / 4 + 3);
+  char* dst = out.data() + start;
   unsigned bits = 0;
   int count = 0;
-  for (char c : line) {
-    if (c == '=') break;
+  // Whole groups of four alphabet characters, the common case, without a test per character.
+  const auto* p = reinterpret_cast<const unsigned char*>(line.data());
+  std::size_t i = 0;
+  for (; i + 4 <= line.size(); i += 4) {
+    const int a = kBase64[p[i]], b = kBase64[p[i + 1]], c2 = kBase64[p[i + 2]], d = kBase64[p[i + 3]];
+    if ((a | b | c2 | d) < 0) break;
+    const unsigned v = (static_cast<unsigned>(a) << 18) | (static_cast<unsigned>(b) << 12) |
+                       (static_cast<unsigned>(c2) << 6) | static_cast<unsigned>(d);
+    *dst++ = static_cast<char>((v >> 16) & 0xFF);
+    *dst++ = static_cast<char>((v >> 8) & 0xFF);
+    *dst++ = static_cast<char>(v & 0xFF);
+  }
+  for (char c : line.substr(i)) {
     const int v = kBase64[static_cast<unsigned char>(c)];
-    if (v < 0) continue;
+    if (v < 0) {
+      if (c == '=') break;
+      continue;
+    }
     bits = (bits << 6) | static_cast<unsigned>(v);
     if (++count == 4) {
-      out += static_cast<char>((bits >> 16) & 0xFF);
-      out += static_cast<char>((bits >> 8) & 0xFF);
-      out += static_cast<char>(bits & 0xFF);
+      *dst++ = static_cast<char>((bits >> 16) & 0xFF);
+      *dst++ = static_cast<char>((bits >> 8) & 0xFF);
+      *dst++ = static_cast<char>(bits & 0xFF);
       bits = 0;
       count = 0;
     }
   }
   if (count == 2) {
-    out += static_cast<char>((bits >> 4) & 0xFF);
+    *dst++ = static_cast<char>((bits >> 4) & 0xFF);
   } else if (count == 3) {
-    out += static_cast<char>((bits >> 10) & 0xFF);
-    out += static_cast<char>((bits >> 2) & 0xFF);
+    *dst++ = static_cast<char>((bits >> 10) & 0xFF);
+    *dst++ = static_cast<char>((bits >> 2) & 0xFF);
   }
+  out.resize(static_cast<std::size_t>(dst - out.data()));
+}
+
+std::string decodeBase64Line(std::string_view line) {
+  std::string out;
+  appendBase64Line(line, out);
   return out;
 }
 

@@ -17,6 +17,8 @@ std::string decodeQuotedPrintable(std::string_view text);
 // One base64 line by itself: groups of four characters from the line start, "=" ends the data,
 // characters outside the alphabet are skipped, a short last group gives the whole bytes it holds.
 std::string decodeBase64Line(std::string_view line);
+// The same, appended to out (no allocation per line for a long attachment).
+void appendBase64Line(std::string_view line, std::string& out);
 
 // One uuencoded line: the first character gives the byte count, then groups of four characters.
 std::string uudecodeLine(std::string_view line);
