@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless_writer_host.h"
 #include "engine/message_writer.h"
 #include "platform/file_io.h"
 #include "store/container.h"
@@ -96,28 +97,6 @@ std::size_t corpusBytes() {
   return n;
 }
 
-class Host final : public engine::MessageWriterHost {
- public:
-  explicit Host(std::string dir) : dir_(std::move(dir)) {}
-  const config::Settings& settings() const override { return settings_; }
-  const std::string& dataDirectory() const override { return dir_; }
-  std::time_t now() override { return 1796821509; }
-  int randomBelow(int below) override { return below > 1 ? static_cast<int>(rng_() % static_cast<unsigned>(below)) : 0; }
-  engine::RuleResult askRules(const std::string&, const std::string&) override { return {}; }
-  bool isSpam(const engine::WrittenMessage&, long) override { return false; }
-  void addPathIndex(const std::string&, const std::string&) override {}
-  void registerMessage(const engine::WrittenMessage&) override {}
-  void reportSpam(const engine::WrittenMessage&) override {}
-  void queueReceiptNotification(const engine::WrittenMessage&) override {}
-  const config::AccountList& accounts() const override { return accounts_; }
-
- private:
-  std::string dir_;
-  config::Settings settings_;
-  config::AccountList accounts_;
-  std::mt19937 rng_{7};
-};
-
 std::string tempDir() {
   std::string pattern = "/tmp/plumeroc-bench-writer-XXXXXX";
   if (!mkdtemp(pattern.data())) std::abort();
@@ -146,7 +125,7 @@ void forEachLine(std::string_view raw, Fn fn) {
 // Decoding: the writer up to the stored message in memory (body chosen, pack built).
 void BM_WriterDecode(benchmark::State& state) {
   const std::string dir = tempDir();
-  Host host(dir);
+  engine::HeadlessWriterHost host({}, {}, dir, {}, 7);
   for (auto _ : state) {
     for (const auto& raw : corpus()) {
       engine::MessageWriter writer(host, {"pop.exemple.fr", "paul"}, "1", static_cast<long>(raw.size()));
@@ -162,7 +141,7 @@ BENCHMARK(BM_WriterDecode)->Unit(benchmark::kMillisecond)->Iterations(3);
 // Decoding and storing: the whole writer as the retrieval runs it, each container durable.
 void BM_WriterDecodeAndStore(benchmark::State& state) {
   const std::string dir = tempDir();
-  Host host(dir);
+  engine::HeadlessWriterHost host({}, {}, dir, {}, 7);
   for (auto _ : state) {
     for (const auto& raw : corpus()) {
       engine::MessageWriter writer(host, {"pop.exemple.fr", "paul"}, "1", static_cast<long>(raw.size()));

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/headless_writer_host.h"
 #include "engine/message_writer.h"
 #include "platform/file_io.h"
 #include "text/lines.h"
@@ -14,42 +15,26 @@ namespace {
 
 using namespace plumeroc;
 
-class Host final : public engine::MessageWriterHost {
- public:
-  explicit Host(std::string dir) : dir_(std::move(dir)) { settings_.spamActiv = true; settings_.att = true; }
-  const config::Settings& settings() const override { return settings_; }
-  const std::string& dataDirectory() const override { return dir_; }
-  std::time_t now() override { return 1796821509; }
-  int randomBelow(int below) override { return below > 1 ? (counter_++ % below) : 0; }
-  engine::RuleResult askRules(const std::string&, const std::string&) override { return {}; }
-  bool isSpam(const engine::WrittenMessage& m, long) override { return m.subject.size() % 2 == 1; }
-  void addPathIndex(const std::string&, const std::string&) override {}
-  void registerMessage(const engine::WrittenMessage&) override {}
-  void reportSpam(const engine::WrittenMessage&) override {}
-  void queueReceiptNotification(const engine::WrittenMessage&) override {}
-  const config::AccountList& accounts() const override { return accounts_; }
-
- private:
-  std::string dir_;
-  config::Settings settings_;
-  config::AccountList accounts_;
-  int counter_ = 0;
-};
-
+// Never destroyed, so that the exit handler that removes it can still read it.
 const std::string& dataDir() {
-  static const std::string dir = [] {
+  static const std::string* const dir = [] {
     std::string pattern = "/tmp/plumeroc-fuzz-writer-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
+    auto* path = new std::string(pattern + "/");
     std::atexit([] { plumeroc::platform::removeTree(dataDir()); });
-    return pattern + "/";
+    return path;
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static Host host(dataDir());
+  static engine::HeadlessWriterHost host = [] {
+    config::Settings settings;
+    settings.att = true;
+    return engine::HeadlessWriterHost(settings, {}, dataDir(), {}, 1);
+  }();
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
   try {
     engine::MessageWriter writer(host, {"pop.x.fr", "u"}, "1", static_cast<long>(size));

@@ -1,9 +1,8 @@
 // import-eml: raw message files into a user folder, as the MIME import window does.
-#include <ctime>
 #include <iostream>
-#include <random>
 
 #include "cli/cli_command.h"
+#include "engine/headless_writer_host.h"
 #include "engine/mime_import.h"
 #include "platform/file_io.h"
 #include "store/container_summary.h"
@@ -13,37 +12,6 @@
 
 namespace plumeroc::cli {
 namespace {
-
-// The writer's host without windows: no rules, spam tests or notifications apply to an import;
-// stored messages get their database line.
-class ImportHost final : public engine::MessageWriterHost {
- public:
-  ImportHost(const config::Configuration& configuration, std::string dataDir, store::MessageDatabase& database)
-      : configuration_(configuration), dataDir_(std::move(dataDir)), database_(database) {}
-
-  const config::Settings& settings() const override { return configuration_.settings; }
-  const std::string& dataDirectory() const override { return dataDir_; }
-  std::time_t now() override { return std::time(nullptr); }
-  int randomBelow(int below) override {
-    return below <= 1 ? 0 : std::uniform_int_distribution<int>(0, below - 1)(random_);
-  }
-  engine::RuleResult askRules(const std::string&, const std::string&) override { return {}; }
-  bool isSpam(const engine::WrittenMessage&, long) override { return false; }
-  void addPathIndex(const std::string&, const std::string&) override {}
-  void registerMessage(const engine::WrittenMessage& message) override {
-    if (const auto summary = store::readContainerSummary(message.containerPath))
-      database_.databaseencode(store::databaseRecord(*summary, message.containerPath, store::kOriginImport));
-  }
-  void reportSpam(const engine::WrittenMessage&) override {}
-  void queueReceiptNotification(const engine::WrittenMessage&) override {}
-  const config::AccountList& accounts() const override { return configuration_.accounts; }
-
- private:
-  const config::Configuration& configuration_;
-  std::string dataDir_;
-  store::MessageDatabase& database_;
-  std::mt19937 random_{std::random_device{}()};
-};
 
 void importEml(CliContext& ctx, const Arguments& args) {
   std::string folder;
@@ -65,7 +33,13 @@ void importEml(CliContext& ctx, const Arguments& args) {
   const std::string databasePath = ctx.files.path(store::kDatabaseFileName);
   if (!database.loadFile(databasePath)) throw CliError("Impossible de lire " + databasePath);
 
-  ImportHost host(configuration, ctx.files.dataDir, database);
+  engine::HeadlessWriterHost host(configuration.settings, configuration.accounts, ctx.files.dataDir,
+                                 [&](const engine::WrittenMessage& message) {
+                                   // Imported messages get their database line, as the lists read it.
+                                   if (const auto summary = store::readContainerSummary(message.containerPath))
+                                     database.databaseencode(store::databaseRecord(*summary, message.containerPath,
+                                                                                   store::kOriginImport));
+                                 });
   const auto result = engine::importMimeFiles(host, configuration.folders, configuration.accounts, folder, files);
   for (const auto& message : result.stored) printLine(ctx.out, message.containerPath);
   for (const auto& failure : result.failures) std::cerr << text::cp1252ToUtf8(failure) << '\n';

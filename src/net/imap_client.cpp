@@ -63,32 +63,10 @@ std::string imapSequenceSet(std::vector<std::uint32_t> numbers) {
   return out;
 }
 
-ImapClient::ImapClient(ImapOptions options) : options_(std::move(options)) {
-  cancel_ = options_.connection.cancel ? options_.connection.cancel : std::make_shared<CancelSignal>();
-  options_.connection.cancel = cancel_;
-}
+ImapClient::ImapClient(ImapOptions options)
+    : ClientSession(options.connection), options_(std::move(options)) {}
 
 ImapClient::~ImapClient() = default;
-
-bool ImapClient::isTls() const { return connection_ && connection_->isTls(); }
-
-Connection& ImapClient::live() {
-  if (!connection_) throw NetError(NetErrorKind::Closed, std::string(texts::kNotConnected));
-  return *connection_;
-}
-
-template <class F>
-auto ImapClient::guarded(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const NetError& e) {
-    if (e.kind() != NetErrorKind::Refused) disconnect();
-    throw;
-  } catch (...) {
-    disconnect();
-    throw;
-  }
-}
 
 std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vector<Arg>& args, const Progress& progress) {
   Connection& c = live();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/client_session.h"
 #include "net/connection.h"
 #include "net/imap_reader.h"
 #include "net/mail_server.h"
@@ -39,18 +40,16 @@ struct ImapFetched {
   std::string data;          // the item asked for
 };
 
-class ImapClient {
+class ImapClient final : public ClientSession {
  public:
   explicit ImapClient(ImapOptions options = {});
-  ~ImapClient();
+  ~ImapClient() override;
   ImapClient(const ImapClient&) = delete;
   ImapClient& operator=(const ImapClient&) = delete;
 
   // Greeting, CAPABILITY, TLS (implicit, or STARTTLS: required with the secure flag, used
   // whenever offered), LOGIN. A refused login throws NetError(Authentication).
   void connect(const MailServer& server);
-  bool connected() const { return connection_ != nullptr; }
-  bool isTls() const;
   const std::vector<std::string>& capabilities() const { return capabilities_; }
   std::vector<std::string> capability();  // asks the server again
 
@@ -75,27 +74,21 @@ class ImapClient {
   void remove(std::string_view folder);  // DELETE
   // LOGOUT and close; errors are ignored.
   void logout();
-  void disconnect();
-  void cancel() { cancel_->cancel(); }
+  void disconnect() override;
 
  private:
   struct Arg {
     std::string text;
     bool string = false;  // sent quoted, or as a literal when it must be
   };
-  Connection& live();
   // Sends one command and returns its untagged responses; a NO or BAD throws Refused
   // (Authentication for LOGIN).
   std::vector<ImapResponse> run(std::string_view verb, const std::vector<Arg>& args = {}, const Progress& progress = {});
   std::string fetchItem(bool byUid, std::uint32_t id, std::string_view item, const Progress& progress);
   void readCapabilities(const std::vector<ImapResponse>& responses);
   bool offers(std::string_view capability) const;
-  template <class F>
-  auto guarded(F&& f) -> decltype(f());
 
   ImapOptions options_;
-  std::shared_ptr<CancelSignal> cancel_;
-  std::unique_ptr<Connection> connection_;
   std::unique_ptr<ImapReader> reader_;
   std::vector<std::string> capabilities_;
   std::string lastCode_;  // response code of the last completed command

@@ -48,34 +48,10 @@ std::string numbered(std::string_view verb, std::uint32_t n, std::string_view ta
 
 }  // namespace
 
-Pop3Client::Pop3Client(Pop3Options options) : options_(std::move(options)) {
-  cancel_ = options_.connection.cancel ? options_.connection.cancel : std::make_shared<CancelSignal>();
-  options_.connection.cancel = cancel_;
-}
+Pop3Client::Pop3Client(Pop3Options options)
+    : ClientSession(options.connection), options_(std::move(options)) {}
 
 Pop3Client::~Pop3Client() = default;
-
-bool Pop3Client::isTls() const { return connection_ && connection_->isTls(); }
-
-Connection& Pop3Client::live() {
-  if (!connection_) throw NetError(NetErrorKind::Closed, std::string(texts::kNotConnected));
-  return *connection_;
-}
-
-// Any failure but a plain refusal leaves answers unread on the wire: the connection cannot be
-// trusted to stay in step and is dropped (without QUIT, so no deletion is committed).
-template <class F>
-auto Pop3Client::guarded(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const NetError& e) {
-    if (e.kind() != NetErrorKind::Refused) connection_.reset();
-    throw;
-  } catch (...) {
-    connection_.reset();
-    throw;
-  }
-}
 
 std::string Pop3Client::simpleCommand(std::string_view command, std::string_view verb) {
   Connection& c = live();
@@ -309,7 +285,5 @@ void Pop3Client::quit() {
   }
   connection_.reset();
 }
-
-void Pop3Client::disconnect() { connection_.reset(); }
 
 }  // namespace plumeroc::net

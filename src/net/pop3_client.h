@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/client_session.h"
 #include "net/connection.h"
 #include "net/mail_server.h"
 
@@ -47,18 +48,16 @@ struct Pop3Message {
   std::vector<std::string> lines;  // without line ends, dots unstuffed
 };
 
-class Pop3Client {
+class Pop3Client final : public ClientSession {
  public:
   explicit Pop3Client(Pop3Options options = {});
-  ~Pop3Client();
+  ~Pop3Client() override;
   Pop3Client(const Pop3Client&) = delete;
   Pop3Client& operator=(const Pop3Client&) = delete;
 
   // Greeting, CAPA, TLS (implicit, or STLS: required with the secure flag, used whenever
   // offered), USER/PASS. A refused login throws NetError(Authentication).
   void connect(const MailServer& server);
-  bool connected() const { return connection_ != nullptr; }
-  bool isTls() const;
   bool pipelining() const { return pipelining_; }
   const std::vector<std::string>& capabilities() const { return capabilities_; }
 
@@ -82,24 +81,15 @@ class Pop3Client {
   std::string uidl(std::uint32_t number);   // UIDL n
   // QUIT (the server commits the deletions) and close; errors are ignored.
   void quit();
-  // Drops the connection without QUIT: the server forgets the deletions.
-  void disconnect();
-  // From any thread: the running or next wait ends with NetError(Cancelled).
-  void cancel() { cancel_->cancel(); }
 
  private:
-  Connection& live();
   std::string simpleCommand(std::string_view command, std::string_view verb);
   void readLines(const std::function<void(std::string_view)>& onLine, const Progress& progress = {});
   void pipeline(std::size_t count, const std::function<std::string(std::size_t)>& command,
                 const std::function<void(std::size_t)>& receive);
   void readCapabilities();
-  template <class F>
-  auto guarded(F&& f) -> decltype(f());
 
   Pop3Options options_;
-  std::shared_ptr<CancelSignal> cancel_;
-  std::unique_ptr<Connection> connection_;
   std::vector<std::string> capabilities_;
   bool pipelining_ = false;
 };

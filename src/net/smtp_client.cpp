@@ -70,32 +70,10 @@ std::string smtpDataText(std::string_view message) {
   return all;
 }
 
-SmtpClient::SmtpClient(SmtpOptions options) : options_(std::move(options)) {
-  cancel_ = options_.connection.cancel ? options_.connection.cancel : std::make_shared<CancelSignal>();
-  options_.connection.cancel = cancel_;
-}
+SmtpClient::SmtpClient(SmtpOptions options)
+    : ClientSession(options.connection), options_(std::move(options)) {}
 
 SmtpClient::~SmtpClient() = default;
-
-bool SmtpClient::isTls() const { return connection_ && connection_->isTls(); }
-
-Connection& SmtpClient::live() {
-  if (!connection_) throw NetError(NetErrorKind::Closed, std::string(texts::kNotConnected));
-  return *connection_;
-}
-
-template <class F>
-auto SmtpClient::guarded(F&& f) -> decltype(f()) {
-  try {
-    return f();
-  } catch (const NetError& e) {
-    if (e.kind() != NetErrorKind::Refused) connection_.reset();
-    throw;
-  } catch (...) {
-    connection_.reset();
-    throw;
-  }
-}
 
 void SmtpClient::reportStatus(std::string_view text) const {
   if (status_) status_(text);
@@ -281,7 +259,5 @@ void SmtpClient::quit() {
   }
   connection_.reset();
 }
-
-void SmtpClient::disconnect() { connection_.reset(); }
 
 }  // namespace plumeroc::net

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "net/client_session.h"
 #include "net/connection.h"
 #include "net/mail_server.h"
 #include "net/smtp_reader.h"
@@ -31,10 +32,10 @@ struct SmtpResult {
   std::string reply;                 // the server's acceptance of the message
 };
 
-class SmtpClient {
+class SmtpClient final : public ClientSession {
  public:
   explicit SmtpClient(SmtpOptions options = {});
-  ~SmtpClient();
+  ~SmtpClient() override;
   SmtpClient(const SmtpClient&) = delete;
   SmtpClient& operator=(const SmtpClient&) = delete;
 
@@ -44,8 +45,6 @@ class SmtpClient {
   // Greeting, EHLO (HELO when refused), STARTTLS (required with the secure flag, used whenever
   // offered), and with authenticate AUTH LOGIN, or AUTH PLAIN when LOGIN is not offered.
   void connect(const MailServer& server, bool authenticate);
-  bool connected() const { return connection_ != nullptr; }
-  bool isTls() const;
   // The EHLO keywords and their parameters ("AUTH PLAIN LOGIN", "PIPELINING", ...).
   const std::vector<std::string>& extensions() const { return extensions_; }
 
@@ -55,11 +54,8 @@ class SmtpClient {
   SmtpResult send(std::string_view from, const std::vector<std::string>& recipients, std::string_view message,
                   const Progress& progress = {});
   void quit();
-  void disconnect();
-  void cancel() { cancel_->cancel(); }
 
  private:
-  Connection& live();
   SmtpReply command(std::string_view line);
   void hello(const std::string& name);
   void authenticate(const MailServer& server);
@@ -67,12 +63,8 @@ class SmtpClient {
   void reportStatus(std::string_view text) const;
   void sendData(std::string_view message, const Progress& progress);
   void reset();
-  template <class F>
-  auto guarded(F&& f) -> decltype(f());
 
   SmtpOptions options_;
-  std::shared_ptr<CancelSignal> cancel_;
-  std::unique_ptr<Connection> connection_;
   std::vector<std::string> extensions_;
   std::function<void(std::string_view)> status_;
 };
