@@ -46,6 +46,7 @@ std::vector<Command> agendaCommands();
 std::vector<Command> probeCommands();
 std::vector<Command> storeCommands();
 std::vector<Command> dbCommands();
+std::vector<Command> listCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);
