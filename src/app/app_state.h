@@ -24,10 +24,14 @@ struct OperationFlags {
   bool any() const { return CheckRunning || RetrieveRunning || SendRunning || DeleteRunning; }
   bool& flag(Operation op) {
     switch (op) {
-      case Operation::Check: return CheckRunning;
-      case Operation::Retrieve: return RetrieveRunning;
-      case Operation::Send: return SendRunning;
-      case Operation::Delete: return DeleteRunning;
+      case Operation::Check:
+        return CheckRunning;
+      case Operation::Retrieve:
+        return RetrieveRunning;
+      case Operation::Send:
+        return SendRunning;
+      case Operation::Delete:
+        return DeleteRunning;
     }
     return CheckRunning;
   }

@@ -19,7 +19,8 @@ inline constexpr std::string_view kCountClose = " )";
 
 // The information tab.
 inline constexpr std::string_view kHeadersInMemory = " header(s) charg\xE9(s) en m\xE9moire";
-inline constexpr std::string_view kHeadersAdvice = " ( Pour un chargement optimal, stockez vos mails dans les archives )";
+inline constexpr std::string_view kHeadersAdvice =
+    " ( Pour un chargement optimal, stockez vos mails dans les archives )";
 inline constexpr std::string_view kTabsActive = " tabsheets activ\xE9s";
 inline constexpr std::string_view kSlowdown = "Ces \xE9l\xE9ments peuvent ralentir le chargement ";
 inline constexpr std::string_view kSlowdownTransparency = "-> transparence ";
@@ -55,7 +56,8 @@ inline constexpr std::string_view kTransferAccountSeparator = " : ";
 // Loading window and log lines.
 inline constexpr std::string_view kLoadingWindow = "Chargement en cours...";
 inline constexpr std::string_view kFirstStart = "Premier d\xE9marrage pour l'utilisateur ";
-inline constexpr std::string_view kBuildingTabs = "Cr\xE9""ation des fen\xEAtres en fonction des utilisateurs et des comptes";
+inline constexpr std::string_view kBuildingTabs =
+    "Cr\xE9""ation des fen\xEAtres en fonction des utilisateurs et des comptes";
 inline constexpr std::string_view kRemovingTabs = "Suppresions des TABS";
 inline constexpr std::string_view kLoadingAccountMails = "Chargement des mails ";
 inline constexpr std::string_view kLoadingFavourites = "Chargement des messages favoris";
@@ -68,7 +70,8 @@ inline constexpr std::string_view kSettingsSaved = "Le logiciel a sauvegard\xE9 
 inline constexpr std::string_view kProcessesEnded = "Fin des processus";
 inline constexpr std::string_view kProcessEnded = "Fin du processus";
 inline constexpr std::string_view kThreadStoppedByUser = "Le thread  a \xE9t\xE9 stopp\xE9 par l'utilisateur !";
-inline constexpr std::string_view kUserStartsSending = "L'utilisateur lance le thread d'envoi des messages sur le serveur";
+inline constexpr std::string_view kUserStartsSending =
+    "L'utilisateur lance le thread d'envoi des messages sur le serveur";
 
 // Message boxes.
 inline constexpr std::string_view kCaptionError = "Erreur";
@@ -79,11 +82,13 @@ inline constexpr std::string_view kBadMailFile = "Un fichier mail est erron\xE9 
 inline constexpr std::string_view kMenuUpdateFailed = "MAJMENU impossible";
 // A list file that is there but cannot be read; followed by its path. Nothing is saved over it.
 inline constexpr std::string_view kUnreadableFile = "Lecture impossible, le fichier est conserv\xE9 tel quel : ";
-inline constexpr std::string_view kOutboxNotEmpty = "Il y'a des mails dans votre bo\xEEte d'envoi.\rVoulez vous les envoyer ?";
+inline constexpr std::string_view kOutboxNotEmpty =
+    "Il y'a des mails dans votre bo\xEEte d'envoi.\rVoulez vous les envoyer ?";
 inline constexpr std::string_view kOperationsRunning =
     "Attention des op\xE9rations sur le serveur sont encore actives, vous devez arr\xEAter ces op\xE9rations "
     "\rVoulez vous arr\xEAter ces op\xE9rations ?";
-inline constexpr std::string_view kWindowsOpen = "Des fen\xEAtres sont encore ouvertes, souhaitez vous tout de m\xEAme quitter ?\r\n";
+inline constexpr std::string_view kWindowsOpen =
+    "Des fen\xEAtres sont encore ouvertes, souhaitez vous tout de m\xEAme quitter ?\r\n";
 inline constexpr std::string_view kWindowsOpenMails = " Mails ouvert(s)\r\n";
 inline constexpr std::string_view kWindowsOpenCompose = " fen\xEAtre d'\xE9""criture(s) ouverte(s)";
 inline constexpr std::string_view kReallyQuit = "Voulez-vous Quitter ?";

@@ -139,8 +139,8 @@ bool Application::CHARGECONF() {
   ChargerBOITEENVOIE();
   if (settings.spamActiv) {
     const text::MatchList noExemptions;
-    ListLoadContext context{paths_.dataDir, database_, pathIndex_, log_, ui_, sortDirection_, loading_.progress,
-                            settings, noExemptions, contacts_, storedCount_, now()};
+    ListLoadContext context{paths_.dataDir,    database_, pathIndex_,   log_,      ui_,          sortDirection_,
+                            loading_.progress, settings,  noExemptions, contacts_, storedCount_, now()};
     chargerlespam(context, tabs_.spamList());
   }
   fillAccountSummary();
@@ -226,25 +226,35 @@ void Application::windcompte() {
 }
 
 void Application::fillLists() {
-  std::vector<std::string> accountFolders, userFolders;
-  for (const auto& a : config_.accounts) accountFolders.push_back(text::accountFolderName(a.server, a.user));
-  for (const auto& f : config_.folders) userFolders.push_back(f.dirName);
-  storedCount_ = store::countStoredMessages(paths_.dataDir, accountFolders, userFolders);
+  // Each folder is listed once: the listings give the stored-message count (the progress bar's
+  // maximum and the clean-up's store size) before any list is filled.
+  std::vector<std::pair<const Tab*, std::vector<std::string>>> folders;
+  storedCount_ = 0;
+  const auto listFolder = [&](const Tab& t) {
+    folders.emplace_back(&t, folderContainers(paths_.dataDir, t.folder));
+    storedCount_ += folders.back().second.size();
+  };
+  for (const auto& t : tabs_.tabs())
+    if (t.kind == TabKind::Pop3Account || t.kind == TabKind::ImapAccount) listFolder(t);
+  for (const auto& t : tabs_.tabs())
+    if (t.kind == TabKind::UserFolder) listFolder(t);
+  for (const auto& t : tabs_.tabs())
+    if (t.kind == TabKind::Favourites) listFolder(t);
   loading_.progress.set(0, static_cast<int>(storedCount_));
+  pathIndex_.reserve(pathIndex_.size() + storedCount_);
 
   const text::MatchList exemptions(config_.cleanupExceptions);
-  ListLoadContext context{paths_.dataDir, database_, pathIndex_,        log_,      ui_,     sortDirection_,
+  ListLoadContext context{paths_.dataDir,    database_,        pathIndex_, log_,      ui_,          sortDirection_,
                           loading_.progress, config_.settings, exemptions, contacts_, storedCount_, now()};
-  for (const auto& t : tabs_.tabs()) {
-    if (t.kind != TabKind::Pop3Account && t.kind != TabKind::ImapAccount) continue;
-    const config::Account& a = config_.accounts[t.index];
-    log_.AjouterLog(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
-    chargerlesmailsnormaux(context, *t.list, t.folder, t.folder);
+  for (const auto& [tab, containers] : folders) {
+    if (tab->kind == TabKind::Pop3Account || tab->kind == TabKind::ImapAccount) {
+      const config::Account& a = config_.accounts[tab->index];
+      log_.AjouterLog(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
+    } else if (tab->kind == TabKind::Favourites) {
+      log_.AjouterLog(texts::kLoadingFavourites);
+    }
+    chargerlesmailsnormaux(context, *tab->list, containers, tab->folder);
   }
-  for (const auto& t : tabs_.tabs())
-    if (t.kind == TabKind::UserFolder) chargerlesmailsnormaux(context, *t.list, t.folder, t.folder);
-  log_.AjouterLog(texts::kLoadingFavourites);
-  chargerlesmailsnormaux(context, tabs_.favourites(), store::kFavoritesFolder, store::kFavoritesFolder);
 }
 
 void Application::Killwind() {

@@ -41,9 +41,8 @@ CloseOutcome Application::close() {
 }
 
 CloseOutcome Application::quitPath() {
-  if (!tabs_.outbox().empty() &&
-      ui_.ask(texts::kCaptionConfirmation, texts::kOutboxNotEmpty, MessageIcon::Question, MessageButtons::YesNo) ==
-          Answer::Yes) {
+  if (!tabs_.outbox().empty() && ui_.ask(texts::kCaptionConfirmation, texts::kOutboxNotEmpty, MessageIcon::Question,
+                                         MessageButtons::YesNo) == Answer::Yes) {
     flags_.SendRunning = true;
     ChargerBOITEENVOIE();
     if (workers_) workers_->startSending();
@@ -102,7 +101,8 @@ void Application::stopAllOperations() {
   log_.LogCle("Tform1 stop");
   flags_.clear();
   if (workers_)
-    for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete}) workers_->stop(op);
+    for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete})
+      workers_->stop(op);
   log_.AjouterLog(texts::kProcessEnded);
   statusProgress_.set(10, 10);
   log_.AjouterLog2(texts::kThreadStoppedByUser);

@@ -54,10 +54,10 @@ bool Application::registerStoredMessage(const StoredMessage& m) {
     list->append(row);
     sortByDate(*list, sortDirection_, log_);
   }
-  tabs_.newMessages().append({row.caption,
-                              row.icon,
-                              {m.identifier, m.server, m.user, m.dateText, m.subject, m.sender, m.recipients,
-                               m.receptionText}});
+  tabs_.newMessages().append(
+      {row.caption,
+       row.icon,
+       {m.identifier, m.server, m.user, m.dateText, m.subject, m.sender, m.recipients, m.receptionText}});
   return list != nullptr;
 }
 

@@ -22,13 +22,6 @@ namespace {
 // An outbox header file is read up to this size: its header comes first and is far shorter.
 constexpr std::size_t kOutboxHeaderRead = std::size_t{1} << 20;
 
-// The containers of a folder in name order, so that a folder lists the same way every time.
-std::vector<std::string> containersInNameOrder(std::string_view folder) {
-  auto paths = store::listContainers(folder);
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
-
 // Whether the clean-up takes the message; a date that cannot be read cannot make it old.
 bool cleanupTakes(const ListLoadContext& c, const std::optional<filtering::CleanupFacts>& facts) {
   return facts && filtering::shouldTake(c.settings, c.exemptions, c.contacts, c.storedCount, *facts, c.now);
@@ -36,24 +29,22 @@ bool cleanupTakes(const ListLoadContext& c, const std::optional<filtering::Clean
 
 enum class RowKind { Message, Spam };
 
-LoadCounts fill(ListLoadContext& c, ListModel& list, std::string_view folder, std::string_view origin, RowKind kind) {
+LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::string>& paths, std::string_view origin,
+                RowKind kind) {
   LoadCounts counts;
   const bool cleanup = kind == RowKind::Message && c.settings.nettoyageUse == 0;
   const std::string loadedOn = loadedOnText(c.now);
   std::vector<ListRow> rows;
-  const auto addRow = [&](const store::TVENCODE& record, const std::string& containerPath) {
-    rows.push_back(kind == RowKind::Spam ? spamRow(record, loadedOn) : messageRow(record, loadedOn));
-    const std::string key = PathIndex::key(record.identifier, record.date);
-    if (!c.pathIndex.holds(key, containerPath)) c.pathIndex.add(key, containerPath);
+  const auto addRow = [&](store::TVENCODE& record, const std::string& containerPath) {
+    c.pathIndex.addUnlessHeld(PathIndex::key(record.identifier, record.date), containerPath);
+    rows.push_back(kind == RowKind::Spam ? spamRow(std::move(record), loadedOn)
+                                         : messageRow(std::move(record), loadedOn));
   };
   const auto take = [&](const std::string& basePath, const filtering::CleanupFacts& facts) {
     filtering::takeMessage(c.dataDir, basePath, c.settings.nettoyageDossier, facts, c.now);
     ++counts.archived;
   };
 
-  const auto paths = store::isMessageFolderName(folder)
-                         ? containersInNameOrder(store::messageFolder(c.dataDir, folder))
-                         : std::vector<std::string>{};
   rows.reserve(paths.size());
   for (const auto& path : paths) {
     c.progress.step();
@@ -82,14 +73,15 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, std::string_view folder, st
         continue;
       }
       if (cleanup && summary->header.date) {
-        const auto facts =
-            filtering::CleanupFacts::fromHeader(*summary->header.date, summary->header.from, summary->header.fromAddress);
+        const auto facts = filtering::CleanupFacts::fromHeader(*summary->header.date, summary->header.from,
+                                                               summary->header.fromAddress);
         if (cleanupTakes(c, facts)) {
           take(basePath, facts);
           continue;
         }
       }
       record = store::databaseRecord(*summary, path, origin);
+      // A path indexed under a line of another path (a damaged line) keeps that line.
       if (!c.database.mailexistedansdatabase(path)) c.database.databaseencode(record);
       addRow(record, path);
       ++counts.readDirectly;
@@ -104,6 +96,13 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, std::string_view folder, st
 }
 
 }  // namespace
+
+std::vector<std::string> folderContainers(std::string_view dataDir, std::string_view folder) {
+  if (!store::isMessageFolderName(folder)) return {};
+  auto paths = store::listContainers(store::messageFolder(dataDir, folder));
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
 
 std::string loadedOnText(std::time_t now) {
   const std::string when = platform::dateText(now);
@@ -120,17 +119,27 @@ int messageIcon(std::string_view readFlag, std::string_view attachments) {
   return attached ? (read ? 4 : 5) : (read ? 0 : 1);
 }
 
-ListRow messageRow(const store::TVENCODE& r, std::string_view loadedOn) {
-  return {r.priority.empty() ? std::string(texts::kNoPriority) : r.priority,
-          messageIcon(r.readFlag, r.attachments),
-          {r.identifier, r.date, r.subject, r.sender, r.recipients, std::string(loadedOn)}};
+ListRow messageRow(store::TVENCODE r, std::string_view loadedOn) {
+  ListRow row;
+  row.caption = r.priority.empty() ? std::string(texts::kNoPriority) : std::move(r.priority);
+  row.icon = messageIcon(r.readFlag, r.attachments);
+  row.subItems.reserve(6);
+  for (auto* field : {&r.identifier, &r.date, &r.subject, &r.sender, &r.recipients})
+    row.subItems.push_back(std::move(*field));
+  row.subItems.emplace_back(loadedOn);
+  return row;
 }
 
-ListRow spamRow(const store::TVENCODE& r, std::string_view loadedOn) {
-  return {std::string(texts::kSpamCaption),
-          messageIcon(r.readFlag, r.attachments),
-          {r.sender, r.recipients, r.subject, r.date, std::string(texts::kRecoverable), r.identifier,
-           std::string(loadedOn)}};
+ListRow spamRow(store::TVENCODE r, std::string_view loadedOn) {
+  ListRow row;
+  row.caption = std::string(texts::kSpamCaption);
+  row.icon = messageIcon(r.readFlag, r.attachments);
+  row.subItems.reserve(7);
+  for (auto* field : {&r.sender, &r.recipients, &r.subject, &r.date}) row.subItems.push_back(std::move(*field));
+  row.subItems.emplace_back(texts::kRecoverable);
+  row.subItems.push_back(std::move(r.identifier));
+  row.subItems.emplace_back(loadedOn);
+  return row;
 }
 
 void sortByHeaderClick(ListModel& list, std::size_t column, text::ColumnSortDirection& direction, ActivityLog& log) {
@@ -145,13 +154,14 @@ void sortByDate(ListModel& list, text::ColumnSortDirection& direction, ActivityL
   sortByHeaderClick(list, *column, direction, log);
 }
 
-LoadCounts chargerlesmailsnormaux(ListLoadContext& context, ListModel& list, std::string_view folder,
+LoadCounts chargerlesmailsnormaux(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
                                   std::string_view origin) {
-  return fill(context, list, folder, origin, RowKind::Message);
+  return fill(context, list, containers, origin, RowKind::Message);
 }
 
 LoadCounts chargerlespam(ListLoadContext& context, ListModel& spamList) {
-  return fill(context, spamList, store::kSpamFolder, store::kOriginSpam, RowKind::Spam);
+  return fill(context, spamList, folderContainers(context.dataDir, store::kSpamFolder), store::kOriginSpam,
+              RowKind::Spam);
 }
 
 void ChargerBOITEENVOIE(std::string_view dataDir, ListModel& outbox, std::vector<std::string>& headerPaths) {

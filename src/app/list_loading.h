@@ -56,9 +56,9 @@ std::string loadedOnText(std::time_t now);
 int messageIcon(std::string_view readFlag, std::string_view attachments);
 // A row of an account, user-folder or favourites list: caption the priority digit ("N" when
 // empty), then identifier, date, subject, sender, recipients and the hidden column.
-ListRow messageRow(const store::TVENCODE& record, std::string_view loadedOn);
+ListRow messageRow(store::TVENCODE record, std::string_view loadedOn);
 // A row of the spam list: "Inconnu", sender, recipients, subject, date, "Récupérable", identifier.
-ListRow spamRow(const store::TVENCODE& record, std::string_view loadedOn);
+ListRow spamRow(store::TVENCODE record, std::string_view loadedOn);
 
 // A click on a column header: the shared direction flips, the list sorts, and the status bar says
 // "Colonnes rangées".
@@ -66,9 +66,13 @@ void sortByHeaderClick(ListModel& list, std::size_t column, text::ColumnSortDire
 // Two clicks on the "Date :" column, which leave the shared direction as it was.
 void sortByDate(ListModel& list, text::ColumnSortDirection& direction, ActivityLog& log);
 
-// `chargerlesmailsnormaux`: fills the list from the containers of dataDir + folder; lines that are
-// written get `origin` (the folder's name).
-LoadCounts chargerlesmailsnormaux(ListLoadContext& context, ListModel& list, std::string_view folder,
+// The containers of a message folder of the data directory, in name order (so that a folder lists
+// the same way every time); none when the name is not a plain folder name.
+std::vector<std::string> folderContainers(std::string_view dataDir, std::string_view folder);
+
+// `chargerlesmailsnormaux`: fills the list from the containers of one folder (folderContainers);
+// lines that are written get `origin` (the folder's name).
+LoadCounts chargerlesmailsnormaux(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
                                   std::string_view origin);
 // `chargerlespam`: the same on SPAM/, origin "SPAM", without clean-up.
 LoadCounts chargerlespam(ListLoadContext& context, ListModel& spamList);

@@ -32,7 +32,8 @@ std::vector<TransferTarget> transferTargets(const TabSet& tabs, const config::Ac
 
 std::vector<MenuEntry> transferMenuEntries(const std::vector<TransferTarget>& targets) {
   std::vector<MenuEntry> entries;
-  for (std::size_t n = 0; n < targets.size(); ++n) entries.push_back({"MNU_ADR" + std::to_string(n), targets[n].caption, n});
+  for (std::size_t n = 0; n < targets.size(); ++n)
+    entries.push_back({"MNU_ADR" + std::to_string(n), targets[n].caption, n});
   return entries;
 }
 

@@ -27,10 +27,20 @@ std::optional<std::string> PathIndex::containerPath(std::string_view key) const 
   return it->second.front();
 }
 
+void PathIndex::addUnlessHeld(std::string_view key, std::string_view containerPath) {
+  auto it = pairs_.find(key);
+  if (it == pairs_.end()) {
+    pairs_.emplace(std::string(key), std::vector<std::string>{std::string(containerPath)});
+  } else {
+    if (std::find(it->second.begin(), it->second.end(), containerPath) != it->second.end()) return;
+    it->second.emplace_back(containerPath);
+  }
+  ++size_;
+}
+
 bool PathIndex::holds(std::string_view key, std::string_view containerPath) const {
   const auto it = pairs_.find(key);
-  return it != pairs_.end() &&
-         std::find(it->second.begin(), it->second.end(), containerPath) != it->second.end();
+  return it != pairs_.end() && std::find(it->second.begin(), it->second.end(), containerPath) != it->second.end();
 }
 
 std::string PathIndex::adressemess(std::string_view key) const {

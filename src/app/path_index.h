@@ -22,6 +22,8 @@ class PathIndex {
   void add(std::string_view key, std::string_view containerPath);
   // The container path of the first pair of the key.
   std::optional<std::string> containerPath(std::string_view key) const;
+  // Appends the pair unless the key already has one with that path (a list built again).
+  void addUnlessHeld(std::string_view key, std::string_view containerPath);
   // Whether the key has a pair with that container path.
   bool holds(std::string_view key, std::string_view containerPath) const;
   // `adressemess`: the base path (container path less ".pvlx") of the key; "" when unknown.
@@ -31,6 +33,8 @@ class PathIndex {
   // Deletes the key's first pair; false when there is none.
   bool remove(std::string_view key);
   void clear();
+  // Room for this many keys, before a large list is filled.
+  void reserve(std::size_t keys) { pairs_.reserve(keys); }
 
   std::size_t size() const { return size_; }
 

@@ -38,7 +38,8 @@ std::vector<std::string> messageListColumns() { return columns({"", "ID :", "Dat
 
 TabSet::TabSet()
     : serverListing_("ListView1",
-                     columns({"", "Serveur", "Username : ", "Titre :", "De :", "Date : ", "ID :", "Bytes :", "P :"}), 8),
+                     columns({"", "Serveur", "Username : ", "Titre :", "De :", "Date : ", "ID :", "Bytes :", "P :"}),
+                     8),
       accountSummary_("ListView2", columns({"Serveur", "Username", "Status :", "Il y'a des messages de :"})),
       newMessages_("ListView3", columns({"", "ID :", "Serveur", "Username :", "Date :", "Titre :", "De :", "A :"})),
       outbox_("ListView5", columns({"De : ", "A :", "Titre du message :"})),
@@ -99,15 +100,15 @@ Tab& TabSet::addUserFolderTab(const config::UserFolder& folder, std::size_t inde
 
 Tab& TabSet::addAccountTab(const config::Account& account, std::size_t index) {
   const std::string f = text::accountFolderName(account.server, account.user);
-  Tab t = makeTab(account.isImap() ? TabKind::ImapAccount : TabKind::Pop3Account,
-                  std::string(kAccountTabPrefix) + f, account.nom, account.isImap() ? 5 : 7);
+  Tab t = makeTab(account.isImap() ? TabKind::ImapAccount : TabKind::Pop3Account, std::string(kAccountTabPrefix) + f,
+                  account.nom, account.isImap() ? 5 : 7);
   t.folder = f;
   t.index = index;
   if (account.isImap()) {
     const std::string listName = std::string(kAccountListPrefix) + f + std::string(kImapListSuffix);
     t.list = dynamicLists_
-                 .emplace_back(std::make_unique<ListModel>(
-                     listName, columns({"", "ID :", "Date :", "De :", "A :", "Titre :"})))
+                 .emplace_back(
+                     std::make_unique<ListModel>(listName, columns({"", "ID :", "Date :", "De :", "A :", "Titre :"})))
                  .get();
     t.serverList = dynamicLists_
                        .emplace_back(std::make_unique<ListModel>(listName + "2",
@@ -148,15 +149,25 @@ void TabSet::applyView(TabView view) {
   for (auto& t : tabs_) {
     if (t.kind == TabKind::Information) {
       // Hidden by the views that leave out the fixed tabs, never shown by any of them.
-      if (view == TabView::AccountsOnly || view == TabView::FoldersOnly) t.visible = false;
-      else t.visible = informationShown_;
+      if (view == TabView::AccountsOnly || view == TabView::FoldersOnly)
+        t.visible = false;
+      else
+        t.visible = informationShown_;
       continue;
     }
     switch (view) {
-      case TabView::All: t.visible = true; break;
-      case TabView::AccountsOnly: t.visible = t.kind == TabKind::Pop3Account || t.kind == TabKind::ImapAccount; break;
-      case TabView::FoldersOnly: t.visible = t.kind == TabKind::UserFolder; break;
-      case TabView::GeneralOnly: t.visible = !t.isDynamic(); break;
+      case TabView::All:
+        t.visible = true;
+        break;
+      case TabView::AccountsOnly:
+        t.visible = t.kind == TabKind::Pop3Account || t.kind == TabKind::ImapAccount;
+        break;
+      case TabView::FoldersOnly:
+        t.visible = t.kind == TabKind::UserFolder;
+        break;
+      case TabView::GeneralOnly:
+        t.visible = !t.isDynamic();
+        break;
     }
   }
   observers_.notify({ChangeKind::Visibility});

@@ -51,12 +51,14 @@ struct Tab {
   std::string caption;  // the caption shown (the status refresh adds the counts)
   int image = -1;
   bool visible = true;
-  std::string folder;   // the message folder below the data directory, when the tab lists one
-  std::size_t index = 0;  // of the account or user folder
+  std::string folder;               // the message folder below the data directory, when the tab lists one
+  std::size_t index = 0;            // of the account or user folder
   ListModel* list = nullptr;        // the list of messages (an IMAP tab: the stored ones)
   ListModel* serverList = nullptr;  // an IMAP tab's server list
 
-  bool isDynamic() const { return kind == TabKind::Pop3Account || kind == TabKind::ImapAccount || kind == TabKind::UserFolder; }
+  bool isDynamic() const {
+    return kind == TabKind::Pop3Account || kind == TabKind::ImapAccount || kind == TabKind::UserFolder;
+  }
 };
 
 class TabSet {

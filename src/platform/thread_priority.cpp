@@ -1,10 +1,10 @@
 #include "platform/thread_priority.h"
 
-#include <cerrno>
-
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace plumeroc::platform {
 

@@ -19,7 +19,8 @@ using namespace plumeroc::app::testing;
 // The log's messages, oldest first, without their dates.
 std::vector<std::string> logMessages(const ActivityLog& log) {
   std::vector<std::string> out;
-  for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it) out.push_back(it->substr(it->find(" ----> ") + 7));
+  for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it)
+    out.push_back(it->substr(it->find(" ----> ") + 7));
   return out;
 }
 
@@ -84,12 +85,13 @@ class Core : public ::testing::Test {
     writeContainer(data("travail/d.pvlx"), {.identifier = "4"});
     writeContainer(data("FAVORIS/e.pvlx"), {.identifier = "5"});
     writeContainer(data("SPAM/f.pvlx"), {.identifier = "6"});
-    plumeroc::testing::writeBytes(data("BOITEENVOI/o.mail"), "From: moi@example.org\r\nTo: toi@example.org\r\nSubject: envoi\r\n\r\n");
+    plumeroc::testing::writeBytes(data("BOITEENVOI/o.mail"),
+                                  "From: moi@example.org\r\nTo: toi@example.org\r\nSubject: envoi\r\n\r\n");
     plumeroc::testing::writeBytes(data("BOITEENVOI/o.pack"), "   0");
-    plumeroc::testing::writeBytes(data("database.OVT"),
-                                  store::databaseencode2(record(data("popRexampleRorgbob/b.pvlx"), "2", "01/12/2026 08:00:00")) +
-                                      "\r\n");
-    plumeroc::testing::writeBytes(data("ontheserveur.OVT"), "08/12/2026 10:00:00Sujet120\r\n01/01/2026 10:00:00Vieux99\r\n");
+    const auto line = store::databaseencode2(record(data("popRexampleRorgbob/b.pvlx"), "2", "01/12/2026 08:00:00"));
+    plumeroc::testing::writeBytes(data("database.OVT"), line + "\r\n");
+    plumeroc::testing::writeBytes(data("ontheserveur.OVT"),
+                                  "08/12/2026 10:00:00Sujet120\r\n01/01/2026 10:00:00Vieux99\r\n");
   }
 
   std::unique_ptr<Application> start() {
@@ -108,8 +110,8 @@ class Core : public ::testing::Test {
 };
 
 TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
-  Application app(platform::ProgramPaths{dir.path(), "bob", "bob", data()}, config::ScrambleKeys::defaults(), mainThread,
-                  ui, nullptr, [] { return kNow; });
+  Application app(platform::ProgramPaths{dir.path(), "bob", "bob", data()}, config::ScrambleKeys::defaults(),
+                  mainThread, ui, nullptr, [] { return kNow; });
   app.create();
   EXPECT_TRUE(app.firstStart());
   EXPECT_TRUE(platform::directoryExists(data("ARCHIVE")));
@@ -118,7 +120,8 @@ TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
 
   EXPECT_TRUE(app.startupDone());
   EXPECT_TRUE(inOrder(logMessages(app.log()),
-                      {"Premier d\xE9marrage pour l'utilisateur bob", "600000", "Chargement de la configuration de plumeroc",
+                      {"Premier d\xE9marrage pour l'utilisateur bob", "600000",
+                       "Chargement de la configuration de plumeroc",
                        "VIDE -> Chargement de la configuration par d\xE9""faut"}));
   const config::Settings& s = app.configuration().settings;
   EXPECT_EQ(s.transp, 255);
@@ -129,9 +132,10 @@ TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
   EXPECT_EQ(s.nettoyageUse, 1);
   std::vector<std::string> captions;
   for (const auto& t : app.tabs().tabs()) captions.push_back(t.caption);
-  EXPECT_EQ(captions, (std::vector<std::string>{"Mail(s) disponible(s) sur les serveurs ( 0 )", "Contact avec les serveurs",
-                                                "Nouveau(x) message(s) ( 0 )", "Bo\xEEte d'envoi ( 0 )",
-                                                "Mes Mails Favoris ( 0 )", "Informations et aide"}));
+  EXPECT_EQ(captions, (std::vector<std::string>{"Mail(s) disponible(s) sur les serveurs ( 0 )",
+                                                "Contact avec les serveurs", "Nouveau(x) message(s) ( 0 )",
+                                                "Bo\xEEte d'envoi ( 0 )", "Mes Mails Favoris ( 0 )",
+                                                "Informations et aide"}));
   EXPECT_TRUE(app.timers().status);
   EXPECT_TRUE(app.timers().purge);
   EXPECT_EQ(app.timers().checkMs, 0);
@@ -150,13 +154,14 @@ TEST_F(Core, StartUpBuildsTheTabsAndFillsEveryListFromTheStore) {
     names.push_back(t.name);
     captions.push_back(t.caption);
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "ANTISPAM", "TabSheet4",
-                                             "TabSheet6", "y58itravail", "k58ipopRexampleRorgbob",
+  EXPECT_EQ(names, (std::vector<std::string>{"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet5", "ANTISPAM",
+                                             "TabSheet4", "TabSheet6", "y58itravail", "k58ipopRexampleRorgbob",
                                              "k58iimapRexampleRorgal"}));
   EXPECT_EQ(captions, (std::vector<std::string>{
                           "Mail(s) disponible(s) sur les serveurs ( 0 )", "Contact avec les serveurs",
                           "Nouveau(x) message(s) ( 0 )", "Bo\xEEte d'envoi ( 1 )", "Courrier Filtr\xE9 AntiSpam ( 1 )",
-                          "Mes Mails Favoris ( 1 )", "Informations et aide", "Travail ( 1 )", "Bob ( 2 )", "Al ( 1 )"}));
+                          "Mes Mails Favoris ( 1 )", "Informations et aide", "Travail ( 1 )", "Bob ( 2 )",
+                          "Al ( 1 )"}));
   EXPECT_EQ(tabs[8].list->name(), "k59ipopRexampleRorgbob");
   EXPECT_EQ(tabs[9].list->name(), "k59iimapRexampleRorgalIMAPXLKIKIKILEZOKJEI");
   EXPECT_EQ(tabs[9].serverList->name(), "k59iimapRexampleRorgalIMAPXLKIKIKILEZOKJEI2");
@@ -174,7 +179,8 @@ TEST_F(Core, StartUpBuildsTheTabsAndFillsEveryListFromTheStore) {
                                                   "Le d\xE9marrage est optimal",
                                                   "Vous avez 0 mail(s) ouvert(s) en m\xE9moire !"}));
   EXPECT_EQ(app->tabs().accountSummary().rows(),
-            (std::vector<ListRow>{{"pop.example.org", -1, {"bob", "", "", ""}}, {"imap.example.org", -1, {"al", "", "", ""}}}));
+            (std::vector<ListRow>{{"pop.example.org", -1, {"bob", "", "", ""}},
+                                  {"imap.example.org", -1, {"al", "", "", ""}}}));
   EXPECT_EQ(app->retrievalMenus(), (std::vector<MenuEntry>{{"MNU_RETR0", "Sur pop.example.org -> bob", 0},
                                                            {"MNU_RET0", "Sur pop.example.org -> bob", 0}}));
   EXPECT_EQ(app->transferMenus(), (std::vector<MenuEntry>{{"MNU_ADR0", "Travail", 0},
@@ -224,8 +230,8 @@ TEST_F(Core, TheViewStateIsKeptFromOneRunToTheNext) {
 TEST_F(Core, ACloseBeforeLoadingNeverWritesEmptyListsOverTheFiles) {
   prepareStore();
   const std::string before = plumeroc::testing::readBytes(data("database.OVT"));
-  Application app(platform::ProgramPaths{dir.path(), "bob", "bob", data()}, config::ScrambleKeys::defaults(), mainThread,
-                  ui);
+  Application app(platform::ProgramPaths{dir.path(), "bob", "bob", data()}, config::ScrambleKeys::defaults(),
+                  mainThread, ui);
   app.create();
   EXPECT_EQ(app.close(), CloseOutcome::HiddenToTray);
   EXPECT_EQ(plumeroc::testing::readBytes(data("database.OVT")), before);
@@ -359,7 +365,8 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheDatabase) {
                                       "bob@example.org"}));
   EXPECT_EQ(app->tabs().newMessages().rows(),
             (std::vector<ListRow>{{"2", 5, {"77", "pop.example.org", "bob", "10/12/2026 09:00:00", "Nouveau",
-                                            "Carol <carol@example.org>", "bob@example.org", "Re\xE7u le 10/12/2026"}}}));
+                                            "Carol <carol@example.org>", "bob@example.org",
+                                            "Re\xE7u le 10/12/2026"}}}));
   EXPECT_EQ(app->pathIndex().adressemess("7710/12/2026 09:00:00"), data("travail/n"));
   store::TVENCODE line;
   ASSERT_TRUE(app->database().mailexistedansdatabase2(m.containerPath, line));

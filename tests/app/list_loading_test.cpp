@@ -16,12 +16,14 @@ class Loading : public ::testing::Test {
  protected:
   void SetUp() override { useUtc(); }
 
-  std::string folder(std::string_view name = "popRexampleRorgbob") const { return dir.path() + std::string(name) + "/"; }
+  std::string folder(std::string_view name = "popRexampleRorgbob") const {
+    return dir.path() + std::string(name) + "/";
+  }
 
   LoadCounts load(ListModel& target, std::string_view name = "popRexampleRorgbob") {
     ListLoadContext c{dir.path(), database, index, log, ui, direction, progress, settings, exemptions, contacts,
                       storedCount, kNow};
-    return chargerlesmailsnormaux(c, target, name, name);
+    return chargerlesmailsnormaux(c, target, folderContainers(dir.path(), name), name);
   }
 
   plumeroc::testing::TempDir dir;
@@ -116,7 +118,8 @@ TEST_F(Loading, TheCleanupMovesOldMessagesOnlyWhenSwitchedOnAndTheStoreIsFull) {
   const std::string oldListed = folder() + "old1.pvlx";
   const std::string oldDirect = folder() + "old2.pvlx";
   writeContainer(oldListed, {.identifier = "1"});
-  writeContainer(oldDirect, {.identifier = "2", .from = "Vieux <vieux@example.org>", .date = "Mon, 2 Feb 2026 10:00:00 +0000"});
+  writeContainer(oldDirect,
+                 {.identifier = "2", .from = "Vieux <vieux@example.org>", .date = "Mon, 2 Feb 2026 10:00:00 +0000"});
   writeContainer(folder() + "new.pvlx", {.identifier = "3"});
   writeContainer(folder() + "undated.pvlx", {.identifier = "4", .date = ""});
   database.databaseencode(record(oldListed, "1", "01/01/2026 08:00:00"));

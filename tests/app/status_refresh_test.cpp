@@ -20,13 +20,15 @@ TEST(StatusRefresh, CaptionsCountTheRowsOfEveryList) {
   const StatusRefresh r = refreshStatus(tabs, config::Settings{}, 2);
   std::vector<std::string> captions;
   for (const auto& t : tabs.tabs()) captions.push_back(t.caption);
-  EXPECT_EQ(captions, (std::vector<std::string>{"Mail(s) disponible(s) sur les serveurs ( 1 )", "Contact avec les serveurs",
-                                                "Nouveau(x) message(s) ( 0 )", "Bo\xEEte d'envoi ( 0 )",
+  EXPECT_EQ(captions, (std::vector<std::string>{"Mail(s) disponible(s) sur les serveurs ( 1 )",
+                                                "Contact avec les serveurs", "Nouveau(x) message(s) ( 0 )",
+                                                "Bo\xEEte d'envoi ( 0 )",
                                                 "Courrier Filtr\xE9 AntiSpam ( 2 )", "Mes Mails Favoris ( 3 )",
                                                 "Informations et aide", "Bob ( 1300 )", "Travail ( 0 )"}));
   EXPECT_TRUE(r.newMailIcon);
   EXPECT_EQ(r.information.headers,
-            "1305 header(s) charg\xE9(s) en m\xE9moire ( Pour un chargement optimal, stockez vos mails dans les archives )");
+            "1305 header(s) charg\xE9(s) en m\xE9moire"
+            " ( Pour un chargement optimal, stockez vos mails dans les archives )");
   EXPECT_EQ(r.information.tabs, "9 tabsheets activ\xE9s");
   EXPECT_EQ(r.information.openMails, "Vous avez 2 mail(s) ouvert(s) en m\xE9moire !");
 }
