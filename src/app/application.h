@@ -78,7 +78,8 @@ class Application {
   // `FormCreate`: data directory, LOG.OVT, the first-start check, ARCHIVE/.
   void create();
   // `FormShow`: the first showing loads everything in the program's order; later ones only show
-  // the open message windows again.
+  // the open message windows again. On a first start (firstStart()) the window shows its welcome
+  // window before calling this; the first showing clears the flag.
   void show();
   // `FormClose`: saves the view state and the identifier lists, then hides to the tray or, when a
   // quit was requested, goes through the quit questions.

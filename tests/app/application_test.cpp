@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
 #include <mutex>
 
@@ -236,6 +237,39 @@ TEST_F(Core, ACloseBeforeLoadingNeverWritesEmptyListsOverTheFiles) {
   EXPECT_EQ(app.close(), CloseOutcome::HiddenToTray);
   EXPECT_EQ(plumeroc::testing::readBytes(data("database.OVT")), before);
   EXPECT_FALSE(platform::fileExists(data("filtrage.ovt")));
+}
+
+TEST_F(Core, FilesThatCannotBeReadAreReportedAndNeverSavedOver) {
+  prepareStore();
+  // Sparse files beyond what the readers accept.
+  std::filesystem::resize_file(data("database.OVT"), (std::uintmax_t{1} << 30) + 1);
+  plumeroc::testing::writeBytes(data("carnadr.dat"), "");
+  std::filesystem::resize_file(data("carnadr.dat"), std::uintmax_t{65} << 20);
+  auto app = start();
+  std::vector<std::string> texts;
+  for (const auto& m : ui.shown) texts.push_back(m.caption + " " + m.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "ATTENTION Lecture impossible, le fichier est conserv\xE9 tel quel : " + data("carnadr.dat"),
+                       "ATTENTION Lecture impossible, le fichier est conserv\xE9 tel quel : " + data("database.OVT")}));
+  EXPECT_EQ(app->tabs()[8].list->size(), 2u);  // the lists are read from the containers
+  app->close();
+  EXPECT_EQ(std::filesystem::file_size(data("database.OVT")), (std::uintmax_t{1} << 30) + 1);
+}
+
+TEST_F(Core, TheStartupCleanupRemovesLeftoversWhenDelestageIsSet) {
+  prepareStore();
+  config::ConfigFiles files{data(), "bob", config::ScrambleKeys::defaults()};
+  config::Configuration c;
+  config::loadConfiguration(files, c);
+  c.settings.delestage = true;
+  config::saveSettingsFile(files, c.settings);
+  plumeroc::testing::writeBytes(data("popRexampleRorgbob/a.tmel"), "left over");
+  plumeroc::testing::writeBytes(data("BOITEENVOI/lonely.mail"), "From: x\r\n\r\n");
+  auto app = start();
+  EXPECT_FALSE(platform::fileExists(data("popRexampleRorgbob/a.tmel")));
+  EXPECT_TRUE(platform::fileExists(data("popRexampleRorgbob/a.pvlx")));
+  EXPECT_FALSE(platform::fileExists(data("BOITEENVOI/lonely.mail")));
+  EXPECT_EQ(app->information().slowdown, "Ces \xE9l\xE9ments peuvent ralentir le chargement -> d\xE9lestage automatique ");
 }
 
 TEST_F(Core, QuittingAsksInTheProgramsOrder) {
