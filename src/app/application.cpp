@@ -1,6 +1,8 @@
 #include "app/application.h"
 
+#include <algorithm>
 #include <exception>
+#include <limits>
 #include <system_error>
 
 #include "app/app_texts.h"
@@ -24,6 +26,13 @@ constexpr std::string_view kAgendaFile = "calendar.dat";
 constexpr std::string_view kAntispamFile = "antispam.dat";
 constexpr std::string_view kRulesFile = "rule.ovt";
 constexpr std::string_view kTempFolder = "temp/";
+
+// A timer period of "RECOIS" or "ENVOIE" minutes. A hand-edited conf.ini may hold any number: a
+// negative one stops the timer, a huge one waits as long as a timer can.
+int minutesToMs(int minutes) {
+  const long long ms = static_cast<long long>(minutes) * 60000;
+  return ms <= 0 ? 0 : static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -145,8 +154,8 @@ bool Application::CHARGECONF() {
   }
   fillAccountSummary();
 
-  timers_.checkMs = settings.recois * 60000;
-  timers_.sendMs = settings.envoie * 60000;
+  timers_.checkMs = minutesToMs(settings.recois);
+  timers_.sendMs = minutesToMs(settings.envoie);
   statusProgress_.setPosition(6);
   log_.AjouterLog(texts::kConfigurationLoaded);
   finishLoading();
@@ -192,8 +201,8 @@ bool Application::SAVECONF() {
   config::saveTextList(files_.path("ConfSmtp.cof"), config_.identities);
   config::saveAccountsFile(files_, config_.accounts);
   statusProgress_.setPosition(4);
-  timers_.checkMs = config_.settings.recois * 60000;
-  timers_.sendMs = config_.settings.envoie * 60000;
+  timers_.checkMs = minutesToMs(config_.settings.recois);
+  timers_.sendMs = minutesToMs(config_.settings.envoie);
   statusProgress_.setPosition(5);
   log_.AjouterLog(texts::kSaveDone);
   startupDone_ = true;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <mutex>
 
 #include "app_fixture.h"
@@ -369,6 +370,13 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   EXPECT_EQ(reread.settings.recois, 12);
   EXPECT_EQ(reread.folders.size(), 2u);
   EXPECT_EQ(reread.accounts.size(), 2u);
+
+  // Periods from a hand-edited file stay within what a timer takes.
+  app->configuration().settings.recois = 2000000000;
+  app->configuration().settings.envoie = -3;
+  app->SAVECONF();
+  EXPECT_EQ(app->timers().checkMs, std::numeric_limits<int>::max());
+  EXPECT_EQ(app->timers().sendMs, 0);
 }
 
 TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheDatabase) {
