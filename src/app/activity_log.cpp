@@ -37,6 +37,11 @@ void ActivityLog::AjouterLog2(std::string_view message) {
   notify(Change::LogLine);
 }
 
+void ActivityLog::setStatusText(std::string_view text) {
+  status_ = text;
+  notify(Change::StatusText);
+}
+
 void ActivityLog::LogCle(std::string_view marker) {
   trace_.emplace_front(marker);
   trace_.resize(5);

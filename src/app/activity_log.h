@@ -28,6 +28,9 @@ class ActivityLog {
   // Puts a trace marker in front of the trace positions; exactly five remain.
   void LogCle(std::string_view marker);
 
+  // Sets the status text without a log line (e.g. "Colonnes rangées" while a list sorts).
+  void setStatusText(std::string_view text);
+
   const std::deque<std::string>& lines() const { return lines_; }
   const std::string& statusText() const { return status_; }
   const std::deque<std::string>& tracePositions() const { return trace_; }

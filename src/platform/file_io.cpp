@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <system_error>
@@ -78,6 +79,31 @@ std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes)
     content.append(buf, static_cast<std::size_t>(n));
   }
   ::close(fd);
+  return content;
+}
+
+std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes) {
+  const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string content(std::min(maxBytes, static_cast<std::size_t>(st.st_size)), '\0');
+  std::size_t got = 0;
+  while (got < content.size()) {
+    const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;  // the file shrank meanwhile
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  content.resize(got);
   return content;
 }
 

@@ -22,6 +22,9 @@ bool directoryExists(std::string_view path);
 
 // Whole content, or nothing when the file is missing, unreadable or larger than maxBytes.
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes = std::size_t{1} << 30);
+// The first maxBytes bytes of a file (all of a shorter one), or nothing when the file is missing,
+// unreadable or not a regular file. For readers that need only a file's beginning (a header).
+std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes);
 
 // Writes under a temporary name in the same folder, fsyncs it, renames it over the target and
 // fsyncs the folder: after a crash the old content or the new one is there, never a torn file.

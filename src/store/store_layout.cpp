@@ -12,12 +12,6 @@ namespace {
 
 constexpr unsigned kNameNumbers = 1000;
 
-// A folder name from the configuration names one folder of the data directory: never the data
-// directory itself nor anything outside it.
-bool isFolderName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
 bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> suffixes) {
   for (const auto suffix : suffixes)
     if (text::endsWithIgnoreCase(name, suffix)) return true;
@@ -55,6 +49,10 @@ bool nameTaken(std::string_view folder, std::string_view name) {
 }
 
 }  // namespace
+
+bool isMessageFolderName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
+}
 
 std::string messageFolder(std::string_view dataDir, std::string_view name) {
   return platform::joinPath(dataDir, name) + "/";
@@ -98,7 +96,7 @@ std::size_t countStoredMessages(std::string_view dataDir, const std::vector<std:
   std::size_t count = 0;
   for (const auto* folders : {&accountFolders, &userFolders})
     for (const auto& name : *folders)
-      if (isFolderName(name)) count += listContainers(messageFolder(dataDir, name)).size();
+      if (isMessageFolderName(name)) count += listContainers(messageFolder(dataDir, name)).size();
   return count + listContainers(messageFolder(dataDir, kFavoritesFolder)).size();
 }
 
@@ -123,7 +121,7 @@ void startupCleanup(std::string_view dataDir, const std::vector<std::string>& us
   removeSubfolders(outbox, {kAttachmentFolderSuffix, kWorkingFolderSuffix, "E8P2"});
   for (const auto* folders : {&userFolders, &accountFolders})
     for (const auto& name : *folders) {
-      if (isFolderName(name)) cleanMessageFolder(messageFolder(dataDir, name));
+      if (isMessageFolderName(name)) cleanMessageFolder(messageFolder(dataDir, name));
       done();
     }
 }

@@ -25,6 +25,9 @@ inline constexpr std::string_view kSpamFolder = "SPAM";
 inline constexpr std::string_view kDatabaseFileName = "database.OVT";
 inline constexpr std::string_view kLeftOnServerFileName = "ontheserveur.OVT";
 
+// Whether a folder name from the configuration names one folder of the data directory: never the
+// data directory itself (an empty name) nor anything outside it.
+bool isMessageFolderName(std::string_view name);
 // A message folder of the data directory (which ends with '/'), with a trailing '/'.
 std::string messageFolder(std::string_view dataDir, std::string_view name);
 

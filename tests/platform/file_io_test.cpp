@@ -69,6 +69,15 @@ TEST(FileIo, ReadRefusesFilesOverTheCapAndFolders) {
   EXPECT_FALSE(readFile(dir.file("none")).has_value());
 }
 
+TEST(FileIo, ReadHeadGivesTheBeginningOfFilesOnly) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("f"), "From: a\r\n\r\nbody");
+  EXPECT_EQ(readFileHead(dir.file("f"), 9), "From: a\r\n");
+  EXPECT_EQ(readFileHead(dir.file("f"), 1000), "From: a\r\n\r\nbody");
+  EXPECT_FALSE(readFileHead(dir.path(), 10).has_value());
+  EXPECT_FALSE(readFileHead(dir.file("none"), 10).has_value());
+}
+
 TEST(FileIo, DirectoriesAreCreatedAtEveryLevelPrivately) {
   testing::TempDir dir;
   const std::string deep = dir.file("a/b/c/");

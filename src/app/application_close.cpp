@@ -1,0 +1,111 @@
+// The end of the main window's showing: the close (to the tray, or the quit path), the end of the
+// desktop session and the stopping of the workers.
+#include "app/app_texts.h"
+#include "app/application.h"
+#include "platform/file_io.h"
+#include "store/store_layout.h"
+
+namespace plumeroc::app {
+
+void Application::saveIdentifierLists(bool withLeftOnServer) {
+  // Errors are ignored here: the close must go on, and the files keep their last good content.
+  if (databaseLoaded_) {
+    try {
+      database_.saveFile(files_.path(store::kDatabaseFileName));
+    } catch (const std::exception&) {
+    }
+  }
+  if (withLeftOnServer && leftOnServerLoaded_) {
+    try {
+      leftOnServer_.saveFile(files_.path(store::kLeftOnServerFileName));
+    } catch (const std::exception&) {
+    }
+  }
+}
+
+CloseOutcome Application::close() {
+  log_.LogCle("Tform1 FormClose");
+  if (startupDone_) {
+    try {
+      saveViewState(files_.path(kViewStateFileName), viewState_);
+    } catch (const std::exception&) {
+    }
+  }
+  for (auto& entry : windows_.reading) entry.second->hide();
+  for (auto* window : windows_.compose) window->hide();
+  // On every close, also when the window only goes to the tray.
+  saveIdentifierLists(true);
+  if (sessionEnding_) return CloseOutcome::EndNow;
+  if (!quitRequested_) return CloseOutcome::HiddenToTray;
+  return quitPath();
+}
+
+CloseOutcome Application::quitPath() {
+  if (!tabs_.outbox().empty() && ui_.ask(texts::kCaptionConfirmation, texts::kOutboxNotEmpty, MessageIcon::Question,
+                                         MessageButtons::YesNo) == Answer::Yes) {
+    flags_.SendRunning = true;
+    ChargerBOITEENVOIE();
+    if (workers_) workers_->startSending();
+    log_.AjouterLog(texts::kUserStartsSending);
+    quitRequested_ = false;
+    return CloseOutcome::QuitAbandoned;
+  }
+  if (flags_.any()) {
+    const Answer stop =
+        ui_.ask(texts::kCaptionConfirmation, texts::kOperationsRunning, MessageIcon::Question, MessageButtons::YesNo);
+    quitRequested_ = false;
+    return stop == Answer::Yes ? CloseOutcome::ShowStopWindow : CloseOutcome::QuitAbandoned;
+  }
+  if (!windows_.reading.empty() || !windows_.compose.empty()) {
+    std::string question(texts::kWindowsOpen);
+    question += std::to_string(windows_.reading.size());
+    question += texts::kWindowsOpenMails;
+    question += std::to_string(windows_.compose.size());
+    question += texts::kWindowsOpenCompose;
+    if (ui_.ask(texts::kCaptionProgram, question, MessageIcon::Information, MessageButtons::YesNo) == Answer::No) {
+      showMessageWindows();
+      quitRequested_ = false;
+      return CloseOutcome::QuitAbandoned;
+    }
+    // Copies: a closing window may leave the registry while it closes.
+    const auto reading = windows_.reading;
+    for (auto it = reading.rbegin(); it != reading.rend(); ++it) it->second->closeWithoutAsking();
+    const auto compose = windows_.compose;
+    for (auto it = compose.rbegin(); it != compose.rend(); ++it) (*it)->closeWithoutAsking();
+  }
+  windows_.reading.clear();
+  windows_.compose.clear();
+  if (ui_.ask(texts::kCaptionProgram, texts::kReallyQuit, MessageIcon::Question, MessageButtons::YesNo) == Answer::No) {
+    quitRequested_ = false;
+    return CloseOutcome::QuitAbandoned;
+  }
+  return CloseOutcome::Quit;
+}
+
+void Application::endSession() {
+  log_.LogCle("Tform1 WMQueryEndSession");
+  saveIdentifierLists(false);
+  sessionEnding_ = true;
+}
+
+void Application::destructproc() {
+  log_.LogCle("Tform1 destructproc");
+  for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete})
+    if (flags_.flag(op) && workers_) workers_->stop(op);
+  flags_.clear();
+  log_.AjouterLog(texts::kProcessesEnded);
+  statusProgress_.set(10, 10);
+}
+
+void Application::stopAllOperations() {
+  log_.LogCle("Tform1 stop");
+  flags_.clear();
+  if (workers_)
+    for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete})
+      workers_->stop(op);
+  log_.AjouterLog(texts::kProcessEnded);
+  statusProgress_.set(10, 10);
+  log_.AjouterLog2(texts::kThreadStoppedByUser);
+}
+
+}  // namespace plumeroc::app

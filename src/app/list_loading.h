@@ -1,0 +1,84 @@
+#pragma once
+// Filling the message lists from the store: `chargerlesmailsnormaux` for an account, a user folder
+// or the favourites, `chargerlespam` for the spam folder, `ChargerBOITEENVOIE` for the outbox.
+// Each row comes from the message's database line, or from the container itself when the line is
+// missing (the line is then written); the automatic clean-up may move old messages into the
+// archive instead of listing them.
+#include <cstddef>
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/activity_log.h"
+#include "app/app_state.h"
+#include "app/list_model.h"
+#include "app/path_index.h"
+#include "app/ui_callbacks.h"
+#include "config/settings.h"
+#include "contacts/contact_book.h"
+#include "store/database_line.h"
+#include "store/message_database.h"
+#include "text/column_sort.h"
+#include "text/match_list.h"
+
+namespace plumeroc::app {
+
+// What a list filling works with, all owned by the application core on its main thread.
+struct ListLoadContext {
+  std::string dataDir;  // trailing '/'
+  store::MessageDatabase& database;
+  PathIndex& pathIndex;
+  ActivityLog& log;
+  UiCallbacks& ui;
+  text::ColumnSortDirection& sortDirection;
+  Progress& progress;  // the loading window's
+  // The automatic clean-up.
+  const config::Settings& settings;
+  const text::MatchList& exemptions;
+  const contacts::ContactBook& contacts;
+  std::size_t storedCount = 0;
+  std::time_t now = 0;
+};
+
+// What one filling did, for the tests and the benchmark.
+struct LoadCounts {
+  std::size_t fromDatabase = 0;
+  std::size_t readDirectly = 0;
+  std::size_t corrupted = 0;
+  std::size_t archived = 0;
+  std::size_t failed = 0;
+};
+
+// The hidden column of a row: "Chargé le " + date + " A " + time.
+std::string loadedOnText(std::time_t now);
+// The icon of a message row: 0 read, 1 unread, 4 read with attachments, 5 unread with attachments.
+int messageIcon(std::string_view readFlag, std::string_view attachments);
+// A row of an account, user-folder or favourites list: caption the priority digit ("N" when
+// empty), then identifier, date, subject, sender, recipients and the hidden column.
+ListRow messageRow(store::TVENCODE record, std::string_view loadedOn);
+// A row of the spam list: "Inconnu", sender, recipients, subject, date, "Récupérable", identifier.
+ListRow spamRow(store::TVENCODE record, std::string_view loadedOn);
+
+// A click on a column header: the shared direction flips, the list sorts, and the status bar says
+// "Colonnes rangées".
+void sortByHeaderClick(ListModel& list, std::size_t column, text::ColumnSortDirection& direction, ActivityLog& log);
+// Two clicks on the "Date :" column, which leave the shared direction as it was.
+void sortByDate(ListModel& list, text::ColumnSortDirection& direction, ActivityLog& log);
+
+// The containers of a message folder of the data directory, in name order (so that a folder lists
+// the same way every time); none when the name is not a plain folder name.
+std::vector<std::string> folderContainers(std::string_view dataDir, std::string_view folder);
+
+// `chargerlesmailsnormaux`: fills the list from the containers of one folder (folderContainers);
+// lines that are written get `origin` (the folder's name).
+LoadCounts chargerlesmailsnormaux(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
+                                  std::string_view origin);
+// `chargerlespam`: the same on SPAM/, origin "SPAM", without clean-up.
+LoadCounts chargerlespam(ListLoadContext& context, ListModel& spamList);
+
+// `ChargerBOITEENVOIE`: one row per BOITEENVOI/*.mail (sender, recipients, subject) and, at the
+// same index, the path of that header file. Files whose header cannot be read are skipped.
+void ChargerBOITEENVOIE(std::string_view dataDir, ListModel& outbox, std::vector<std::string>& headerPaths);
+
+}  // namespace plumeroc::app

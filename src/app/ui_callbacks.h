@@ -1,0 +1,34 @@
+#pragma once
+// What the core asks of the windows: the modal messages it shows and the attention window it
+// raises. The desktop program answers with message boxes; tests and the command line script them.
+#include <string_view>
+
+namespace plumeroc::app {
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class Answer { Ok, Yes, No };
+
+class UiCallbacks {
+ public:
+  virtual ~UiCallbacks() = default;
+  // A modal question; the answer is one of the buttons.
+  virtual Answer ask(std::string_view caption, std::string_view text, MessageIcon icon, MessageButtons buttons) = 0;
+  // A modal message with an OK button.
+  virtual void inform(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
+  // Shows the attention window ("Attention :") with the log's attention list.
+  virtual void showAttention() {}
+};
+
+// An open reading or compose window, as the core sees it. The windows register themselves in the
+// core's registries when they open and leave them when they close.
+class MessageWindow {
+ public:
+  virtual ~MessageWindow() = default;
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  // Closes the window; a compose window closed this way does not ask to save.
+  virtual void closeWithoutAsking() = 0;
+};
+
+}  // namespace plumeroc::app
