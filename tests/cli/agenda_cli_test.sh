@@ -2,15 +2,7 @@
 # plumeroc-cli agenda: calendar.dat notes, one per day, texts of several lines.
 set -u
 cli=$1
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/cli_check.sh"
 
 "$cli" agenda add 25/12/2026 Noël "$(printf 'Ligne 1\nLigne 2\nLigne 3')"
 check "add exit" 0 $?
@@ -28,6 +20,4 @@ check "impossible date refused" 1 $?
 "$cli" agenda add 01/02/2026 t 2>/dev/null
 check "missing text" 2 $?
 
-total=6
-echo "$((total - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish

@@ -2,17 +2,10 @@
 # plumeroc-cli as a user drives it: config and accounts, output, files and exit statuses.
 set -u
 cli=$1
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/cli_check.sh"
 
-"$cli" help | grep -q 'accounts add' || { echo "FAIL help"; failures=$((failures + 1)); }
+"$cli" help | grep -q 'accounts add'
+check "help" 0 $?
 
 # Accounts: add, refuse a duplicate in another case, list, remove.
 "$cli" accounts add --server a --port 1 --user b --password c --name N
@@ -43,7 +36,8 @@ check "missing option" 2 $?
 check "default" 30 "$("$cli" config get NETTOYAGE Old)"
 "$cli" config set general recois 7
 check "set then get" 7 "$("$cli" config get GENERAL RECOIS)"
-grep -q $'^RECOIS=7\r$' "$data/conf.ini" || { echo "FAIL conf.ini line"; failures=$((failures + 1)); }
+grep -q $'^RECOIS=7\r$' "$data/conf.ini"
+check "conf.ini line" 0 $?
 "$cli" config set secure openpass 'sésame'
 check "secret masked" "******" "$("$cli" config get secure openpass)"
 "$cli" config set GENERAL RECOIS sept 2>/dev/null
@@ -53,6 +47,4 @@ check "unknown key" 1 $?
 "$cli" frobnicate 2>/dev/null
 check "unknown command" 2 $?
 
-total=19
-echo "$((total - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish

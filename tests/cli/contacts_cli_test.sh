@@ -2,15 +2,7 @@
 # plumeroc-cli contacts: carnadr.dat records, the edit page's refusals, UTF-8 in and out.
 set -u
 cli=$1
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/cli_check.sh"
 
 check "empty list" "" "$("$cli" contacts list)"
 "$cli" contacts add --name 'Zoé' --email 'zoe@exemple.fr'
@@ -38,6 +30,4 @@ check "list" "$(printf 'Zoé\tzoe@exemple.fr\tGénéral\t\t\t\t\nPaul\tPAUL.DUPR
   "$("$cli" contacts list)"
 check "two records" 2842 "$(stat -c %s "$data/carnadr.dat")"
 
-total=11
-echo "$((total - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish

@@ -3,18 +3,7 @@
 set -u
 cli=$1
 data=$2
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
-passed=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  else
-    passed=$((passed + 1))
-  fi
-}
+. "$(dirname "$0")/cli_check.sh"
 field() { "$cli" store show "$1" | awk -F'\t' -v k="$2" '$1 == k { print $2 }'; }
 
 out=$("$cli" import-eml "$data/related_cid_logo.eml" "$data/plain_link.eml" "$data/mixed_nameless_jpeg_rfc822.eml")
@@ -44,5 +33,4 @@ check "failure message" "Fichier ILLISIBLE : $PLUMEROC_HOME/vide.eml" "$(echo "$
 check "still stored" 4 "$("$cli" db list | wc -l)"
 check "folder added once" 1 "$(grep -c '^nom2=' "$data_dir/dossier.ini")"
 
-echo "$passed passed, $failures failed"
-[ $failures -eq 0 ]
+finish

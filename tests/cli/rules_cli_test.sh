@@ -2,15 +2,7 @@
 # plumeroc-cli rules: rule.ovt, the taken-name refusal and the user folder a new rule creates.
 set -u
 cli=$1
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/cli_check.sh"
 
 "$cli" rules add --name ' Factures ' --match EDF --field sender --target 'Mes factures'
 check "add exit" 0 $?
@@ -22,8 +14,10 @@ check "rule.ovt bytes" \
 check "list" "$(printf 'Factures\tEDF\tsender\tMesRfactures\tfolder\nListes\t[liste]\tsubject\tListes_de_diffusion\tarchive')" \
   "$("$cli" rules list)"
 # The user-folder rule's folder became a user folder, named after the rule (dossier.ini is scrambled).
-grep -q '^MAX=0' "$data/dossier.ini" || { echo "FAIL dossier.ini"; failures=$((failures + 1)); }
-test -f "$data/conf.ini" || { echo "FAIL conf.ini"; failures=$((failures + 1)); }
+grep -q '^MAX=0' "$data/dossier.ini"
+check "dossier.ini" 0 $?
+test -f "$data/conf.ini"
+check "conf.ini" 0 $?
 
 err=$("$cli" rules add --name FACTURES --match x --field subject --target T 2>&1 >/dev/null)
 check "taken name exit" 1 $?
@@ -33,6 +27,4 @@ check "bad field" 2 $?
 "$cli" rules add --name N --match '' --field sender --target T 2>/dev/null
 check "empty match" 1 $?
 
-total=9
-echo "$((total - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish

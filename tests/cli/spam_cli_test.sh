@@ -2,15 +2,7 @@
 # plumeroc-cli spam: antispam.dat and Whitelist.ovt as the anti-spam window writes them.
 set -u
 cli=$1
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    echo "FAIL $1"; echo "  expected: $(printf '%q' "$2")"; echo "  actual:   $(printf '%q' "$3")"
-    failures=$((failures + 1))
-  fi
-}
+. "$(dirname "$0")/cli_check.sh"
 
 "$cli" spam block-sender viagra && "$cli" spam block-sender casino && "$cli" spam block-title 'Été'
 check "add exit" 0 $?
@@ -32,6 +24,4 @@ rm "$data/antispam.dat"
 "$cli" spam block-sender loterie
 check "whitelist kept" "$(printf 'sender\tloterie\nwhitelist\tami@exemple.fr')" "$("$cli" spam list)"
 
-total=7
-echo "$((total - failures)) passed, $failures failed"
-[ $failures -eq 0 ]
+finish
