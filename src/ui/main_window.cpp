@@ -35,6 +35,7 @@ TForm1::TForm1(Context context) : ctx_(std::move(context)) {
   splitter->addWidget(logList_);
   splitter->setStretchFactor(0, 4);
   splitter->setStretchFactor(1, 1);
+  splitter->setSizes({420, 110});
   setCentralWidget(splitter);
 
   buildMenus();

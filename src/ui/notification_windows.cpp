@@ -50,6 +50,7 @@ PopupWindow::PopupWindow(NotificationCallbacks callbacks)
   setPalette(pal);
   background_ = backgroundLabel(this);
   text_ = new QLabel(this);
+  text_->setObjectName("popupText");
   text_->setGeometry(8, 3, kWidth - 30, 18);
   QFont bold = text_->font();
   bold.setBold(true);

@@ -143,7 +143,10 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   }
 
   // The first showing: the configuration, then the welcome window of a first start.
+  // Until the application core loads everything in its order, the configuration is read here.
+  log.AjouterLog(texts::kLoadingConfiguration);
   const config::LoadReport report = config::loadConfiguration(files, configuration);
+  log.AjouterLog(report.confIniFound ? texts::kConfigurationLoaded : texts::kDefaultConfiguration);
   for (std::string_view failure : report.failures)
     inform(nullptr, config::texts::kCaptionAttention, failure, QMessageBox::Critical);
   window.loadNotificationImage();

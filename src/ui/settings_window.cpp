@@ -104,7 +104,7 @@ TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::st
   setObjectName("TForm2");
   setWindowTitle(qs(std::string(texts::kSettingsCaption) + logon_));
   setModal(true);
-  resize(860, 560);
+  resize(1000, 600);
 
   auto* frame = new QGroupBox(qs(texts::kSettingsFrame), this);
   pages_ = new QListWidget(frame);
@@ -114,7 +114,7 @@ TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::st
   auto* frameLayout = new QVBoxLayout(frame);
   frameLayout->addWidget(pages_, 1);
   frameLayout->addWidget(saveButton);
-  frame->setFixedWidth(230);
+  frame->setFixedWidth(290);
 
   stack_ = new QStackedWidget(this);
   auto* layout = new QHBoxLayout(this);

@@ -49,7 +49,9 @@ inline constexpr std::string_view kLogReportTotal = "Cr\xE9""er un rapport d'err
 inline constexpr std::string_view kLogClean = "Nettoyer le log";
 inline constexpr std::string_view kToolConfiguration = "Configuration";
 inline constexpr std::string_view kQuitQuestion = "Voulez-vous Quitter ?";
-inline constexpr std::string_view kSessionEnd = "Fin de la session : sauvegarde et arr\xEAt";
+inline constexpr std::string_view kLoadingConfiguration = "Chargement de la configuration de plumeroc";
+inline constexpr std::string_view kConfigurationLoaded = "La configuration a \xE9t\xE9 charg\xE9""e";
+inline constexpr std::string_view kDefaultConfiguration = "VIDE -> Chargement de la configuration par d\xE9""faut";
 
 // The attention window.
 inline constexpr std::string_view kAttentionCaption = "Attention :";
