@@ -3,12 +3,15 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QtTest>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 
 #include "app/activity_log.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
 #include "ui/plumeroc_application.h"
+#include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -38,6 +41,28 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void workerStepsRunOnTheEventLoop() {
+    ui::QtMainThread mainThread;
+    std::thread::id ranOn;
+    std::atomic<bool> done{false};
+    bool ran = false;
+    std::thread worker([&] {
+      ran = mainThread.sync([&] { ranOn = std::this_thread::get_id(); });
+      done = true;
+    });
+    QTRY_VERIFY(done);  // the step waits for the event loop, which QTRY runs
+    worker.join();
+    QVERIFY(ran);
+    QCOMPARE(ranOn, std::this_thread::get_id());
+
+    // Once the loop has shut down, a worker is told at once instead of waiting for ever.
+    mainThread.shutDown();
+    bool late = true;
+    std::thread lateWorker([&] { late = mainThread.sync([] {}); });
+    lateWorker.join();
+    QVERIFY(!late);
+  }
+
   void closingWithoutATrayMinimises() {
     QVERIFY(!ui::TrayIcon::available());  // the offscreen platform has no tray
     Fixture f;
