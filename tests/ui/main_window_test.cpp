@@ -1,5 +1,9 @@
 // The main window shell: the close without a tray, the error box, the log menu and the pop-up.
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QtTest>
@@ -12,6 +16,7 @@
 #include "ui/main_window.h"
 #include "ui/plumeroc_application.h"
 #include "ui/qt_main_thread.h"
+#include "ui/startup_windows.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
 
@@ -153,6 +158,57 @@ class MainWindowTest : public QObject {
     QVERIFY(!popup.isVisible());
     QCOMPARE(popup.x(), ui::PopupWindow::kRestX);
     QVERIFY(f.window.isVisible());
+  }
+
+  void bannerRunsAlongTheTopAndClosesOnClick() {
+    Fixture f;
+    f.config.settings.notifBandeau = true;
+    f.window.announceNewMail({3, "Anne", "Salut", ""});
+    ui::BannerWindow& banner = f.window.banner();
+    QVERIFY(banner.isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(banner.geometry(), QRect(10, 8, screen.width() - 20, 25));
+    QTest::mouseClick(&banner, Qt::LeftButton);
+    QVERIFY(!banner.isVisible());
+    QVERIFY(f.window.isVisible());
+  }
+
+  void welcomeWindowClosesOnlyThroughItsButton() {
+    int started = 0;
+    ui::WelcomeWindow welcome("jean", [&] { ++started; });
+    welcome.show();
+    welcome.close();
+    welcome.reject();
+    QVERIFY(welcome.isVisible());
+    QCOMPARE(welcome.findChild<QGroupBox*>()->title(), QString::fromUtf8("Création d'un nouveau compte pour jean"));
+    QTest::mouseClick(welcome.findChild<QPushButton*>("welcomeStart"), Qt::LeftButton);
+    QVERIFY(!welcome.isVisible());
+    QCOMPARE(started, 1);
+    QVERIFY(!welcome.expertChosen());
+  }
+
+  void startupPasswordIsCheckedExactly() {
+    const struct {
+      const char* typed;
+      bool accepted;
+    } cases[] = {{"s\xE9same", true}, {"S\xE9same", false}, {"", false}};
+    for (const auto& c : cases) {
+      testing::SeenBox refusal;
+      testing::onNextModal([&](QWidget* window) {
+        auto* field = window->findChild<QLineEdit*>("startupPassword");
+        QCOMPARE(field->text(), QString());
+        field->setText(ui::qs(c.typed));
+        if (!c.accepted) testing::recordNextBox(refusal, window);
+        QTest::keyClick(field, Qt::Key_Return);  // Enter confirms
+      });
+      QCOMPARE(ui::checkStartupPassword("jean", "s\xE9same", nullptr), c.accepted);
+      QCOMPARE(refusal.seen, !c.accepted);
+      if (!c.accepted) {
+        QCOMPARE(refusal.caption, "Password");
+        QCOMPARE(refusal.text, QString::fromUtf8("Mot de passe rejeté !"));
+        QCOMPARE(refusal.icon, QMessageBox::Warning);
+      }
+    }
   }
 };
 

@@ -140,6 +140,50 @@ class SettingsWindowTest : public QObject {
     QVERIFY(window.rebuildNeeded());
     QCOMPARE(config::loadAccounts(files.path("confpop3.ini"), files.keys.accounts).size(), std::size_t{2});
   }
+
+  void folderDialogAppliesTheFolderRules() {
+    testing::TempDir dir;
+    const auto files = filesIn(dir);
+    writeFixture(files);
+    config::Configuration configuration;
+    config::loadConfiguration(files, configuration);
+    ui::TForm2 window(configuration, files, "jean", {});
+    window.show();
+    auto* list = window.findChild<QTreeWidget*>("folderList");
+    const struct {
+      const char* dirName;
+      const char* refusal;  // nullptr: added
+      const char* kept;     // the directory name as stored
+    } cases[] = {
+        {"", "Impossible d'ajouter, veuillez donner un nom au dossier !", nullptr},
+        {"favoris", "Impossible d'ajouter, le dossier existe déjà !", nullptr},
+        // The folder of the account pop.exemple.fr / jean.
+        {"popRexempleRfrjean", "Impossible d'ajouter, le dossier existe déjà !", nullptr},
+        {"Mes factures 2026", nullptr, "Mes_factures_2026"},
+    };
+    for (const auto& c : cases) {
+      testing::SeenBox refusal;
+      testing::onNextModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("folderTabName")->setText("Factures");
+        dialog->findChild<QLineEdit*>("folderDirName")->setText(QString::fromUtf8(c.dirName));
+        if (c.refusal) testing::recordNextBox(refusal, dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderApply"), Qt::LeftButton);
+        if (dialog->isVisible()) dialog->close();
+      });
+      QTest::mouseClick(window.findChild<QPushButton*>("addFolder"), Qt::LeftButton);
+      if (c.refusal) {
+        QCOMPARE(refusal.text, QString::fromUtf8(c.refusal));
+        QCOMPARE(refusal.caption, "Attention");
+      } else {
+        QVERIFY(!refusal.seen);
+      }
+    }
+    QCOMPARE(configuration.folders.size(), std::size_t{1});
+    QCOMPARE(configuration.folders[0].dirName, std::string("Mes_factures_2026"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    window.close();
+    QVERIFY(window.rebuildNeeded());
+  }
 };
 
 QTEST_MAIN(SettingsWindowTest)

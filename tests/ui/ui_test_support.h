@@ -6,15 +6,23 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace plumeroc::testing {
 
-// Runs handler on the next modal window other than `except`, once it is shown.
+// Runs handler on the next modal window other than `except`, once it is shown. Arm it only
+// when such a window is to come: it gives up after a few seconds.
 inline void onNextModal(std::function<void(QWidget*)> handler, QWidget* except = nullptr) {
   auto* timer = new QTimer;
   timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, handler = std::move(handler), except] {
+  auto ticks = std::make_shared<int>(0);
+  QObject::connect(timer, &QTimer::timeout, [timer, ticks, handler = std::move(handler), except] {
     QWidget* modal = QApplication::activeModalWidget();
+    if (++*ticks > 1000) {
+      timer->stop();
+      timer->deleteLater();
+      return;
+    }
     if (!modal || modal == except || !modal->isVisible()) return;
     timer->stop();
     timer->deleteLater();
