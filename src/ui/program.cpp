@@ -122,6 +122,11 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
 
   config::Configuration configuration;
   QtMainThread mainThread;
+  // Whatever way this function ends, the listener stops before the main thread it posts to.
+  struct StopListening {
+    std::unique_ptr<platform::SingleInstance>& instance;
+    ~StopListening() { instance.reset(); }
+  } stopListening{instance};
   TForm1 window({paths, files, log, configuration});
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);
@@ -171,6 +176,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   if (afterStart) QTimer::singleShot(0, &window, [&window, afterStart] { afterStart(window); });
 
   const int code = QApplication::exec();
+  instance.reset();  // no request arrives any more
   writeRegistry(registry, "isrunning", "false");
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
