@@ -48,6 +48,7 @@ class TForm1 final : public QMainWindow {
   void quitProgram();
   // The desktop session ends: no question, nothing kept waiting.
   void endSession();
+  bool sessionEnding() const { return sessionEnding_; }
 
   void openSettings();
   void showAttention();

@@ -104,6 +104,10 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   writeRegistry(registry, "handle", std::to_string(::getpid()));
   writeRegistry(registry, "app", "\"" + programFilePath() + "\"");
   writeRegistry(registry, "isrunning", "true");
+  struct NotRunningAtEnd {
+    platform::RegistryStore& registry;
+    ~NotRunningAtEnd() { writeRegistry(registry, "isrunning", "false"); }
+  } notRunningAtEnd{registry};
   application.setSupportAddress(supportAddress(registry));
   platform::removeFile(paths.programDir + "maj.exe");
 
@@ -159,12 +163,16 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     WelcomeWindow welcome(paths.logon, [&configuration] { configuration.settings.recois = 5; });
     welcome.exec();
     // The guided configuration comes with its own window; until then both choices open the settings.
-    TForm2 settings(configuration, files, paths.logon, {}, nullptr);
-    settings.exec();
+    if (!window.sessionEnding()) {
+      TForm2 settings(configuration, files, paths.logon, {}, nullptr);
+      settings.exec();
+    }
   }
+  // A session that ended during the start leaves at once.
+  if (window.sessionEnding()) return 0;
   if (configuration.settings.openprotect &&
       !checkStartupPassword(paths.userFolder, configuration.settings.openpass, nullptr))
-    return 1;
+    return window.sessionEnding() ? 0 : 1;
   window.setStartupDone();
 
   if (reduce) {
@@ -177,7 +185,6 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
 
   const int code = QApplication::exec();
   instance.reset();  // no request arrives any more
-  writeRegistry(registry, "isrunning", "false");
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGHUP, SIG_DFL);
   terminate.reset();
