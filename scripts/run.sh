@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs it. Until the desktop program exists this is plumeroc-cli; with no
-# arguments it shows its help: scripts/run.sh accounts list
+# Builds and starts the desktop program, plumeroc; arguments go to it ("reduce" starts it in the
+# tray). The build also makes plumeroc-cli, the headless companion: build/release/src/cli/plumeroc-cli.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/build.sh build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLUMEROC_TESTS=OFF >/dev/null
-exec build/release/src/cli/plumeroc-cli "$@"
+exec build/release/src/gui/plumeroc "$@"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the test suite need; only what is missing,
 # without questions. Safe to run again and again.
-#   scripts/setup.sh            the build, the tests and the tools
+#   scripts/setup.sh            the build, the tests and the tools (Qt 6; Xvfb, fonts and a tray
+#                               for the window tests and the screenshots)
 #   scripts/setup.sh --servers  the mail servers the integration tests start (tests/servers/)
 set -euo pipefail
 
@@ -11,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev
   libssl-dev openssl ca-certificates
+  qt6-base-dev qt6-multimedia-dev
+  xvfb xauth fonts-dejavu-core libgl1-mesa-dri trayer
 )
 # Started by the tests only, on loopback, with their own configuration; never as system services.
 server_packages=(

@@ -1,0 +1,49 @@
+#pragma once
+// The account dialog: "Ajouter" adds accounts one after the other (the dialog stays open, its
+// fields cleared), "Modifier un compte" changes one account but not its server and user, which
+// name its folder.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <functional>
+#include <optional>
+
+#include "config/accounts.h"
+
+namespace plumeroc::ui {
+
+class AccountDialog final : public QDialog {
+ public:
+  struct Hooks {
+    std::function<void()> beforeAdd;  // stops the workers
+    std::function<void()> changed;    // the list changed
+  };
+
+  AccountDialog(config::AccountList& accounts, std::optional<std::size_t> index, Hooks hooks,
+                QWidget* parent = nullptr);
+
+ private:
+  config::Account fromFields() const;
+  void setImap(bool imap);
+  void add();
+  void modify();
+
+  config::AccountList& accounts_;
+  std::optional<std::size_t> index_;
+  Hooks hooks_;
+  QComboBox* server_;
+  QLineEdit* port_;
+  QLineEdit* user_;
+  QLineEdit* password_;
+  QLineEdit* name_;
+  QRadioButton* pop3_;
+  QRadioButton* imap_;
+  QCheckBox* service_;
+  QCheckBox* ssl_;
+  QCheckBox* check_;
+};
+
+}  // namespace plumeroc::ui

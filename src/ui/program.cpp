@@ -1,0 +1,197 @@
+#include "ui/program.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "app/activity_log.h"
+#include "config/configuration.h"
+#include "config/config_texts.h"
+#include "platform/file_io.h"
+#include "platform/program_paths.h"
+#include "platform/registry_store.h"
+#include "platform/single_instance.h"
+#include "text/case.h"
+#include "text/cp1252.h"
+#include "ui/error_box.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/plumeroc_application.h"
+#include "ui/qt_main_thread.h"
+#include "ui/qt_text.h"
+#include "ui/settings_window.h"
+#include "ui/startup_windows.h"
+#include "ui/ui_texts.h"
+
+namespace plumeroc::ui {
+namespace {
+
+// PLUMEROC_TRACE_FILE names a file that receives one line per start and per request handed
+// over: what tests and the screenshot tool wait for instead of guessing with delays.
+void trace(std::string_view line) {
+  const char* path = std::getenv("PLUMEROC_TRACE_FILE");
+  if (!path || !*path) return;
+  std::ofstream out(path, std::ios::app | std::ios::binary);
+  out << line << '\n';
+}
+
+// The end of the session arrives as SIGTERM (or SIGHUP); the handler only wakes the event loop.
+int signalPipe[2] = {-1, -1};
+void onTerminate(int) {
+  const char byte = 1;
+  (void)!::write(signalPipe[1], &byte, 1);
+}
+
+void writeRegistry(platform::RegistryStore& registry, std::string_view name, std::string_view value) {
+  try {
+    registry.write(platform::kProgramRegistryKey, name, value);
+  } catch (const std::exception&) {
+    // Start-up and shutdown go on without the values.
+  }
+}
+
+std::string programFilePath() {
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : platform::fromNativePath(exe);
+}
+
+}  // namespace
+
+int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) {
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.push_back(text::utf8ToCp1252(argv[i]));
+  const std::string first = arguments.empty() ? std::string() : arguments[0];
+
+  platform::ProgramPaths paths = platform::currentProgramPaths();
+  platform::ensureDirectory(paths.programDir);
+
+  // One instance per user: a later launch hands its request over and ends.
+  platform::SingleInstance::Outcome outcome{};
+  auto instance = platform::SingleInstance::claim(platform::instanceSocketPath(paths.programDir),
+                                                  platform::requestTextFromArguments(arguments), outcome);
+  if (outcome == platform::SingleInstance::Outcome::HandedOver) return 0;
+  if (!instance) {
+    std::fputs("plumeroc: the running instance did not answer\n", stderr);
+    return 1;
+  }
+
+  PlumerocApplication application(argc, argv);
+  QApplication::setApplicationName(qs(texts::kProgramName));
+  QApplication::setApplicationDisplayName(qs(texts::kProgramName));
+  QApplication::setQuitOnLastWindowClosed(false);  // closing the window only hides it
+
+  if (first == "safemode") {
+    inform(nullptr, texts::kProgramName, texts::kSafeModeLater, QMessageBox::Information);
+    return 0;
+  }
+  if (argc > 0 && std::string_view(argv[0]).find("maj.exe") != std::string_view::npos) return 0;
+
+  const bool reduce = text::trim(first) == "reduce";
+  std::unique_ptr<QSplashScreen> splash = makeSplash();
+  if (!reduce) {
+    splash->show();
+    QApplication::processEvents();
+  }
+
+  // The values other programs read to find the running instance.
+  auto registry = platform::RegistryStore::forProgramDirectory(paths.programDir);
+  writeRegistry(registry, "handle", std::to_string(::getpid()));
+  writeRegistry(registry, "app", "\"" + programFilePath() + "\"");
+  writeRegistry(registry, "isrunning", "true");
+  struct NotRunningAtEnd {
+    platform::RegistryStore& registry;
+    ~NotRunningAtEnd() { writeRegistry(registry, "isrunning", "false"); }
+  } notRunningAtEnd{registry};
+  application.setSupportAddress(supportAddress(registry));
+  platform::removeFile(paths.programDir + "maj.exe");
+
+  app::ActivityLog log(paths.programDir);
+  log.LogCle("Tform1 FormCreate");
+  platform::ensureDataDirectory(paths);
+  log.ensureLogFile();
+  config::ConfigFiles files{paths.dataDir, paths.userFolder,
+                            config::ScrambleKeys::forProgramDirectory(paths.programDir)};
+  bool firstStart = false;
+  if (!platform::fileExists(files.path("conf.ini"))) {
+    log.AjouterLog(std::string(texts::kFirstStart) + paths.userFolder);
+    firstStart = true;
+  }
+  platform::ensureDirectory(paths.dataDir + "ARCHIVE");
+
+  config::Configuration configuration;
+  QtMainThread mainThread;
+  // Whatever way this function ends, the listener stops before the main thread it posts to.
+  struct StopListening {
+    std::unique_ptr<platform::SingleInstance>& instance;
+    ~StopListening() { instance.reset(); }
+  } stopListening{instance};
+  TForm1 window({paths, files, log, configuration});
+  window.requestObserver = [&window](const std::string& request) {
+    trace("request:" + request);
+    trace(window.isVisible() && !window.isMinimized() ? "forward:shown" : "forward:hidden");
+  };
+  instance->listen([&mainThread, &window](std::string request) {
+    mainThread.post([&window, request = std::move(request)] { window.handleRequest(request); });
+  });
+  splash->finish(&window);
+  splash.reset();
+
+  // The end of the session: everything stops at once.
+  std::unique_ptr<QSocketNotifier> terminate;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+    terminate = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(terminate.get(), &QSocketNotifier::activated, &window, [&window] { window.endSession(); });
+    std::signal(SIGTERM, onTerminate);
+    std::signal(SIGHUP, onTerminate);
+  }
+
+  // The first showing: the configuration, then the welcome window of a first start.
+  // Until the application core loads everything in its order, the configuration is read here.
+  log.AjouterLog(texts::kLoadingConfiguration);
+  const config::LoadReport report = config::loadConfiguration(files, configuration);
+  log.AjouterLog(report.confIniFound ? texts::kConfigurationLoaded : texts::kDefaultConfiguration);
+  for (std::string_view failure : report.failures)
+    inform(nullptr, config::texts::kCaptionAttention, failure, QMessageBox::Critical);
+  window.loadNotificationImage();
+  if (firstStart) {
+    WelcomeWindow welcome(paths.logon, [&configuration] { configuration.settings.recois = 5; });
+    welcome.exec();
+    // The guided configuration comes with its own window; until then both choices open the settings.
+    if (!window.sessionEnding()) {
+      TForm2 settings(configuration, files, paths.logon, {}, nullptr);
+      settings.exec();
+    }
+  }
+  // A session that ended during the start leaves at once.
+  if (window.sessionEnding()) return 0;
+  if (configuration.settings.openprotect &&
+      !checkStartupPassword(paths.userFolder, configuration.settings.openpass, nullptr))
+    return window.sessionEnding() ? 0 : 1;
+  window.setStartupDone();
+
+  if (reduce) {
+    window.hideToTray();
+  } else {
+    window.show();
+  }
+  trace(reduce ? "ready:reduce" : "ready");
+  if (afterStart) QTimer::singleShot(0, &window, [&window, afterStart] { afterStart(window); });
+
+  const int code = QApplication::exec();
+  instance.reset();  // no request arrives any more
+  std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
+  terminate.reset();
+  for (int& fd : signalPipe)
+    if (fd >= 0) ::close(std::exchange(fd, -1));
+  mainThread.shutDown();
+  return code;
+}
+
+}  // namespace plumeroc::ui

@@ -1,0 +1,326 @@
+// The pages "Options générales", "Compte SMTP" and "Gestion des dossiers".
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstdlib>
+#include <filesystem>
+
+#include "config/identities.h"
+#include "config/user_folders.h"
+#include "platform/file_io.h"
+#include "ui/folder_dialog.h"
+#include "ui/identity_dialog.h"
+#include "ui/message_box.h"
+#include "ui/qt_text.h"
+#include "ui/settings_pages.h"
+#include "ui/settings_texts.h"
+#include "ui/ui_texts.h"
+
+namespace plumeroc::ui {
+namespace {
+
+// Starting with the session is an XDG autostart entry that starts the program hidden.
+std::string autostartPath() {
+  std::filesystem::path base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = std::filesystem::path(home) / ".config";
+  } else {
+    return {};
+  }
+  return platform::fromNativePath(base / "autostart" / "plumeroc.desktop");
+}
+
+// The program path quoted for an Exec line of a desktop entry.
+std::string quotedExec(const std::string& path) {
+  std::string quoted = "\"";
+  for (char c : path) {
+    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+bool startsWithSession() {
+  const std::string path = autostartPath();
+  if (path.empty()) return false;
+  const auto content = platform::readFile(path, 1 << 16);
+  return content && content->find("Exec=") != std::string::npos;
+}
+
+QSlider* periodSlider(QWidget* parent) {
+  auto* slider = new QSlider(Qt::Horizontal, parent);
+  slider->setRange(2, 100);
+  slider->setTickPosition(QSlider::TicksBelow);
+  slider->setTickInterval(10);
+  return slider;
+}
+
+// A track bar for a number of minutes, with its label above.
+QGroupBox* periodFrame(SettingsPageContext& ctx, std::string_view frameText, std::string_view before,
+                       int config::Settings::*field, QWidget* parent) {
+  auto* frame = new QGroupBox(qs(frameText), parent);
+  auto* label = new QLabel(frame);
+  auto* slider = periodSlider(frame);
+  const auto caption = [label, before](int n) {
+    label->setText(qs(std::string(before) + std::to_string(n) + std::string(texts::kMinutes)));
+  };
+  ctx.onShow([&ctx, slider, caption, field] {
+    slider->setValue(ctx.settings().*field);
+    caption(slider->value());
+  });
+  QObject::connect(slider, &QSlider::valueChanged, slider, [&ctx, caption, field](int n) {
+    caption(n);
+    if (!ctx.loading()) ctx.settings().*field = n;
+  });
+  auto* layout = new QVBoxLayout(frame);
+  layout->addWidget(label);
+  layout->addWidget(slider);
+  return frame;
+}
+
+QGroupBox* radioFrame(std::string_view title, std::initializer_list<std::string_view> captions,
+                      std::vector<QRadioButton*>& buttons, QWidget* parent) {
+  auto* frame = new QGroupBox(qs(title), parent);
+  auto* layout = new QVBoxLayout(frame);
+  for (std::string_view caption : captions) {
+    auto* button = new QRadioButton(qs(caption), frame);
+    buttons.push_back(button);
+    layout->addWidget(button);
+  }
+  return frame;
+}
+
+}  // namespace
+
+QWidget* buildGeneralPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+
+  auto* windows = new QGroupBox(qs(texts::kFrameWindows), page);
+  auto* startButton = new QPushButton(windows);
+  startButton->setObjectName("startWithSession");
+  auto* windowsLayout = new QVBoxLayout(windows);
+  windowsLayout->addWidget(startButton);
+  layout->addWidget(windows);
+  ctx.onShow([&ctx, startButton] {
+    // An entry removed behind the program's back clears the setting.
+    if (ctx.settings().wwindows && !startsWithSession()) ctx.settings().wwindows = false;
+    startButton->setText(qs(ctx.settings().wwindows ? texts::kDontStartWithWindows : texts::kStartWithWindows));
+  });
+  QObject::connect(startButton, &QPushButton::clicked, startButton, [&ctx, startButton] {
+    const std::string path = autostartPath();
+    config::Settings& s = ctx.settings();
+    if (s.wwindows) {
+      if (path.empty() || !platform::removeFile(path))
+        inform(&ctx.window(), texts::kCaptionError, texts::kStartRemoveFailed, QMessageBox::Critical);
+      s.wwindows = false;
+      startButton->setText(qs(texts::kStartWithWindows));
+      return;
+    }
+    try {
+      if (path.empty()) throw std::runtime_error("no configuration folder");
+      const std::string program = cp(QCoreApplication::applicationFilePath());
+      platform::ensureDirectory(path.substr(0, path.rfind('/')));
+      platform::writeFileAtomically(path, "[Desktop Entry]\nType=Application\nName=Plumeroc\nExec=" +
+                                              quotedExec(program) + " reduce\nX-GNOME-Autostart-enabled=true\n");
+      s.wwindows = true;
+      startButton->setText(qs(texts::kDontStartWithWindows));
+    } catch (const std::exception&) {
+      inform(&ctx.window(), texts::kCaptionError, texts::kStartAddFailed, QMessageBox::Critical);
+    }
+  });
+
+  layout->addWidget(periodFrame(ctx, texts::kFrameCheck, texts::kCheckEveryBefore, &config::Settings::recois, page));
+  layout->addWidget(periodFrame(ctx, texts::kFrameSend, texts::kSendEveryBefore, &config::Settings::envoie, page));
+
+  std::vector<QRadioButton*> bubbles;
+  layout->addWidget(radioFrame(texts::kFrameHelp, {texts::kBubbleBeginner, texts::kBubbleNormal, texts::kBubblePro},
+                               bubbles, page));
+  ctx.choice({bubbles[0], bubbles[1], bubbles[2]}, &config::Settings::modeBulle, 1);
+  std::vector<QRadioButton*> start;
+  layout->addWidget(
+      radioFrame(texts::kFrameStartup, {texts::kStartNothing, texts::kStartCheck, texts::kStartRetrieve}, start, page));
+  ctx.choice({start[0], start[1], start[2]}, &config::Settings::startth, 0);
+  layout->addStretch(1);
+  return page;
+}
+
+namespace {
+
+// The identity list: Delete removes the selected identity.
+class IdentityList final : public QListWidget {
+ public:
+  IdentityList(config::IdentityList& identities, QWidget* parent) : QListWidget(parent), identities_(identities) {}
+
+  void refresh() {
+    clear();
+    for (const std::string& line : identities_) addItem(qs(line));
+  }
+  void removeSelected() {
+    const int row = currentRow();
+    if (row < 0 || static_cast<std::size_t>(row) >= identities_.size()) return;
+    identities_.erase(identities_.begin() + row);
+    refresh();
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Delete) {
+      removeSelected();
+      return;
+    }
+    QListWidget::keyPressEvent(event);
+  }
+
+ private:
+  config::IdentityList& identities_;
+};
+
+}  // namespace
+
+QWidget* buildSmtpPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* grid = new QGridLayout;
+  auto* server = new QComboBox(page);
+  server->setObjectName("smtpServer");
+  server->setEditable(true);
+  for (const char* name : {"smtp.orange.fr", "smtp.free.fr", "smtp.sfr.fr", "smtp.laposte.net", "smtp.bbox.fr",
+                           "smtp.gmail.com", "smtp.office365.com", "smtp.mail.yahoo.com"})
+    server->addItem(QString::fromLatin1(name));
+  auto* port = new QLineEdit(page);
+  port->setObjectName("smtpPort");
+  auto* type = new QComboBox(page);
+  type->addItem(qs(texts::kSmtpNoAuth));
+  type->addItem(qs(texts::kSmtpAuth));
+  grid->addWidget(new QLabel(qs(texts::kSmtpServer), page), 0, 0);
+  grid->addWidget(server, 0, 1);
+  grid->addWidget(new QLabel(qs(texts::kSmtpPort), page), 1, 0);
+  grid->addWidget(port, 1, 1);
+  grid->addWidget(new QLabel(qs(texts::kSmtpType), page), 2, 0);
+  grid->addWidget(type, 2, 1);
+
+  auto* login = new QGroupBox(qs(texts::kSmtpLogin), page);
+  auto* loginGrid = new QGridLayout(login);
+  loginGrid->addWidget(new QLabel(qs(texts::kSmtpUsername), login), 0, 0);
+  loginGrid->addWidget(ctx.line(&config::Settings::smtpUsername, false, login), 0, 1);
+  loginGrid->addWidget(new QLabel(qs(texts::kSmtpPassword), login), 1, 0);
+  loginGrid->addWidget(ctx.line(&config::Settings::smtpPassword, true, login), 1, 1);
+
+  ctx.onShow([&ctx, server, port, type, login] {
+    const config::Settings& s = ctx.settings();
+    server->setEditText(qs(s.smtpServeur));
+    port->setText(QString::number(s.smtpPort == 0 ? 25 : s.smtpPort));
+    type->setCurrentIndex(s.smtpType ? 1 : 0);
+    login->setEnabled(s.smtpType);
+  });
+  QObject::connect(server, &QComboBox::editTextChanged, server, [&ctx](const QString& text) {
+    if (!ctx.loading()) ctx.settings().smtpServeur = cp(text);
+  });
+  QObject::connect(port, &QLineEdit::textChanged, port, [&ctx](const QString& text) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ctx.loading() && ok && value >= 0 && value <= 65535) ctx.settings().smtpPort = value;
+  });
+  QObject::connect(type, &QComboBox::currentIndexChanged, type, [&ctx, login](int index) {
+    login->setEnabled(index == 1);
+    if (!ctx.loading()) ctx.settings().smtpType = index == 1;
+  });
+
+  auto* more = new QGroupBox(qs(texts::kSmtpMore), page);
+  auto* identities = new IdentityList(ctx.config().identities, more);
+  identities->setObjectName("identityList");
+  identities->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* addIdentity = new QPushButton(qs(texts::kSmtpAddIdentity), more);
+  auto* moreLayout = new QVBoxLayout(more);
+  moreLayout->addWidget(identities);
+  moreLayout->addWidget(addIdentity);
+  ctx.onShow([identities] { identities->refresh(); });
+  QObject::connect(addIdentity, &QPushButton::clicked, identities, [&ctx, identities] {
+    IdentityDialog dialog(&ctx.window());
+    if (dialog.exec() == QDialog::Accepted) {
+      ctx.config().identities.push_back(dialog.identityLine());
+      identities->refresh();
+    }
+  });
+  QObject::connect(identities, &QWidget::customContextMenuRequested, identities, [&ctx, identities](QPoint at) {
+    QMenu menu;
+    QAction* remove = menu.addAction(qs(texts::kMenuDelete));
+    QAction* preferred = menu.addAction(qs(texts::kMenuPreferred));
+    QAction* chosen = menu.exec(identities->viewport()->mapToGlobal(at));
+    const int row = identities->currentRow();
+    if (chosen == remove) {
+      identities->removeSelected();
+    } else if (chosen == preferred && row >= 0) {
+      config::makePreferredIdentity(ctx.config().identities, static_cast<std::size_t>(row));
+      identities->refresh();
+    }
+  });
+
+  auto* layout = new QVBoxLayout(page);
+  layout->addLayout(grid);
+  layout->addWidget(login);
+  layout->addWidget(ctx.check(texts::kSmtpSsl, &config::Settings::ssl, page));
+  layout->addWidget(more, 1);
+  return page;
+}
+
+QWidget* buildFoldersPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* list = new QTreeWidget(page);
+  list->setObjectName("folderList");
+  list->setRootIsDecorated(false);
+  list->setHeaderLabels({qs(texts::kColFolderTab), qs(texts::kColFolderDir)});
+  list->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* add = new QPushButton(qs(texts::kAddFolder), page);
+  add->setObjectName("addFolder");
+  const auto refresh = [&ctx, list] {
+    list->clear();
+    for (const config::UserFolder& f : ctx.config().folders)
+      list->addTopLevelItem(new QTreeWidgetItem({qs(f.tabName), qs(f.dirName)}));
+  };
+  ctx.onShow(refresh);
+  QObject::connect(add, &QPushButton::clicked, list, [&ctx, refresh] {
+    FolderDialog dialog(ctx.config().folders, ctx.config().accounts, std::nullopt, &ctx.window());
+    if (dialog.exec() == QDialog::Accepted) {
+      ctx.markRebuild();
+      refresh();
+    }
+  });
+  QObject::connect(list, &QWidget::customContextMenuRequested, list, [&ctx, list, refresh](QPoint at) {
+    const int row = list->indexOfTopLevelItem(list->currentItem());
+    if (row < 0) return;
+    QMenu menu;
+    QAction* modify = menu.addAction(qs(texts::kMenuModify));
+    QAction* remove = menu.addAction(qs(texts::kMenuDelete));
+    QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
+    if (chosen == modify) {
+      FolderDialog dialog(ctx.config().folders, ctx.config().accounts, static_cast<std::size_t>(row), &ctx.window());
+      if (dialog.exec() != QDialog::Accepted) return;
+    } else if (chosen == remove) {
+      config::removeUserFolder(ctx.config().folders, static_cast<std::size_t>(row));
+    } else {
+      return;
+    }
+    ctx.markRebuild();
+    refresh();
+  });
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(list, 1);
+  layout->addWidget(add);
+  return page;
+}
+
+}  // namespace plumeroc::ui

@@ -1,0 +1,289 @@
+// The pages "Notification", "Options Plus", "Message + ID", "Interface" and "Sécurité".
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include "text/lines.h"
+#include "ui/message_box.h"
+#include "ui/qt_text.h"
+#include "ui/settings_pages.h"
+#include "ui/settings_texts.h"
+#include "ui/ui_texts.h"
+#include "ui/window_opacity.h"
+
+namespace plumeroc::ui {
+namespace {
+
+// "Choisir" for the sound or the image: the chosen file goes into the setting and its label;
+// no file clears the flag and says so.
+struct FileChoice {
+  std::string_view title;
+  std::string_view filter;
+  std::string_view none;
+  bool config::Settings::*flag;
+  std::string config::Settings::*file;
+};
+
+QWidget* fileChooser(SettingsPageContext& ctx, QCheckBox* box, const FileChoice& choice, bool warnFirst,
+                     QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* button = new QPushButton(qs(texts::kChoose), row);
+  auto* label = new QLabel(row);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(22, 0, 0, 0);
+  layout->addWidget(button);
+  layout->addWidget(label, 1);
+  ctx.onShow([&ctx, label, choice] {
+    const std::string& file = ctx.settings().*choice.file;
+    label->setText(qs(file.empty() ? choice.none : file));
+  });
+  QObject::connect(button, &QPushButton::clicked, button, [&ctx, box, label, choice, warnFirst] {
+    if (warnFirst) inform(&ctx.window(), texts::kCaptionAttention, texts::kRestartNeeded, QMessageBox::Warning);
+    const QString chosen = QFileDialog::getOpenFileName(&ctx.window(), qs(choice.title), QString(), qs(choice.filter));
+    ctx.settings().*choice.file = cp(chosen);
+    if (chosen.isEmpty()) {
+      label->setText(qs(choice.none));
+      box->setChecked(false);
+      ctx.settings().*choice.flag = false;
+    } else {
+      label->setText(chosen);
+    }
+  });
+  return row;
+}
+
+QVBoxLayout* frameLayout(QGroupBox* frame) { return new QVBoxLayout(frame); }
+
+}  // namespace
+
+QWidget* buildNotificationPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(ctx.check(texts::kNotifSystray, &config::Settings::notifSystray, page));
+  layout->addWidget(ctx.check(texts::kNotifPopup, &config::Settings::notifPopup, page));
+  layout->addWidget(ctx.check(texts::kNotifBandeau, &config::Settings::notifBandeau, page));
+  QCheckBox* wav = ctx.check(texts::kNotifWav, &config::Settings::notifWav, page);
+  layout->addWidget(wav);
+  layout->addWidget(fileChooser(ctx, wav,
+                                {texts::kChooseSoundTitle, texts::kChooseSoundFilter, texts::kNoSound,
+                                 &config::Settings::notifWav, &config::Settings::notifWavfile},
+                                false, page));
+  QCheckBox* bmp = ctx.check(texts::kNotifBmp, &config::Settings::notifBmp, page);
+  layout->addWidget(bmp);
+  layout->addWidget(fileChooser(ctx, bmp,
+                                {texts::kChooseImageTitle, texts::kChooseImageFilter, texts::kNoImage,
+                                 &config::Settings::notifBmp, &config::Settings::notifBmpfile},
+                                true, page));
+  layout->addStretch(1);
+  return page;
+}
+
+QWidget* buildPlusPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+
+  auto* notify = new QGroupBox(page);
+  auto* notifyLayout = frameLayout(notify);
+  auto* whileWaiting = new QRadioButton(qs(texts::kNotifyWhileWaiting), notify);
+  auto* special = new QRadioButton(qs(texts::kNotifySpecial), notify);
+  ctx.radioPair(whileWaiting, special, &config::Settings::option1);
+  auto* specialFrame = new QGroupBox(qs(texts::kFrameSpecial), notify);
+  auto* specialLayout = frameLayout(specialFrame);
+  QCheckBox* pres1 = ctx.check(texts::kPres1Line1, &config::Settings::pres1, specialFrame);
+  specialLayout->addWidget(pres1);
+  specialLayout->addWidget(continuationLabel(texts::kPres1Line2, pres1, specialFrame));
+  specialLayout->addWidget(ctx.check(texts::kPres2, &config::Settings::pres2, specialFrame));
+  notifyLayout->addWidget(whileWaiting);
+  notifyLayout->addWidget(special);
+  notifyLayout->addWidget(specialFrame);
+  layout->addWidget(notify);
+
+  auto* pro = new QGroupBox(qs(texts::kFramePro), page);
+  auto* proLayout = frameLayout(pro);
+  QCheckBox* autoBox = ctx.check(texts::kAutoLine1, &config::Settings::autoRetrieve, pro);
+  autoBox->setObjectName("autoRetrieve");
+  proLayout->addWidget(autoBox);
+  proLayout->addWidget(continuationLabel(texts::kAutoLine2, autoBox, pro));
+  proLayout->addWidget(ctx.check(texts::kPropose, &config::Settings::propose, pro));
+  layout->addWidget(pro);
+
+  auto* logAtt = new QGroupBox(qs(texts::kFrameLogAtt), page);
+  auto* logAttLayout = frameLayout(logAtt);
+  logAttLayout->addWidget(ctx.check(texts::kAtt, &config::Settings::att, logAtt));
+  QCheckBox* extraTab = ctx.check(texts::kExtraTab, &config::Settings::usextratab, logAtt);
+  QObject::connect(extraTab, &QCheckBox::toggled, extraTab, [&ctx](bool on) {
+    if (!ctx.loading() && ctx.hooks().extraTabChanged) ctx.hooks().extraTabChanged(on);
+  });
+  logAttLayout->addWidget(extraTab);
+  layout->addWidget(logAtt);
+
+  auto* others = new QGroupBox(qs(texts::kFrameOthers), page);
+  auto* othersLayout = frameLayout(others);
+  othersLayout->addWidget(ctx.check(texts::kDelestage, &config::Settings::delestage, others));
+  othersLayout->addWidget(ctx.check(texts::kHtmlOpen, &config::Settings::htmlopen, others));
+  layout->addWidget(others);
+  layout->addStretch(1);
+  return page;
+}
+
+namespace {
+
+// A notification text box: the text is kept as the list of its lines; an empty text shows the
+// default wording, which is then what is sent and saved.
+QPlainTextEdit* notificationBox(SettingsPageContext& ctx, std::vector<std::string> config::Configuration::*lines,
+                                std::string_view defaultText, QWidget* parent) {
+  auto* box = new QPlainTextEdit(parent);
+  ctx.onShow([&ctx, box, lines, defaultText] {
+    std::vector<std::string>& text = ctx.config().*lines;
+    if (text.empty()) text = text::splitLines(defaultText);
+    std::string joined;
+    for (std::size_t i = 0; i < text.size(); ++i) joined += (i ? "\n" : "") + text[i];
+    box->setPlainText(qs(joined));
+  });
+  QObject::connect(box, &QPlainTextEdit::textChanged, box, [&ctx, box, lines] {
+    if (ctx.loading()) return;
+    std::vector<std::string> text;
+    for (const QString& line : box->toPlainText().split(QLatin1Char('\n'))) text.push_back(cp(line));
+    ctx.config().*lines = std::move(text);
+  });
+  return box;
+}
+
+}  // namespace
+
+QWidget* buildMessageIdPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  QCheckBox* iduse = ctx.check(texts::kIduse, &config::Settings::iduse, page);
+  QCheckBox* notlect = ctx.check(texts::kNotlect, &config::Settings::notlect, page);
+  QCheckBox* mat = ctx.check(texts::kMat, &config::Settings::mat, page);
+  // The two notifications need the message identifiers; unticking keeps their settings.
+  const auto follow = [notlect, mat](bool on) {
+    notlect->setEnabled(on);
+    mat->setEnabled(on);
+  };
+  QObject::connect(iduse, &QCheckBox::toggled, iduse, follow);
+  ctx.onShow([&ctx, follow] { follow(ctx.settings().iduse); });
+  layout->addWidget(iduse);
+  layout->addWidget(notlect);
+  layout->addWidget(mat);
+  layout->addWidget(ctx.check(texts::kNotifHtml, &config::Settings::notifHtml, page));
+  layout->addWidget(new QLabel(qs(texts::kReceiptBox), page));
+  layout->addWidget(
+      notificationBox(ctx, &config::Configuration::receiptNotification, texts::kDefaultReceiptText, page), 1);
+  layout->addWidget(new QLabel(qs(texts::kReadBox), page));
+  layout->addWidget(notificationBox(ctx, &config::Configuration::readNotification, texts::kDefaultReadText, page), 1);
+  layout->addWidget(new QLabel(qs(texts::kHintVar), page));
+  layout->addWidget(new QLabel(qs(texts::kHintDate), page));
+  return page;
+}
+
+QWidget* buildInterfacePage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  QCheckBox* transparency = ctx.check(texts::kUseTransparency, &config::Settings::usetransp, page);
+  auto* opacity = new QSlider(Qt::Horizontal, page);
+  opacity->setRange(100, 250);
+  ctx.onShow([&ctx, opacity] { opacity->setValue(ctx.settings().transp); });
+  // Both apply to this window at once.
+  QObject::connect(opacity, &QSlider::valueChanged, opacity, [&ctx](int value) {
+    if (ctx.loading()) return;
+    ctx.settings().transp = value;
+    applyTransparency(ctx.window(), ctx.settings());
+  });
+  QObject::connect(transparency, &QCheckBox::toggled, transparency, [&ctx](bool) {
+    if (!ctx.loading()) applyTransparency(ctx.window(), ctx.settings());
+  });
+  layout->addWidget(transparency);
+  layout->addWidget(opacity);
+
+  auto* bar = new QGroupBox(page);
+  auto* barLayout = frameLayout(bar);
+  auto* withText = new QRadioButton(qs(texts::kBarWithText), bar);
+  auto* withoutText = new QRadioButton(qs(texts::kBarWithoutText), bar);
+  barLayout->addWidget(withText);
+  barLayout->addWidget(withoutText);
+  ctx.radioPair(withText, withoutText, &config::Settings::barre, [&ctx] { ctx.markRebuild(); });
+  layout->addWidget(bar);
+
+  auto* selector = new QGroupBox(page);
+  auto* selectorLayout = frameLayout(selector);
+  auto* left = new QRadioButton(qs(texts::kFolderSelector), selector);
+  auto* clean = new QRadioButton(qs(texts::kCleanInterface), selector);
+  selectorLayout->addWidget(left);
+  selectorLayout->addWidget(clean);
+  ctx.radioPair(left, clean, &config::Settings::listview, [&ctx] { ctx.markRebuild(); });
+  layout->addWidget(selector);
+  layout->addStretch(1);
+  return page;
+}
+
+namespace {
+
+// The known passwords show their first character and one '*' per further character; the
+// selected one shows in clear.
+class MaskedDelegate final : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (option->state & QStyle::State_Selected) return;
+    const QString text = option->text;
+    if (text.size() > 1) option->text = text.left(1) + QString(text.size() - 1, QLatin1Char('*'));
+  }
+};
+
+}  // namespace
+
+QWidget* buildSecurityPage(SettingsPageContext& ctx) {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  const auto protectedField = [&](std::string_view caption, bool config::Settings::*flag,
+                                  std::string config::Settings::*password) {
+    QCheckBox* box = ctx.check(caption, flag, page);
+    QLineEdit* field = ctx.line(password, true, page);
+    QObject::connect(box, &QCheckBox::toggled, field, &QLineEdit::setEnabled);
+    ctx.onShow([&ctx, field, flag] { field->setEnabled(ctx.settings().*flag); });
+    layout->addWidget(box);
+    layout->addWidget(field);
+  };
+  protectedField(texts::kMailProtect, &config::Settings::mailprotect, &config::Settings::mailpass);
+  protectedField(texts::kOpenProtect, &config::Settings::openprotect, &config::Settings::openpass);
+
+  auto* known = new QGroupBox(qs(texts::kKnownPasswords), page);
+  auto* list = new QListWidget(known);
+  list->setObjectName("knownPasswords");
+  list->setItemDelegate(new MaskedDelegate(list));
+  auto* entry = new QLineEdit(known);
+  auto* add = new QPushButton(qs(texts::kKnownAdd), known);
+  auto* knownLayout = new QVBoxLayout(known);
+  knownLayout->addWidget(list, 1);
+  auto* row = new QHBoxLayout;
+  row->addWidget(entry, 1);
+  row->addWidget(add);
+  knownLayout->addLayout(row);
+  const auto refresh = [&ctx, list] {
+    list->clear();
+    for (const std::string& p : ctx.config().knownPasswords) list->addItem(qs(p));
+  };
+  ctx.onShow(refresh);
+  QObject::connect(add, &QPushButton::clicked, list, [&ctx, entry, refresh] {
+    if (entry->text().isEmpty()) return;
+    ctx.config().knownPasswords.push_back(cp(entry->text()));
+    entry->clear();
+    refresh();
+  });
+  layout->addWidget(known, 1);
+  return page;
+}
+
+}  // namespace plumeroc::ui

@@ -1,0 +1,202 @@
+#pragma once
+// What the settings window and its dialogs say (cp1252). A hex escape followed by a letter a-f or
+// a digit is split ("\xE9""e") so that the escape ends where it should.
+#include <string_view>
+
+namespace plumeroc::ui::texts {
+
+inline constexpr std::string_view kSettingsCaption = "Configuration pour l'utilisateur ";
+inline constexpr std::string_view kSettingsFrame = "Configurez simplement votre logiciel mail ...";
+inline constexpr std::string_view kSettingsSave = "Sauvegarder la configuration.";
+inline constexpr std::string_view kDefaultLogon = "Defaut";
+
+// Page names.
+inline constexpr std::string_view kPageGeneral = "Options g\xE9n\xE9rales";
+inline constexpr std::string_view kPageAccounts = "Cptes POP & IMAP";
+inline constexpr std::string_view kPageSmtp = "Compte SMTP";
+inline constexpr std::string_view kPageNotification = "Notification";
+inline constexpr std::string_view kPagePlus = "Options Plus";
+inline constexpr std::string_view kPageMessageId = "Message + ID";
+inline constexpr std::string_view kPageFolders = "Gestion des dossiers";
+inline constexpr std::string_view kPageInterface = "Interface";
+inline constexpr std::string_view kPageSecurity = "S\xE9""curit\xE9";
+inline constexpr std::string_view kPageAntiSpam = "Configuration de l'outil Anti-Spam";
+inline constexpr std::string_view kPageCleanup = "Assistant nettoyage";
+
+// Options générales.
+inline constexpr std::string_view kFrameWindows = "Windows";
+inline constexpr std::string_view kStartWithWindows = "D\xE9marrer avec Windows";
+inline constexpr std::string_view kDontStartWithWindows = "Ne pas d\xE9marrer avec Windows";
+inline constexpr std::string_view kStartRemoveFailed = "Impossible de supprimer le d\xE9marrage de Swiftroc Cl\xE9 non trouv\xE9""e ...";
+inline constexpr std::string_view kStartAddFailed = "Impossible de faire d\xE9marrer Swiftroc";
+inline constexpr std::string_view kFrameCheck = "V\xE9rification des nouveaux mails";
+inline constexpr std::string_view kCheckEveryBefore = "V\xE9rifier l'arriv\xE9""e de nouveaux mails toutes les ";
+inline constexpr std::string_view kFrameSend = "Envoyer les mails";
+inline constexpr std::string_view kSendEveryBefore = "Envoyer les mails toutes les ";
+inline constexpr std::string_view kMinutes = " minutes";
+inline constexpr std::string_view kFrameHelp = "Aide ( Bulles d'aides )";
+inline constexpr std::string_view kBubbleBeginner = "Mode d\xE9""butant ( Bulle apr\xE8s 1 ms )";
+inline constexpr std::string_view kBubbleNormal = "Mode Normal ( Bulle apr\xE8s 2000 ms )";
+inline constexpr std::string_view kBubblePro = "Mode Pro ( Bulle apr\xE8s 10 000 ms )";
+inline constexpr std::string_view kFrameStartup = "Option de d\xE9marrage";
+inline constexpr std::string_view kStartNothing = "Ne rien faire";
+inline constexpr std::string_view kStartCheck = "V\xE9rifier les nouveaux mails";
+inline constexpr std::string_view kStartRetrieve = "T\xE9l\xE9""charger les mails sur les serveurs";
+
+// Accounts.
+inline constexpr std::string_view kColServer = "Serveur";
+inline constexpr std::string_view kColPort = "Port";
+inline constexpr std::string_view kColUser = "Nom d'utilisateur";
+inline constexpr std::string_view kColPassword = "Mot de passe";
+inline constexpr std::string_view kColService = "Service Clientel";
+inline constexpr std::string_view kColName = "Nom";
+inline constexpr std::string_view kColType = "Type";
+inline constexpr std::string_view kColSsl = "SSL/TLS";
+inline constexpr std::string_view kColChecking = "Checking";
+inline constexpr std::string_view kAdd = "Ajouter";
+inline constexpr std::string_view kMenuModify = "&Modifier";
+inline constexpr std::string_view kMenuDelete = "&Supprimer";
+inline constexpr std::string_view kMenuPreferred = "&Rendre prioritaire";
+inline constexpr std::string_view kAccountAddCaption = "Ajouter";
+inline constexpr std::string_view kAccountModifyCaption = "Modifier un compte";
+inline constexpr std::string_view kAccountServer = "Serveur :";
+inline constexpr std::string_view kAccountPort = "Port :";
+inline constexpr std::string_view kAccountUser = "Nom d'utilisateur :";
+inline constexpr std::string_view kAccountPassword = "Mot de passe : ";
+inline constexpr std::string_view kAccountName = "Pour finir donnez un nom \xE0 la connection";
+inline constexpr std::string_view kAccountPop3 = "P.O.P 3";
+inline constexpr std::string_view kAccountImap = "I.M.A.P (beta)";
+inline constexpr std::string_view kAccountService = "Utiliser le pour cr\xE9""er votre service client\xE8le ( Message Id )";
+inline constexpr std::string_view kAccountSsl = "Le serveur demande une connection s\xE9""curis\xE9""e (SLL)";
+inline constexpr std::string_view kAccountCheck = "Notifier l'arriv\xE9 de nouveaux mails sur ce compte !";
+inline constexpr std::string_view kAccountAddButton = "Ajouter !";
+inline constexpr std::string_view kAccountModifyButton = "Modifier !";
+inline constexpr std::string_view kChooseServer = "Choisissez votre serveur";
+inline constexpr std::string_view kYes = "Oui";
+inline constexpr std::string_view kNo = "Non";
+
+// SMTP.
+inline constexpr std::string_view kSmtpServer = "Serveur : ";
+inline constexpr std::string_view kSmtpPort = "Port :";
+inline constexpr std::string_view kSmtpType = "Type :";
+inline constexpr std::string_view kSmtpNoAuth = "Pas d'authentification";
+inline constexpr std::string_view kSmtpAuth = "Authentification User + Pass";
+inline constexpr std::string_view kSmtpLogin = "Log-In";
+inline constexpr std::string_view kSmtpUsername = "Username :";
+inline constexpr std::string_view kSmtpPassword = "Password :";
+inline constexpr std::string_view kSmtpSsl = "Le serveur demande une connection s\xE9""curis\xE9""e SSL";
+inline constexpr std::string_view kSmtpMore = "Informations suppl\xE9mentaires";
+inline constexpr std::string_view kSmtpAddIdentity = "Ajouter un identifiant pour le compte SMTP";
+inline constexpr std::string_view kIdentityCaption = "Ajouter une identit\xE9 pour le compte SMTP";
+inline constexpr std::string_view kIdentityName = "Votre nom affich\xE9 dans vos mails ";
+inline constexpr std::string_view kIdentityAddress = "Votre adresse de messagerie exacte pour les r\xE9ponses";
+inline constexpr std::string_view kIdentityAdd = "&Ajouter";
+
+// Notification.
+inline constexpr std::string_view kNotifSystray = "Dans le systray ...";
+inline constexpr std::string_view kNotifPopup = "Avec une petite popup en bas de l' \xE9""cran pr\xE8s du systray";
+inline constexpr std::string_view kNotifBandeau = "Un bandeau qui d\xE9""file en haut de l' \xE9""cran";
+inline constexpr std::string_view kNotifWav = "Lire un son WAV";
+inline constexpr std::string_view kNotifBmp = "Utiliser une image";
+inline constexpr std::string_view kChoose = "Choisir";
+inline constexpr std::string_view kChooseSoundTitle = "Choisir un fichier AUDIO WAV";
+inline constexpr std::string_view kChooseSoundFilter = "Fichiers audios (*.wav)";
+inline constexpr std::string_view kNoSound = "Aucun son s\xE9lectionn\xE9";
+inline constexpr std::string_view kChooseImageTitle = "Choisir un fichier image";
+inline constexpr std::string_view kChooseImageFilter = "Fichiers Images (*.jpg *.jpeg *.bmp)";
+inline constexpr std::string_view kNoImage = "Aucune image s\xE9lectionn\xE9""e";
+inline constexpr std::string_view kRestartNeeded = "Pour prendre en compte les changements, vous devez red\xE9marrer le logiciel";
+
+// Options Plus.
+inline constexpr std::string_view kNotifyWhileWaiting = "Notifier tant qu' il y a des messages sur le serveur";
+inline constexpr std::string_view kNotifySpecial = "Notifier + sp\xE9""cial";
+inline constexpr std::string_view kFrameSpecial = "Sp\xE9""cial";
+inline constexpr std::string_view kPres1Line1 = "Que l'utilisateur clique sur la fen\xEAtre ou montre sa pr\xE9 -";
+inline constexpr std::string_view kPres1Line2 = "-sence s' il est l\xE0 ... ";
+inline constexpr std::string_view kPres2 = "Notifier une seule fois";
+inline constexpr std::string_view kFramePro = "Option PRO ( ne touchez que si vous savez )";
+inline constexpr std::string_view kAutoLine1 = "R\xE9""cup\xE9rer automatiquement les messages et les suppri-";
+inline constexpr std::string_view kAutoLine2 = "-mer du serveur ( Une seule notification de nouveau message )";
+inline constexpr std::string_view kPropose = "Proposer de laisser les messages sur le serveur.(Voir aide)";
+inline constexpr std::string_view kFrameLogAtt = "LOG + ATT";
+inline constexpr std::string_view kAtt = "Utiliser le d\xE9""cryptage des formulaires WEB -> ATT";
+inline constexpr std::string_view kExtraTab = "Utiliser le Tab-Informations et aide";
+inline constexpr std::string_view kFrameOthers = "Autres";
+inline constexpr std::string_view kDelestage = "Activer le d\xE9lestage ( d\xE9marrage moins rapide )";
+inline constexpr std::string_view kHtmlOpen = "Dans la lecture -> respecter totalement HTML ";
+
+// Message + ID.
+inline constexpr std::string_view kIduse = "Utiliser les ID Messages";
+inline constexpr std::string_view kNotlect = "Notification de lecture du message";
+inline constexpr std::string_view kMat = "Notification de mise en attente du fichier";
+inline constexpr std::string_view kNotifHtml = "Utiliser du HTML dans les notifications";
+inline constexpr std::string_view kReceiptBox = "Envoyer \xE0 la r\xE9""ception du message";
+inline constexpr std::string_view kReadBox = "Envoyer \xE0 la lecture du message";
+inline constexpr std::string_view kHintVar = "Utiliser la variable %var% pour donner l'ID du message ";
+inline constexpr std::string_view kHintDate = "Utiliser les variables %date% et %heure% pour donner l'heure ";
+inline constexpr std::string_view kDefaultReadText = "Bonjour ,\r\n\r\nVotre correspondant a lu votre message le %date% \xE0 %heure%.\r\nUne r\xE9ponse vous sera adress\xE9""e prochainement.\r\n\r\nMerci\r\n\r\nCe message a \xE9t\xE9 g\xE9n\xE9r\xE9 automatiquement par Plumeroc Plus.";
+inline constexpr std::string_view kDefaultReceiptText = "Bonjour ,\r\n\r\nVotre message a bien \xE9t\xE9 re\xE7u le %date% \xE0 %heure%.\r\nIl porte l'identifiant %var%.\r\n\r\nMerci\r\n\r\nCe message a \xE9t\xE9 g\xE9n\xE9r\xE9 automatiquement par Plumeroc Plus.";
+
+// Folders.
+inline constexpr std::string_view kColFolderTab = "Nom du dossier ";
+inline constexpr std::string_view kColFolderDir = "Nom r\xE9""el ";
+inline constexpr std::string_view kAddFolder = "&Ajouter un dossier";
+inline constexpr std::string_view kFolderCaption = "Gestion des dossiers";
+inline constexpr std::string_view kFolderTab = "Nom du dossier (Tab) :";
+inline constexpr std::string_view kFolderDir = "Nom r\xE9""el du dossier :";
+inline constexpr std::string_view kFolderAddFrame = "Ajouter un dossier";
+inline constexpr std::string_view kFolderAddButton = "Ajouter le dossier";
+inline constexpr std::string_view kFolderModifyFrame = "Modifier un dossier";
+inline constexpr std::string_view kFolderModifyButton = "Modifier le dossier";
+
+// Interface.
+inline constexpr std::string_view kUseTransparency = "Utiliser la transparence ( Attention ralenti fortement ! )";
+inline constexpr std::string_view kBarWithText = "Une barre d'outil avec texte et un s\xE9lecteur de dossier";
+inline constexpr std::string_view kBarWithoutText = "Une barre d'outil sans texte (plus belle) sans s\xE9lecteur";
+inline constexpr std::string_view kFolderSelector = "Un s\xE9lecteur de dossier sur la gauche";
+inline constexpr std::string_view kCleanInterface = "Rien une interface clean !";
+
+// Security.
+inline constexpr std::string_view kMailProtect = "Prot\xE9ger les mails";
+inline constexpr std::string_view kOpenProtect = "Demander un mot de passe \xE0 l'ouverture de VLX";
+inline constexpr std::string_view kKnownPasswords = "Mot de passe connus !";
+inline constexpr std::string_view kKnownAdd = "&Ajouter";
+
+// Anti-spam options.
+inline constexpr std::string_view kSpamActiv = "Activer le filtrage des messages poubelles , et du Mail BOMBING ...";
+inline constexpr std::string_view kSpamOffensive = "Offensive";
+inline constexpr std::string_view kSpamViolent = "Violente ( suppresion directe sans confirmation, directement sur le serveur )";
+inline constexpr std::string_view kSpamModerate = "Mod\xE9r\xE9""e ( Un assistant vous propose les messages de Spam \xE0 supprimer ) ";
+inline constexpr std::string_view kSpamProOff = "Attention : L'option Pro du panneau de configuration a \xE9t\xE9 d\xE9sactiv\xE9""e !";
+inline constexpr std::string_view kSpamUpdate = "Ne pas filtrer les spams pendant la v\xE9rification";
+inline constexpr std::string_view kSpamWait5 = "Attendre 5 secondes et d\xE9marrer une proc\xE9""dure automatique";
+inline constexpr std::string_view kSpamWait15 = "Attendre 15 secondes et d\xE9marrer une proc\xE9""dure automatique";
+inline constexpr std::string_view kSpamWait60 = "Attendre 1 minute et d\xE9marrer une proc\xE9""dure automatique";
+inline constexpr std::string_view kSpamNoAuto = "Ne pas engager de proc\xE9""dure automatique, me laisser une libert\xE9 totale";
+inline constexpr std::string_view kSpamDelete = "Supprimer les messages";
+inline constexpr std::string_view kSpamKeep = "Les garder sur le serveur";
+inline constexpr std::string_view kSpamBlank = "Extreme Blocking by Tessaline";
+
+// Clean-up options.
+inline constexpr std::string_view kCleanupOn = "Epurer l'interface et acc\xE9l\xE9rer le d\xE9marrage";
+inline constexpr std::string_view kCleanupOff = "Ne pas utiliser le nettoyage automatique";
+inline constexpr std::string_view kCleanupOldBefore = "Archiver le message si plus ancien que ";
+inline constexpr std::string_view kCleanupOldAfter = " jours";
+inline constexpr std::string_view kCleanupCountBefore = "Archiver si il y'a au moins ";
+inline constexpr std::string_view kCleanupCountAfter = " messages";
+inline constexpr std::string_view kCleanupExempt = "Ne pas archiver les messages :";
+inline constexpr std::string_view kCleanupContacts = "Des contacts de votre carnet d'adresses";
+inline constexpr std::string_view kCleanupStrings = "Les contacts avec les chaines suivantes dans leur e-mail :";
+inline constexpr std::string_view kCleanupAdd = "&Ajouter";
+inline constexpr std::string_view kCleanupOptions = "Options d'archivages :";
+inline constexpr std::string_view kCleanupUse = "Utiliser :";
+inline constexpr std::string_view kCleanupPerSender = "Un dossier par expediteur";
+inline constexpr std::string_view kCleanupPerDay = "Un dossier par jour de nettoyage";
+inline constexpr std::string_view kCleanupSingle = "Un dossier en tout et pour tout";
+inline constexpr std::string_view kCleanupPatternSender = "D\xE9lestage %expediteur%";
+inline constexpr std::string_view kCleanupPatternDay = "D\xE9lestage %date%";
+inline constexpr std::string_view kCleanupPatternSingle = "D\xE9lestage automatique";
+inline constexpr std::string_view kCleanupFolderName = "Nom de(s) dossier(s)";
+
+
+}  // namespace plumeroc::ui::texts

@@ -1,0 +1,177 @@
+#include "ui/settings_window.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/known_passwords.h"
+#include "config/text_list_file.h"
+#include "ui/qt_text.h"
+#include "ui/settings_pages.h"
+#include "ui/settings_texts.h"
+#include "ui/window_opacity.h"
+
+namespace plumeroc::ui {
+namespace {
+
+// A label whose click toggles a box, as the box's own caption does.
+class ContinuationLabel final : public QLabel {
+ public:
+  ContinuationLabel(const QString& text, QCheckBox* box, QWidget* parent) : QLabel(text, parent), box_(box) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    QLabel::mousePressEvent(event);
+    if (box_->isEnabled()) box_->toggle();
+  }
+
+ private:
+  QCheckBox* box_;
+};
+
+}  // namespace
+
+QWidget* continuationLabel(std::string_view text, QCheckBox* box, QWidget* parent) {
+  auto* label = new ContinuationLabel(qs(text), box, parent);
+  label->setContentsMargins(22, 0, 0, 0);
+  return label;
+}
+
+QCheckBox* SettingsPageContext::check(std::string_view text, bool config::Settings::*field, QWidget* parent) {
+  auto* box = new QCheckBox(qs(text), parent);
+  onShow([this, box, field] { box->setChecked(settings().*field); });
+  QObject::connect(box, &QCheckBox::toggled, box, [this, field](bool on) {
+    if (!loading()) settings().*field = on;
+  });
+  return box;
+}
+
+void SettingsPageContext::radioPair(QRadioButton* yes, QRadioButton* no, bool config::Settings::*field,
+                                    std::function<void()> changed) {
+  onShow([this, yes, no, field] { (settings().*field ? yes : no)->setChecked(true); });
+  QObject::connect(yes, &QRadioButton::toggled, yes, [this, field, changed](bool on) {
+    if (loading() || settings().*field == on) return;
+    settings().*field = on;
+    if (changed) changed();
+  });
+}
+
+void SettingsPageContext::choice(std::initializer_list<QRadioButton*> buttons, int config::Settings::*field,
+                                 int firstValue) {
+  const std::vector<QRadioButton*> list(buttons);
+  onShow([this, list, field, firstValue] {
+    const int index = settings().*field - firstValue;
+    if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+      list[static_cast<std::size_t>(index)]->setChecked(true);
+    } else {
+      // A value none of the buttons stands for: none is ticked and the value stays.
+      for (QRadioButton* b : list) {
+        b->setAutoExclusive(false);
+        b->setChecked(false);
+        b->setAutoExclusive(true);
+      }
+    }
+  });
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const int value = firstValue + static_cast<int>(i);
+    QObject::connect(list[i], &QRadioButton::toggled, list[i], [this, field, value](bool on) {
+      if (on && !loading()) settings().*field = value;
+    });
+  }
+}
+
+QLineEdit* SettingsPageContext::line(std::string config::Settings::*field, bool secret, QWidget* parent) {
+  auto* edit = new QLineEdit(parent);
+  if (secret) edit->setEchoMode(QLineEdit::Password);
+  onShow([this, edit, field] { edit->setText(qs(settings().*field)); });
+  QObject::connect(edit, &QLineEdit::textChanged, edit, [this, field](const QString& text) {
+    if (!loading()) settings().*field = cp(text);
+  });
+  return edit;
+}
+
+TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,
+               QWidget* parent)
+    : QDialog(parent),
+      config_(config),
+      files_(std::move(files)),
+      logon_(logonName.size() > 200 ? std::string(texts::kDefaultLogon) : std::move(logonName)),
+      hooks_(std::move(hooks)),
+      context_(std::make_unique<SettingsPageContext>(*this)) {
+  setObjectName("TForm2");
+  setWindowTitle(qs(std::string(texts::kSettingsCaption) + logon_));
+  setModal(true);
+  resize(1000, 600);
+
+  auto* frame = new QGroupBox(qs(texts::kSettingsFrame), this);
+  pages_ = new QListWidget(frame);
+  pages_->setObjectName("settingsPages");
+  auto* saveButton = new QPushButton(qs(texts::kSettingsSave), frame);
+  saveButton->setObjectName("saveButton");
+  auto* frameLayout = new QVBoxLayout(frame);
+  frameLayout->addWidget(pages_, 1);
+  frameLayout->addWidget(saveButton);
+  frame->setFixedWidth(290);
+
+  stack_ = new QStackedWidget(this);
+  auto* layout = new QHBoxLayout(this);
+  layout->addWidget(frame);
+  layout->addWidget(stack_, 1);
+
+  SettingsPageContext& ctx = *context_;
+  addPage(texts::kPageGeneral, buildGeneralPage(ctx));
+  addPage(texts::kPageAccounts, buildAccountsPage(ctx));
+  addPage(texts::kPageSmtp, buildSmtpPage(ctx));
+  addPage(texts::kPageNotification, buildNotificationPage(ctx));
+  addPage(texts::kPagePlus, buildPlusPage(ctx));
+  addPage(texts::kPageMessageId, buildMessageIdPage(ctx));
+  addPage(texts::kPageFolders, buildFoldersPage(ctx));
+  addPage(texts::kPageInterface, buildInterfacePage(ctx));
+  addPage(texts::kPageSecurity, buildSecurityPage(ctx));
+  addPage(texts::kPageAntiSpam, buildAntiSpamPage(ctx));
+  addPage(texts::kPageCleanup, buildCleanupPage(ctx));
+
+  connect(pages_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
+  connect(saveButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+  pages_->setCurrentRow(0);
+}
+
+TForm2::~TForm2() = default;
+
+void TForm2::addPage(std::string_view name, QWidget* page) {
+  page->setObjectName(qs(name));
+  pages_->addItem(qs(name));
+  stack_->addWidget(page);
+}
+
+void TForm2::selectPage(int index) { pages_->setCurrentRow(index); }
+
+void TForm2::showEvent(QShowEvent* event) {
+  applyTransparency(*this, config_.settings);
+  loading_ = true;
+  for (const auto& load : loaders_) load();
+  loading_ = false;
+  rebuild_ = false;
+  saved_ = false;
+  QDialog::showEvent(event);
+}
+
+void TForm2::save() {
+  config::saveConfiguration(files_, config_);
+  config::saveKnownPasswords(files_.path("password.kif"), files_.passwordsKey(), config_.knownPasswords);
+  config::saveTextList(files_.path("reception.txt"), config_.readNotification);
+  config::saveTextList(files_.path("lecture.txt"), config_.receiptNotification);
+  config::saveTextList(files_.path("Confnett.cof"), config_.cleanupExceptions);
+  saved_ = true;
+}
+
+void TForm2::done(int result) {
+  // A write that fails reaches the error box and the window stays open, so nothing is lost.
+  if (isVisible()) save();
+  QDialog::done(result);
+}
+
+}  // namespace plumeroc::ui

@@ -1,0 +1,220 @@
+// The main window shell: the close without a tray, the error box, the log menu and the pop-up.
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QtTest>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include "app/activity_log.h"
+#include "support/temp_dir.h"
+#include "ui/main_window.h"
+#include "ui/plumeroc_application.h"
+#include "ui/qt_main_thread.h"
+#include "ui/startup_windows.h"
+#include "ui/qt_text.h"
+#include "ui_test_support.h"
+
+using namespace plumeroc;
+
+namespace {
+
+QAction* menuEntry(QMainWindow& window, const QString& text) {
+  for (QAction* menu : window.menuBar()->actions())
+    for (QAction* entry : menu->menu()->actions())
+      if (entry->text() == text) return entry;
+  return nullptr;
+}
+
+struct Fixture {
+  testing::TempDir dir;
+  app::ActivityLog log{dir.path()};
+  config::Configuration config;
+  ui::TForm1 window{{platform::ProgramPaths{dir.path(), "jean", "jean", dir.path() + "jean/"},
+                     config::ConfigFiles{dir.path() + "jean/", "jean", config::ScrambleKeys::defaults()}, log,
+                     config}};
+};
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void workerStepsRunOnTheEventLoop() {
+    ui::QtMainThread mainThread;
+    std::thread::id ranOn;
+    std::atomic<bool> done{false};
+    bool ran = false;
+    std::thread worker([&] {
+      ran = mainThread.sync([&] { ranOn = std::this_thread::get_id(); });
+      done = true;
+    });
+    QTRY_VERIFY(done);  // the step waits for the event loop, which QTRY runs
+    worker.join();
+    QVERIFY(ran);
+    QCOMPARE(ranOn, std::this_thread::get_id());
+
+    // Once the loop has shut down, a worker is told at once instead of waiting for ever.
+    mainThread.shutDown();
+    bool late = true;
+    std::thread lateWorker([&] { late = mainThread.sync([] {}); });
+    lateWorker.join();
+    QVERIFY(!late);
+  }
+
+  void closingWithoutATrayMinimises() {
+    QVERIFY(!ui::TrayIcon::available());  // the offscreen platform has no tray
+    Fixture f;
+    f.window.show();
+    QVERIFY(f.window.close() == false);
+    // The window is still there, minimised, so that the user can find it again.
+    QVERIFY(f.window.isVisible());
+    QVERIFY(f.window.isMinimized());
+    QVERIFY(!f.window.inTray());
+    f.window.restoreFromTray();
+    QVERIFY(!f.window.isMinimized());
+  }
+
+  void anErrorReachingTheLoopShowsTheReportAndTheProgramGoesOn() {
+    testing::SeenBox box;
+    testing::recordNextBox(box);
+    QTimer::singleShot(0, [] { throw std::runtime_error("disque plein"); });
+    QTRY_VERIFY(box.seen);
+    QCOMPARE(box.caption, QString::fromUtf8("Erreur Trouvée !"));
+    QCOMPARE(box.icon, QMessageBox::Information);
+    QCOMPARE(box.text, QString::fromUtf8("Nom de l'erreur : disque plein\r\n"
+                                         "1) Récupérer le plus d'informations possibles \r\n"
+                                         "2) Contactez moi à l'adresse suivante en expliquant tout :\r\n"
+                                         "support@plumeroc.org\r\n"
+                                         "Merci"));
+    bool later = false;
+    QTimer::singleShot(0, [&later] { later = true; });
+    QTRY_VERIFY(later);
+  }
+
+  void logMenuShowsLoadsAndCleansTheLog() {
+    Fixture f;
+    f.log.AjouterLog("premier");
+    f.log.AjouterLog("second");
+    // Newest first, the last one also in the status bar.
+    QVERIFY(f.window.logList()->item(0)->text().endsWith(" ----> second"));
+    QVERIFY(f.window.logList()->item(1)->text().endsWith(" ----> premier"));
+    QCOMPARE(f.window.statusLabel()->text(), "second");
+
+    QAction* viewTotal = menuEntry(f.window, "Voir le LOG TOTAL du logiciel ");
+    QVERIFY(viewTotal);
+    viewTotal->trigger();  // no LOG.OVT yet: nothing happens
+    QVERIFY(!f.window.attention().isVisible());
+
+    testing::writeBytes(f.dir.file("LOG.OVT"), "ligne \xE9t\xE9\r\nautre\r\n");
+    viewTotal->trigger();
+    QVERIFY(f.window.attention().isVisible());
+    QCOMPARE(f.window.attention().list()->count(), 2);
+    QCOMPARE(f.window.attention().list()->item(0)->text(), QString::fromUtf8("ligne été"));
+
+    testing::SeenBox box;
+    testing::recordNextBox(box);
+    menuEntry(f.window, "Nettoyer le log")->trigger();
+    QCOMPARE(box.text, QString::fromUtf8("Log supprimé"));
+    QCOMPARE(f.window.attention().list()->count(), 0);
+    QVERIFY(!QFile::exists(QString::fromStdString(f.dir.file("LOG.OVT"))));
+  }
+
+  void popupAnnouncesScrollsAndCloses() {
+    Fixture f;
+    f.config.settings.notifPopup = true;
+    f.config.settings.pres1 = true;
+    const struct {
+      ui::NewMailFacts facts;
+      const char* line;
+    } cases[] = {
+        {{2, "Anne, Paul", "Bonjour, Devis", ""},
+         "                  Vous avez 2 nouveau(x) message(s) , Les personnes suivantes vous ont écrit : Anne, Paul"
+         " , avec les sujets : Bonjour, Devis"},
+        {{1, "Anne", "Salut", "pop.exemple.fr"},
+         "                  Vous avez 1 nouveau(x) message(s) , Les personnes suivantes vous ont écrit : Anne"
+         " , avec les sujets : Salut ,les messages des serveurs suivants ont été filtrés : pop.exemple.fr"},
+    };
+    for (const auto& c : cases) {
+      f.window.announceNewMail(c.facts);
+      QCOMPARE(f.window.popup().scrollingLine(), QString::fromUtf8(c.line));
+    }
+    ui::PopupWindow& popup = f.window.popup();
+    QVERIFY(popup.isVisible());
+    QVERIFY(popup.sliding());
+    QCOMPARE(popup.findChild<QLabel*>("popupText")->text(), "Vous avez 1 nouveau(x) message(s)");
+    const int startX = popup.x();
+    QTRY_VERIFY(popup.x() > startX + 5);  // it slides in
+    QTRY_VERIFY(popup.scrollingLine().startsWith(QString(17, ' ') + "V"));  // and the line scrolls
+
+    // A click on the close image closes it and brings the main window forward.
+    QTest::mouseClick(popup.findChild<QLabel*>("popupClose"), Qt::LeftButton);
+    QVERIFY(!popup.isVisible());
+    QCOMPARE(popup.x(), ui::PopupWindow::kRestX);
+    QVERIFY(f.window.isVisible());
+  }
+
+  void bannerRunsAlongTheTopAndClosesOnClick() {
+    Fixture f;
+    f.config.settings.notifBandeau = true;
+    f.window.announceNewMail({3, "Anne", "Salut", ""});
+    ui::BannerWindow& banner = f.window.banner();
+    QVERIFY(banner.isVisible());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(banner.geometry(), QRect(10, 8, screen.width() - 20, 25));
+    QTest::mouseClick(&banner, Qt::LeftButton);
+    QVERIFY(!banner.isVisible());
+    QVERIFY(f.window.isVisible());
+  }
+
+  void welcomeWindowClosesOnlyThroughItsButton() {
+    int started = 0;
+    ui::WelcomeWindow welcome("jean", [&] { ++started; });
+    welcome.show();
+    welcome.close();
+    welcome.reject();
+    QVERIFY(welcome.isVisible());
+    QCOMPARE(welcome.findChild<QGroupBox*>()->title(), QString::fromUtf8("Création d'un nouveau compte pour jean"));
+    QTest::mouseClick(welcome.findChild<QPushButton*>("welcomeStart"), Qt::LeftButton);
+    QVERIFY(!welcome.isVisible());
+    QCOMPARE(started, 1);
+    QVERIFY(!welcome.expertChosen());
+  }
+
+  void startupPasswordIsCheckedExactly() {
+    const struct {
+      const char* typed;
+      bool accepted;
+    } cases[] = {{"s\xE9same", true}, {"S\xE9same", false}, {"", false}};
+    for (const auto& c : cases) {
+      testing::SeenBox refusal;
+      testing::onNextModal([&](QWidget* window) {
+        auto* field = window->findChild<QLineEdit*>("startupPassword");
+        QCOMPARE(field->text(), QString());
+        field->setText(ui::qs(c.typed));
+        if (!c.accepted) testing::recordNextBox(refusal, window);
+        QTest::keyClick(field, Qt::Key_Return);  // Enter confirms
+      });
+      QCOMPARE(ui::checkStartupPassword("jean", "s\xE9same", nullptr), c.accepted);
+      QCOMPARE(refusal.seen, !c.accepted);
+      if (!c.accepted) {
+        QCOMPARE(refusal.caption, "Password");
+        QCOMPARE(refusal.text, QString::fromUtf8("Mot de passe rejeté !"));
+        QCOMPARE(refusal.icon, QMessageBox::Warning);
+      }
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  ui::PlumerocApplication application(argc, argv);
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "main_window_test.moc"

@@ -1,0 +1,190 @@
+// The settings window against a data directory of its own: what it shows, what it saves on
+// close and the account rules of its dialog.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "config/configuration.h"
+#include "support/temp_dir.h"
+#include "ui/qt_text.h"
+#include "ui/settings_window.h"
+#include "ui_test_support.h"
+
+using namespace plumeroc;
+
+namespace {
+
+template <typename W>
+W* findByText(QWidget* root, const QString& text) {
+  for (W* w : root->findChildren<W*>())
+    if (w->text() == text) return w;
+  return nullptr;
+}
+
+config::ConfigFiles filesIn(const testing::TempDir& dir) {
+  return {dir.path(), "jean", config::ScrambleKeys::defaults()};
+}
+
+// One account (pop.exemple.fr / jean) and a conf.ini that sets only a few keys.
+void writeFixture(const config::ConfigFiles& files) {
+  testing::writeBytes(files.path("conf.ini"), "[GENERAL]\r\nRECOIS=7\r\n[NOTIF]\r\nPOPUP=0\r\n");
+  config::AccountList accounts(1);
+  accounts[0].server = "pop.exemple.fr";
+  accounts[0].port = "110";
+  accounts[0].user = "jean";
+  accounts[0].password = "s\xE9""cret";
+  config::saveAccounts(files.path("confpop3.ini"), files.keys.accounts, accounts);
+}
+
+}  // namespace
+
+class SettingsWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void showsThePagesAndSavesOnClose() {
+    testing::TempDir dir;
+    const auto files = filesIn(dir);
+    writeFixture(files);
+    config::Configuration configuration;
+    config::loadConfiguration(files, configuration);
+
+    ui::TForm2 window(configuration, files, "jean", {});
+    window.show();
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("Configuration pour l'utilisateur jean"));
+    // The pages of the settings that exist; those of later functions are absent.
+    QStringList pages;
+    for (int i = 0; i < window.pageList()->count(); ++i) pages << window.pageList()->item(i)->text();
+    QCOMPARE(pages, QStringList({QString::fromUtf8("Options générales"), "Cptes POP & IMAP", "Compte SMTP",
+                                 "Notification", "Options Plus", "Message + ID", "Gestion des dossiers", "Interface",
+                                 QString::fromUtf8("Sécurité"), QString::fromUtf8("Configuration de l'outil Anti-Spam"),
+                                 "Assistant nettoyage"}));
+
+    auto* accounts = window.findChild<QTreeWidget*>("accountList");
+    QVERIFY(accounts);
+    QCOMPARE(accounts->topLevelItemCount(), 1);
+    QCOMPARE(accounts->topLevelItem(0)->text(0), "pop.exemple.fr");
+    QCOMPARE(accounts->topLevelItem(0)->text(3), "******");  // one per character
+    QVERIFY(findByText<QLabel>(&window, QString::fromUtf8("Vérifier l'arrivée de nouveaux mails toutes les 7 minutes")));
+
+    auto* popup =
+        findByText<QCheckBox>(&window, QString::fromUtf8("Avec une petite popup en bas de l' écran près du systray"));
+    QVERIFY(popup);
+    QVERIFY(!popup->isChecked());
+    popup->click();
+    QVERIFY(configuration.settings.notifPopup);
+
+    QTest::mouseClick(window.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.saved());
+    QVERIFY(!window.rebuildNeeded());  // a check box does not touch the tabs
+
+    config::Configuration reloaded;
+    const auto report = config::loadConfiguration(files, reloaded);
+    QVERIFY(report.confIniFound);
+    QVERIFY(reloaded.settings.notifPopup);
+    QCOMPARE(reloaded.settings.recois, 7);
+    QCOMPARE(reloaded.settings.transp, 255);
+    QCOMPARE(reloaded.accounts.size(), std::size_t{1});
+    QCOMPARE(reloaded.accounts[0].password, std::string("s\xE9""cret"));
+    // The two notification texts are written with their default wording.
+    QVERIFY(!reloaded.readNotification.empty());
+    QCOMPARE(reloaded.readNotification.front(), std::string("Bonjour ,"));
+  }
+
+  void refusesADuplicateAccountAndAddsANewOne() {
+    testing::TempDir dir;
+    const auto files = filesIn(dir);
+    writeFixture(files);
+    config::Configuration configuration;
+    config::loadConfiguration(files, configuration);
+    int workerStops = 0;
+    ui::TForm2 window(configuration, files, "jean", {.stopWorkers = [&] { ++workerStops; }});
+    window.show();
+
+    testing::SeenBox refusal;
+    QString serverAfterAdd;
+    testing::onNextModal([&](QWidget* dialog) {
+      auto* server = dialog->findChild<QComboBox*>("accountServer");
+      auto* user = dialog->findChild<QLineEdit*>("accountUser");
+      auto* apply = dialog->findChild<QPushButton*>("accountApply");
+      // The same server and user in other letter case is the same account.
+      server->setEditText("POP.Exemple.FR");
+      user->setText("JEAN");
+      testing::recordNextBox(refusal, dialog);
+      QTest::mouseClick(apply, Qt::LeftButton);
+      user->setText("marie");
+      dialog->findChild<QLineEdit*>("accountPassword")->setText("x");
+      QTest::mouseClick(apply, Qt::LeftButton);
+      serverAfterAdd = server->currentText();
+      dialog->close();
+    });
+    QTest::mouseClick(window.findChild<QPushButton*>("addAccount"), Qt::LeftButton);
+
+    QVERIFY(refusal.seen);
+    QCOMPARE(refusal.caption, "Attention");
+    QCOMPARE(refusal.text, QString::fromUtf8("Item déjà existant !"));
+    QCOMPARE(refusal.icon, QMessageBox::Critical);
+    QCOMPARE(configuration.accounts.size(), std::size_t{2});
+    QCOMPARE(configuration.accounts[1].server, std::string("POP.Exemple.FR"));
+    QCOMPARE(configuration.accounts[1].user, std::string("marie"));
+    QCOMPARE(serverAfterAdd, "Choisissez votre serveur");  // ready for the next account
+    QCOMPARE(workerStops, 2);
+    QCOMPARE(window.findChild<QTreeWidget*>("accountList")->topLevelItemCount(), 2);
+
+    window.close();
+    QVERIFY(window.rebuildNeeded());
+    QCOMPARE(config::loadAccounts(files.path("confpop3.ini"), files.keys.accounts).size(), std::size_t{2});
+  }
+
+  void folderDialogAppliesTheFolderRules() {
+    testing::TempDir dir;
+    const auto files = filesIn(dir);
+    writeFixture(files);
+    config::Configuration configuration;
+    config::loadConfiguration(files, configuration);
+    ui::TForm2 window(configuration, files, "jean", {});
+    window.show();
+    auto* list = window.findChild<QTreeWidget*>("folderList");
+    const struct {
+      const char* dirName;
+      const char* refusal;  // nullptr: added
+      const char* kept;     // the directory name as stored
+    } cases[] = {
+        {"", "Impossible d'ajouter, veuillez donner un nom au dossier !", nullptr},
+        {"favoris", "Impossible d'ajouter, le dossier existe déjà !", nullptr},
+        // The folder of the account pop.exemple.fr / jean.
+        {"popRexempleRfrjean", "Impossible d'ajouter, le dossier existe déjà !", nullptr},
+        {"Mes factures 2026", nullptr, "Mes_factures_2026"},
+    };
+    for (const auto& c : cases) {
+      testing::SeenBox refusal;
+      testing::onNextModal([&](QWidget* dialog) {
+        dialog->findChild<QLineEdit*>("folderTabName")->setText("Factures");
+        dialog->findChild<QLineEdit*>("folderDirName")->setText(QString::fromUtf8(c.dirName));
+        if (c.refusal) testing::recordNextBox(refusal, dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("folderApply"), Qt::LeftButton);
+        if (dialog->isVisible()) dialog->close();
+      });
+      QTest::mouseClick(window.findChild<QPushButton*>("addFolder"), Qt::LeftButton);
+      if (c.refusal) {
+        QCOMPARE(refusal.text, QString::fromUtf8(c.refusal));
+        QCOMPARE(refusal.caption, "Attention");
+      } else {
+        QVERIFY(!refusal.seen);
+      }
+    }
+    QCOMPARE(configuration.folders.size(), std::size_t{1});
+    QCOMPARE(configuration.folders[0].dirName, std::string("Mes_factures_2026"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    window.close();
+    QVERIFY(window.rebuildNeeded());
+  }
+};
+
+QTEST_MAIN(SettingsWindowTest)
+#include "settings_window_test.moc"

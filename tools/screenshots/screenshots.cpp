@@ -1,0 +1,114 @@
+// plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
+// of $PLUMEROC_HOME), then shows in turn the main window, the settings window on its account
+// page and the new-mail pop-up, and saves each as it appears on the screen.
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "ui/main_window.h"
+#include "ui/program.h"
+#include "ui/settings_window.h"
+
+namespace {
+
+QString outputDir;
+int failures = 0;
+
+bool uniform(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
+// The X screen shows a window some time after it is mapped: grab until two grabs agree and the
+// picture is not blank, then save it and go on.
+void grabWhenSettled(std::function<QRect()> area, const QString& name, std::function<void()> next) {
+  auto previous = std::make_shared<QImage>();
+  auto tries = std::make_shared<int>(0);
+  auto* timer = new QTimer;
+  timer->setInterval(150);
+  QObject::connect(timer, &QTimer::timeout, [=] {
+    const QRect r = area();
+    const QImage image = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+    const bool settled = !image.isNull() && image == *previous && !uniform(image);
+    *previous = image;
+    if (!settled && ++*tries < 60) return;
+    timer->stop();
+    timer->deleteLater();
+    const QString path = outputDir + "/" + name;
+    if (settled && image.save(path)) {
+      std::printf("%s\n", path.toLocal8Bit().constData());
+    } else {
+      std::fprintf(stderr, "plumeroc-screenshots: %s did not appear\n", name.toLocal8Bit().constData());
+      ++failures;
+    }
+    next();
+  });
+  timer->start();
+}
+
+void popup(plumeroc::ui::TForm1& window) {
+  plumeroc::ui::NewMailFacts facts;
+  facts.count = 2;
+  facts.senders = "Anne Martin, Paul Durand";
+  facts.subjects = "R\xE9union de l'\xE9t\xE9, Devis";
+  window.announceNewMail(facts);
+  plumeroc::ui::PopupWindow& pop = window.popup();
+  // Once it has slid all the way in.
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, &pop] {
+    if (pop.sliding()) return;
+    wait->stop();
+    wait->deleteLater();
+    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [] { QApplication::exit(failures); });
+  });
+  wait->start();
+}
+
+void settingsPage(plumeroc::ui::TForm1& window) {
+  // The settings window is modal: it is taken from inside its own loop.
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, &window] {
+    auto* settings = dynamic_cast<plumeroc::ui::TForm2*>(QApplication::activeModalWidget());
+    if (!settings || !settings->isVisible()) return;
+    wait->stop();
+    wait->deleteLater();
+    settings->selectPage(1);
+    grabWhenSettled([settings] { return settings->frameGeometry(); }, "settings-accounts.png", [settings, &window] {
+      settings->done(0);
+      QTimer::singleShot(0, &window, [&window] { popup(window); });
+    });
+  });
+  wait->start();
+  window.openSettings();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fputs("usage: plumeroc-screenshots OUTPUT_DIR\n", stderr);
+    return 2;
+  }
+  outputDir = QString::fromLocal8Bit(argv[1]);
+  int programArgc = 1;
+  return plumeroc::ui::runPlumeroc(programArgc, argv, [](plumeroc::ui::TForm1& window) {
+    window.move(20, 20);
+    window.showNormal();
+    window.raise();
+    window.activateWindow();
+    grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window.png",
+                    [&window] { QTimer::singleShot(0, &window, [&window] { settingsPage(window); }); });
+  });
+}
