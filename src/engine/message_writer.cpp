@@ -466,12 +466,12 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
     platform::ensureDirectory(spamFolder);
     const std::string name = out_.containerPath.substr(out_.containerPath.find_last_of('/') + 1);
     out_.containerPath = spamFolder + name;
-    platform::writeFileAtomically(out_.containerPath, container);
+    host_.writeContainer(out_.containerPath, container);
     out_.relegatedToSpam = true;
     host_.addPathIndex(out_.identifier + out_.dateText, out_.containerPath);
     host_.reportSpam(out_);
   } else {
-    platform::writeFileAtomically(out_.containerPath, container);
+    host_.writeContainer(out_.containerPath, container);
     if (options_.registerMessage && out_.rule.kind != RuleResult::Kind::ArchiveFolder) host_.registerMessage(out_);
   }
   return out_;
