@@ -167,9 +167,14 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
     std::vector<std::uint32_t> toFetch;
 
     const auto announce = [&](const Item& item) {
-      status(text(selected ? texts::kFiltering : texts::kDownloading) + std::to_string(item.number) +
-             text(texts::kOf) + std::to_string(count));
-      steps([&] { host_.removeListingRowOfSize(item.size); });
+      const std::string shown = text(selected ? texts::kFiltering : texts::kDownloading) +
+                                std::to_string(item.number) + text(texts::kOf) + std::to_string(count);
+      const std::uint64_t size = item.size;
+      steps.later([this, index, shown] {
+        host_.accountStatus(index, shown);
+        host_.status(shown);
+      });
+      steps.later([this, size] { host_.removeListingRowOfSize(size); });
     };
     // The download dialog's step: whether the stored message is deleted on the server.
     const auto deleteOnServer = [&](const Item& item) {
@@ -225,7 +230,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
           lastShown = now;
           const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
           const auto progress = transferProgress(bytes, byNumber.at(number)->size, static_cast<std::uint64_t>(elapsed));
-          steps([&] { host_.transferProgress(progress); });
+          steps.later([this, progress] { host_.transferProgress(progress); });
         });
     if (!toDelete.empty()) client.removeMany(toDelete);
 
@@ -235,7 +240,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
     // flush fails the session ends without QUIT and everything stays on the server.
     if (journal.exists()) batch.add(journal.path());
     try {
-      batch.commit();
+      batch.commit(inputs_.flush);
     } catch (const std::exception& e) {
       client.disconnect();
       statusAndLog(text(texts::kCannotCommit) + e.what());

@@ -55,7 +55,8 @@ bool RetrievalWriterHost::isSpam(const WrittenMessage& message, long serverSize)
 }
 
 void RetrievalWriterHost::addPathIndex(const std::string& key, const std::string& containerPath) {
-  steps_([&] { host_.addPathIndex(key, containerPath); });
+  // Runs with the registration that follows (or the spam report), in one step.
+  steps_.later([this, key, containerPath] { host_.addPathIndex(key, containerPath); });
 }
 
 void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {

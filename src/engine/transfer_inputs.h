@@ -10,6 +10,7 @@
 #include "net/connection.h"
 #include "net/mail_server.h"
 #include "net/pop3_client.h"
+#include "platform/group_commit.h"
 #include "store/store_layout.h"
 
 namespace plumeroc::engine {
@@ -22,6 +23,8 @@ struct TransferInputs {
   std::string dataDir;                   // with its trailing '/'
   // Authorities and trusted certificates; the thread sets its own time-out and cancel signal.
   net::ConnectionOptions connection;
+  // How a retrieval makes the containers of a session durable before QUIT.
+  platform::GroupCommit::Flush flush = platform::GroupCommit::Flush::Auto;
   std::function<std::time_t()> clock;  // the system clock when empty
   store::RandomSource random;          // the system's generator when empty
 
