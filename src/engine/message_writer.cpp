@@ -374,7 +374,10 @@ void MessageWriter::singleBodyLine(std::string_view line) {
       if (topIsHtml_) {
         body.append(line).append("\r\n");
       } else {
-        body += mail::linkWebAddresses(line);
+        if (line.find("http://") == npos)
+          body.append(line);  // nothing to link: no copy of the line
+        else
+          body += mail::linkWebAddresses(line);
         body += "<br>\r\n";
       }
       break;
@@ -396,7 +399,7 @@ void MessageWriter::singleBodyLine(std::string_view line) {
   }
 }
 
-std::string MessageWriter::chooseBody() const {
+std::string MessageWriter::chooseBody() {
   const auto size = [&](std::size_t i) { return i < textParts_.size() ? textParts_[i].size() : std::size_t{0}; };
   std::size_t chosen = npos;
   if (textPartCount_ == 1) {
@@ -413,7 +416,7 @@ std::string MessageWriter::chooseBody() const {
     if (chosen == npos) chosen = s1 >= s3 ? 0 : 2;
   }
   if (chosen == npos || chosen >= textParts_.size()) return std::string(store::kUnreadableBodyText) + "\r\n";
-  return textParts_[chosen];
+  return std::move(textParts_[chosen]);  // read once, when the message is built
 }
 
 store::ContainerImage MessageWriter::buildImage() {
