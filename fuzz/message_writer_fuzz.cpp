@@ -37,13 +37,14 @@ class Host final : public engine::MessageWriterHost {
 };
 
 const std::string& dataDir() {
-  static const std::string dir = [] {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors.
+  static const std::string* const dir = [] {
     std::string pattern = "/tmp/plumeroc-fuzz-writer-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     std::atexit([] { plumeroc::platform::removeTree(dataDir()); });
-    return pattern + "/";
+    return new std::string(pattern + "/");
   }();
-  return dir;
+  return *dir;
 }
 
 }  // namespace
