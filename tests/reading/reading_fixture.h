@@ -82,7 +82,10 @@ class RecordingOutbox final : public Outbox {
 // chosen), started as the program starts.
 class ReadingStore {
  public:
-  explicit ReadingStore(bool customerService = true, bool notifications = false) {
+  // mainThread: the loop the attachment thread's steps run on (a headless one by default).
+  explicit ReadingStore(bool customerService = true, bool notifications = false,
+                        platform::MainThread* main = nullptr)
+      : mainThread(main ? *main : headless) {
     app::testing::useUtc();
     config::ConfigFiles files{data(), "bob", config::ScrambleKeys::defaults()};
     config::Configuration c;
@@ -121,13 +124,14 @@ class ReadingStore {
     return *app;
   }
 
-  // Runs main-thread steps until done() holds (or a generous bound passes).
+  // Runs the headless loop's steps until done() holds (or a generous bound passes).
   void runUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) mainThread.runFor(std::chrono::milliseconds(5));
+    for (int i = 0; i < 2000 && !done(); ++i) headless.runFor(std::chrono::milliseconds(5));
   }
 
   plumeroc::testing::TempDir dir;
-  platform::HeadlessMainThread mainThread;
+  platform::HeadlessMainThread headless;
+  platform::MainThread& mainThread;
   ScriptedUi ui;
   std::unique_ptr<app::Application> app;
 };
