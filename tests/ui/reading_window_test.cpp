@@ -193,6 +193,20 @@ class ReadingWindowTest : public QObject {
     QTRY_VERIFY(!readingWindow());
   }
 
+  void aBodyAboveTwoMegabytesShows() {
+    Opened o;
+    StoredSpec spec;
+    spec.body = "<html><body><pre>" + std::string(3 * 1024 * 1024, 'x') + "</pre><p id=\"fin\">fin</p></body></html>";
+    const std::string b = o.store.store("m", spec);
+    QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
+    ui::TForm14* w = readingWindow();
+    QVERIFY(w);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('fin').textContent").toString(),
+                              QStringLiteral("fin"), 30000);
+    w->close();
+    QTRY_VERIFY(!readingWindow());
+  }
+
   void linksGoToTheDesktopNotIntoTheView() {
     Opened o;
     std::vector<QUrl> opened;
