@@ -21,6 +21,7 @@
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/message_view.h"
 #include "ui/plumeroc_application.h"
 #include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
@@ -81,6 +82,8 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     return 1;
   }
 
+  // The reading windows' web view needs its scheme and shared contexts before the application.
+  prepareMessageViews();
   PlumerocApplication application(argc, argv);
   QApplication::setApplicationName(qs(texts::kProgramName));
   QApplication::setApplicationDisplayName(qs(texts::kProgramName));

@@ -1,6 +1,7 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
 // of $PLUMEROC_HOME), then shows in turn the main window, the settings window on its account
-// page and the new-mail pop-up, and saves each as it appears on the screen.
+// page, the new-mail pop-up and the reading window on the stored message named by
+// $PLUMEROC_SCREENSHOT_MESSAGE, and saves each as it appears on the screen.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -8,12 +9,21 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/application.h"
+#include "config/scramble.h"
+#include "platform/program_paths.h"
+#include "reading/reading_opener.h"
+#include "store/component_files.h"
+#include "text/cp1252.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/qt_main_thread.h"
+#include "ui/reading_window.h"
 #include "ui/settings_window.h"
 
 namespace {
@@ -56,6 +66,60 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
   timer->start();
 }
 
+// The boxes the application core would show; none is expected here.
+class SilentUi final : public plumeroc::app::UiCallbacks {
+ public:
+  plumeroc::app::Answer ask(std::string_view, std::string_view, plumeroc::app::MessageIcon,
+                            plumeroc::app::MessageButtons) override {
+    return plumeroc::app::Answer::No;
+  }
+  void inform(std::string_view, std::string_view text, plumeroc::app::MessageIcon) override {
+    std::fprintf(stderr, "plumeroc-screenshots: %s\n", plumeroc::text::cp1252ToUtf8(text).c_str());
+  }
+};
+
+void readingWindow() {
+  const char* message = std::getenv("PLUMEROC_SCREENSHOT_MESSAGE");
+  if (!message || !*message) {
+    QApplication::exit(failures);
+    return;
+  }
+  // The application core and the reading services live until the end of the program.
+  static plumeroc::ui::QtMainThread mainThread;
+  static SilentUi silent;
+  const plumeroc::platform::ProgramPaths paths = plumeroc::platform::currentProgramPaths();
+  static plumeroc::app::Application core(paths, plumeroc::config::ScrambleKeys::forProgramDirectory(paths.programDir),
+                                         mainThread, silent);
+  core.create();
+  core.show();
+  static plumeroc::reading::ReadingServices services{core, silent, nullptr, nullptr, nullptr, {}, {}};
+  const std::string base = plumeroc::store::basePathOf(plumeroc::text::utf8ToCp1252(message));
+  if (plumeroc::reading::openStoredMessage(services, base, plumeroc::ui::readingWindowFactory()) !=
+      plumeroc::reading::OpenOutcome::Opened) {
+    std::fputs("plumeroc-screenshots: the message did not open\n", stderr);
+    QApplication::exit(++failures);
+    return;
+  }
+  plumeroc::ui::TForm14* form = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<plumeroc::ui::TForm14*>(w); f && f->isVisible()) form = f;
+  form->move(40, 30);
+  form->resize(820, 660);
+  // Once the attachments are listed and the page has asked for its remote image.
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, form] {
+    if (!form->session().extractionFinished() || !form->remoteBarShown()) return;
+    wait->stop();
+    wait->deleteLater();
+    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] {
+      form->close();
+      QApplication::exit(failures);
+    });
+  });
+  wait->start();
+}
+
 void popup(plumeroc::ui::TForm1& window) {
   plumeroc::ui::NewMailFacts facts;
   facts.count = 2;
@@ -70,7 +134,7 @@ void popup(plumeroc::ui::TForm1& window) {
     if (pop.sliding()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [] { QApplication::exit(failures); });
+    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [] { readingWindow(); });
   });
   wait->start();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (with a tray from trayer) on a prepared program directory with two
-# accounts, and saves PNG screenshots of the main window, the settings window's account page and
-# the new-mail pop-up:  tools/screenshots/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
+# accounts, and saves PNG screenshots of the main window, the settings window's account page, the
+# new-mail pop-up and the reading window on a stored sample message (sample_message.eml):
+#   tools/screenshots/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 out=$(realpath -m "${1:-build/screenshots}")
@@ -21,6 +22,11 @@ for setting in "NOTIF POPUP 1" "NOTIF Systray 1" "GENERAL RECOIS 10" "GENERAL EN
   read -r section key value <<<"$setting"
   "$cli" config set "$section" "$key" "$value" >/dev/null
 done
+
+# The message the reading window shows, stored as the program stores mail.
+export PLUMEROC_SCREENSHOT_MESSAGE=$("$cli" import-eml --folder Import tools/screenshots/sample_message.eml | head -n 1)
+# The web view's sandbox cannot start as root; a user's own run keeps it.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 
 mkdir -p "$out"
 rm -f "$out"/*.png
