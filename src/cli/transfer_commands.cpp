@@ -61,6 +61,12 @@ void runOperation(CliContext& ctx, bool printListing, Start start) {
     while (!operations.idle()) mainThread.runFor(std::chrono::milliseconds(200));
     mainThread.runPending();
     operations.reap();
+    for (const std::size_t i : operations.models().failedAccounts) {
+      const auto& summary = application.tabs().accountSummary();
+      if (i < summary.size())
+        printLine(std::cerr, std::string(summary.cell(i, 0)) + " " + std::string(summary.cell(i, 1)) + " : " +
+                                 std::string(summary.cell(i, 2)));
+    }
     failed = !operations.models().failedAccounts.empty();
   }
   application.log().unsubscribe(logObserver);
