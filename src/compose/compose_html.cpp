@@ -11,12 +11,40 @@
 #include "store/component_files.h"
 #include "store/header_block.h"
 #include "text/case.h"
+#include "text/cp1252.h"
 
 namespace plumeroc::compose {
 namespace {
 
 // A header block is a few kilobytes; more is not a header the variables need.
 constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
+
+// The characters the HTML part carries as entities, in the order they are replaced.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kEntities{{
+    {"\xE9", "&eacute;"}, {"\xC9", "&Eacute;"}, {"\xE8", "&egrave;"}, {"\xC8", "&Egrave;"},
+    {"\xEA", "&ecirc;"},  {"\xCA", "&Ecirc;"},  {"\xEB", "&euml;"},   {"\xCB", "&Euml;"},
+    {"\xE0", "&agrave;"}, {"\xC0", "&Agrave;"}, {"\xF9", "&ugrave;"}, {"\xD9", "&Ugrave;"},
+    {"\xE7", "&ccedil;"}, {"\xC7", "&Ccedil;"},
+}};
+
+// "&#NNN;" of a character that has a cp1252 form becomes that character.
+std::string decodeNumericEntities(std::string_view source) {
+  std::string out;
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '&' && i + 2 < source.size() && source[i + 1] == '#') {
+      std::size_t j = i + 2;
+      char32_t code = 0;
+      while (j < source.size() && j < i + 9 && source[j] >= '0' && source[j] <= '9') code = code * 10 + static_cast<char32_t>(source[j++] - '0');
+      if (j > i + 2 && j < source.size() && source[j] == ';' && code > 0 && text::hasCp1252Form(code)) {
+        out += text::cp1252FromCodePoint(code);
+        i = j;
+        continue;
+      }
+    }
+    out += source[i];
+  }
+  return out;
+}
 
 void replaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
@@ -178,15 +206,9 @@ std::string generatorFix(std::string_view html) {
 
 std::string finishHtml(std::string_view html, std::string_view backgroundImage, bool backgroundColour,
                        const std::optional<Variables>& variables) {
-  static const std::array<std::pair<std::string_view, std::string_view>, 14> entities{{
-      {"\xE9", "&eacute;"}, {"\xC9", "&Eacute;"}, {"\xE8", "&egrave;"}, {"\xC8", "&Egrave;"},
-      {"\xEA", "&ecirc;"},  {"\xCA", "&Ecirc;"},  {"\xEB", "&euml;"},   {"\xCB", "&Euml;"},
-      {"\xE0", "&agrave;"}, {"\xC0", "&Agrave;"}, {"\xF9", "&ugrave;"}, {"\xD9", "&Ugrave;"},
-      {"\xE7", "&ccedil;"}, {"\xC7", "&Ccedil;"},
-  }};
   std::string out(html);
   replaceAll(out, texts::kOldGenerator, texts::kGenerator);
-  for (const auto& [character, entity] : entities) replaceAll(out, character, entity);
+  for (const auto& [character, entity] : kEntities) replaceAll(out, character, entity);
   if (!backgroundImage.empty() && !backgroundColour)
     replaceAll(out, "<BODY>", "<BODY background=\"" + std::string(backgroundImage) + "\">");
   if (variables) out = replaceVariables(out, *variables);
@@ -250,6 +272,8 @@ std::string htmlToText(std::string_view html) {
     }
     i = end + 1;
   }
+  for (const auto& [character, entity] : kEntities) replaceAll(out, entity, character);
+  out = decodeNumericEntities(out);
   for (const auto& [entity, character] : entities) replaceAll(out, entity, character);
   while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
   return crLfLines(out);

@@ -97,8 +97,8 @@ TEST(ComposeHtml, AttachedImagesAreReferredToByTheirBareName) {
 }
 
 TEST(ComposeHtml, TextOfAnHtmlBody) {
-  EXPECT_EQ(htmlToText("<html><head><style>p{}</style></head><body><p>Un &amp; deux</p>\n<p>trois<br>quatre</p></body></html>"),
-            "Un & deux\r\ntrois\r\nquatre");
+  EXPECT_EQ(htmlToText("<html><head><style>p{}</style></head><body><p>Un &amp; deux &eacute;t&#233; &#8364; &#9731;</p>\n<p>trois<br>quatre</p></body></html>"),
+            "Un & deux \xE9t\xE9 \x80 &#9731;\r\ntrois\r\nquatre");
   EXPECT_EQ(crLfLines("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
 }
 
