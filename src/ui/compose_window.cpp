@@ -259,9 +259,11 @@ void TForm10::buildMenus() {
   connect(attachFile, &QAction::triggered, this, [this] { chooseFiles(false); });
   auto* image = bar->addAction(style()->standardIcon(QStyle::SP_DesktopIcon), qs(texts::kComposeInsertImage));
   connect(image, &QAction::triggered, this, [this] { chooseFiles(true); });
-  auto* mode = bar->addAction(qs(texts::kComposeToggleMode));
+  // The mode switches stay reachable in every mode: a bar of their own beside the format bar.
+  auto* modes = new QToolBar(QStringLiteral("modes"));
+  auto* mode = modes->addAction(qs(texts::kComposeToggleMode));
   connect(mode, &QAction::triggered, this, [this] { toggleMode(); });
-  auto* sourceToggle = bar->addAction(qs(texts::kComposeToSource));
+  auto* sourceToggle = modes->addAction(qs(texts::kComposeToSource));
   sourceToggle->setObjectName(QStringLiteral("sourceToggle"));
   connect(sourceToggle, &QAction::triggered, this, [this, sourceToggle] {
     toggleSourceEditor();
@@ -269,6 +271,7 @@ void TForm10::buildMenus() {
   });
 
   addToolBarBreak();
+  addToolBar(modes);
   formatBar_ = addToolBar(QStringLiteral("format"));
   const auto formatAction = [this](std::string_view tip, const char* label, auto apply) {
     auto* a = formatBar_->addAction(QString::fromLatin1(label));
