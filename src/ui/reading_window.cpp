@@ -57,7 +57,15 @@ QMessageBox::Icon boxIcon(app::MessageIcon icon) {
   return QMessageBox::NoIcon;
 }
 
-// The icon of an attachment row from the icon index of the attachment table.
+
+bool isWebLink(const QUrl& url) {
+  const QString s = url.scheme();
+  return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("mailto") ||
+         s == QLatin1String("ftp");
+}
+
+}  // namespace
+
 QIcon attachmentIcon(int index, const QStyle* style) {
   static const char* const kThemeNames[] = {
       "x-office-document", "text-x-generic", "text-html", "image-x-generic", "text-x-readme", "text-x-generic",
@@ -67,14 +75,6 @@ QIcon attachmentIcon(int index, const QStyle* style) {
   const QIcon themed = QIcon::fromTheme(QString::fromLatin1(kThemeNames[index >= 0 && index <= 16 ? index : 1]));
   return themed.isNull() ? style->standardIcon(QStyle::SP_FileIcon) : themed;
 }
-
-bool isWebLink(const QUrl& url) {
-  const QString s = url.scheme();
-  return s == QLatin1String("http") || s == QLatin1String("https") || s == QLatin1String("mailto") ||
-         s == QLatin1String("ftp");
-}
-
-}  // namespace
 
 void setDesktopOpener(DesktopOpener opener) { desktopOpener() = std::move(opener); }
 

@@ -16,6 +16,8 @@
 #include "ui/message_view.h"
 
 class QAction;
+class QIcon;
+class QStyle;
 class QFrame;
 class QPrinter;
 class QWebEngineView;
@@ -25,6 +27,10 @@ namespace plumeroc::ui {
 // How links and attachments reach the desktop (tests replace it).
 using DesktopOpener = std::function<void(const QUrl&)>;
 void setDesktopOpener(DesktopOpener opener);
+
+// The icon of an attachment row from the icon index of the attachment table (`detectimage`),
+// shared by the reading and compose windows.
+QIcon attachmentIcon(int index, const QStyle* style);
 
 // The protected-message dialog ("Mail protégé par mot de passe :").
 class MessagePasswordDialog final : public QDialog {

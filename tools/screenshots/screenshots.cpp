@@ -1,12 +1,15 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
 // of $PLUMEROC_HOME), then shows in turn the main window, the settings window on its account
 // page, the new-mail pop-up and the reading window on the stored message named by
-// $PLUMEROC_SCREENSHOT_MESSAGE, and saves each as it appears on the screen.
+// $PLUMEROC_SCREENSHOT_MESSAGE with the compose window answering it, and saves each as it
+// appears on the screen.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,8 @@
 #include "reading/reading_opener.h"
 #include "store/component_files.h"
 #include "text/cp1252.h"
+#include "compose/outbox_writer.h"
+#include "ui/compose_window.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/qt_main_thread.h"
@@ -78,6 +83,34 @@ class SilentUi final : public plumeroc::app::UiCallbacks {
   }
 };
 
+// The reply to the message of the reading window, with a line typed above the quoted message.
+void composeWindow(plumeroc::ui::TForm14& reading) {
+  reading.session().reply(false);
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, &reading] {
+    plumeroc::ui::TForm10* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<plumeroc::ui::TForm10*>(w); f && f->isVisible()) form = f;
+    if (!form) return;
+    wait->stop();
+    wait->deleteLater();
+    form->move(60, 40);
+    form->resize(860, 640);
+    QTextCursor cursor = form->visualEditor()->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    cursor.insertHtml(QString::fromUtf8("<p>Bonjour Claire,<br>C'est not\u00e9, je serai l\u00e0 jeudi.<br>Anne</p><br>"));
+    if (const char* attachment = std::getenv("PLUMEROC_SCREENSHOT_ATTACHMENT"))
+      form->ajouterpiece(plumeroc::text::utf8ToCp1252(attachment));
+    grabWhenSettled([form] { return form->frameGeometry(); }, "compose-window.png", [form, &reading] {
+      form->closeWithoutAsking();
+      reading.close();
+      QApplication::exit(failures);
+    });
+  });
+  wait->start();
+}
+
 void readingWindow() {
   const char* message = std::getenv("PLUMEROC_SCREENSHOT_MESSAGE");
   if (!message || !*message) {
@@ -92,7 +125,10 @@ void readingWindow() {
                                          mainThread, silent);
   core.create();
   core.show();
-  static plumeroc::reading::ReadingServices services{core, silent, nullptr, nullptr, nullptr, {}, {}};
+  static plumeroc::ui::ComposeServices composeServices{core, {}, {}, {}};
+  static plumeroc::ui::ComposeWindows composeWindows(composeServices);
+  static plumeroc::compose::OutboxWriter outbox;
+  static plumeroc::reading::ReadingServices services{core, silent, &composeWindows, nullptr, &outbox, {}, {}};
   const std::string base = plumeroc::store::basePathOf(plumeroc::text::utf8ToCp1252(message));
   if (plumeroc::reading::openStoredMessage(services, base, plumeroc::ui::readingWindowFactory()) !=
       plumeroc::reading::OpenOutcome::Opened) {
@@ -112,10 +148,7 @@ void readingWindow() {
     if (!form->session().extractionFinished() || !form->remoteBarShown()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] {
-      form->close();
-      QApplication::exit(failures);
-    });
+    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] { composeWindow(*form); });
   });
   wait->start();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (with a tray from trayer) on a prepared program directory with two
 # accounts, and saves PNG screenshots of the main window, the settings window's account page, the
-# new-mail pop-up and the reading window on a stored sample message (sample_message.eml):
+# new-mail pop-up, the reading window on a stored sample message (sample_message.eml) and the
+# compose window answering it:
 #   tools/screenshots/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,6 +23,10 @@ for setting in "NOTIF POPUP 1" "NOTIF Systray 1" "GENERAL RECOIS 10" "GENERAL EN
   read -r section key value <<<"$setting"
   "$cli" config set "$section" "$key" "$value" >/dev/null
 done
+
+# A file the compose window lists as an attachment.
+export PLUMEROC_SCREENSHOT_ATTACHMENT=$home/programme-jeudi.pdf
+printf '%%PDF-1.4\n%% programme\n' >"$PLUMEROC_SCREENSHOT_ATTACHMENT"
 
 # The message the reading window shows, stored as the program stores mail.
 export PLUMEROC_SCREENSHOT_MESSAGE=$("$cli" import-eml --folder Import tools/screenshots/sample_message.eml | head -n 1)

@@ -1,0 +1,143 @@
+// compose: writes a message into the outbox through the compose window's queueing, and sends it
+// at once on request with the sending thread.
+#include <chrono>
+#include <iostream>
+
+#include "cli/cli_command.h"
+#include "compose/compose_html.h"
+#include "compose/queueing.h"
+#include "contacts/contact_file.h"
+#include "engine/outbox_sending.h"
+#include "engine/transfer_inputs.h"
+#include "filtering/antispam_lists.h"
+#include "platform/file_io.h"
+#include "platform/main_thread.h"
+#include "text/cp1252.h"
+
+namespace plumeroc::cli {
+namespace {
+
+// The boxes the window would show: refusals become the command's error; a question is answered
+// no (a message without a subject needs --subject).
+class CliUi final : public app::UiCallbacks {
+ public:
+  std::string last;
+  app::Answer ask(std::string_view, std::string_view text, app::MessageIcon, app::MessageButtons) override {
+    last = text;
+    return app::Answer::No;
+  }
+  void inform(std::string_view, std::string_view text, app::MessageIcon) override { last = text; }
+};
+
+// The sending thread's effects for a terminal: its log lines on stderr, the whitelist kept.
+class CliSendingHost final : public engine::SendingHost {
+ public:
+  explicit CliSendingHost(std::string dataDir) : dataDir_(std::move(dataDir)) {
+    filtering::loadAntispamLists(dataDir_, lists_);
+  }
+  std::string lastStatus;
+
+  void log(const std::string& text) override {
+    lastStatus = text;
+    logOnly(text);
+  }
+  void logOnly(const std::string& text) override { std::cerr << text::cp1252ToUtf8(text) << '\n'; }
+  void status(const std::string& text) override { lastStatus = text; }
+  void progress(int, int) override {}
+  void trayIcon(engine::TrayIcon) override {}
+  void setRunning(engine::Operation, bool) override {}
+  void inform(const std::string&, const std::string& text) override { logOnly(text); }
+  void sendingProgress(const engine::TransferProgress&) override {}
+  void sendingState(const std::string&) override {}
+  void clearSending() override {}
+  void whitelistRecipients(const std::string& recipients) override {
+    if (!lists_.whitelist.containsIgnoreCase(recipients)) lists_.whitelist.append(recipients);
+  }
+  void enableCheckTimer() override {}
+  void outboxChanged() override {}
+  void saveAntispamLists() override { filtering::saveAntispamLists(dataDir_, lists_); }
+
+ private:
+  std::string dataDir_;
+  filtering::AntispamLists lists_;
+};
+
+void sendNow(const CliContext& ctx, const config::Configuration& configuration, const std::string& mailPath) {
+  CliSendingHost host(ctx.files.dataDir);
+  {
+    platform::HeadlessMainThread main;
+    engine::THSEND sending(main, host, engine::TransferInputs::from(configuration, ctx.files.dataDir), {mailPath});
+    while (!sending.finished()) main.runFor(std::chrono::milliseconds(200));
+    main.runPending();
+  }
+  if (platform::fileExists(mailPath)) throw CliError("Message non envoy\xE9 : " + host.lastStatus);
+}
+
+void compose(CliContext& ctx, const Arguments& args) {
+  compose::ComposedMessage message;
+  bool html = false, send = false;
+  std::string bodyFile;
+  bool subjectGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
+      return args[++i];
+    };
+    if (a == "--to") message.to = value();
+    else if (a == "--cc") message.cc = value();
+    else if (a == "--from") message.from = value();
+    else if (a == "--subject") message.subject = value(), subjectGiven = true;
+    else if (a == "--body-file") bodyFile = value();
+    else if (a == "--attach") message.attachments.push_back(value());
+    else if (a == "--html") html = true;
+    else if (a == "--send") send = true;
+    else throw UsageError("unknown argument " + a);
+  }
+  if (message.to.empty() || !subjectGiven || bodyFile.empty()) throw UsageError("compose needs --to, --subject and --body-file");
+
+  config::Configuration configuration;
+  config::loadConfiguration(ctx.files, configuration);
+  contacts::ContactBook book;
+  contacts::loadContactFile(ctx.files.path("carnadr.dat"), book);
+  if (message.from.empty())
+    message.from = !configuration.identities.empty()
+                       ? configuration.identities.front()
+                       : config::identityLine(configuration.settings.smtpNom, configuration.settings.smtpEmail);
+  auto body = platform::readFile(bodyFile, compose::kMaxAttachmentBytes);
+  if (!body) throw CliError("Impossible de lire " + bodyFile);
+  // Text files are mostly UTF-8 today; the program's texts are cp1252.
+  if (text::isValidUtf8(*body)) *body = text::utf8ToCp1252(*body);
+  if (html) {
+    message.sourceVisible = true;  // the file is the HTML source as the source editor holds it
+    message.sourceText = *body;
+    message.visualText = compose::htmlToText(*body);
+  } else {
+    message.plain = true;
+    message.visualText = *body;
+  }
+  // The window refuses a second file of one name; so does the command.
+  std::vector<std::string> attachments;
+  for (const auto& path : message.attachments)
+    if (!compose::addAttachment(attachments, path)) throw CliError("Pi\xE8""ce jointe en double : " + path);
+  message.attachments = std::move(attachments);
+
+  CliUi ui;
+  const compose::QueueServices services{configuration, book, ctx.files.dataDir, ui, {}, {}, 0, {}};
+  const auto result = compose::queueComposed(message, services);
+  if (result.outcome != compose::QueueOutcome::Queued) throw CliError(ui.last);
+  printLine(ctx.out, result.mailPath);
+  if (send) sendNow(ctx, configuration, result.mailPath);
+}
+
+}  // namespace
+
+std::vector<Command> composeCommands() {
+  return {{"compose", "--to A --subject S --body-file F [--html] [--attach FILE]... [--cc C] [--from F] [--send]",
+           "queues a message in the outbox as the compose window does (the body file is plain text, or HTML "
+           "with --html; images it shows by file name are attached files); prints the item's .mail path; "
+           "--send sends it at once",
+           compose}};
+}
+
+}  // namespace plumeroc::cli

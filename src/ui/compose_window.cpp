@@ -1,0 +1,579 @@
+#include "ui/compose_window.h"
+
+#include <Qsci/qscilexerhtml.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+#include "compose/compose_html.h"
+#include "compose/compose_texts.h"
+#include "compose/recipients.h"
+#include "compose/reply_prefill.h"
+#include "platform/file_io.h"
+#include "reading/attachment_icons.h"
+#include "store/component_files.h"
+#include "text/case.h"
+#include "text/cp1252.h"
+#include "ui/compose_window_texts.h"
+#include "ui/message_box.h"
+#include "ui/qt_text.h"
+#include "ui/reading_window.h"
+
+namespace plumeroc::ui {
+namespace {
+
+// The editor's HTML in cp1252; a character without a cp1252 form stays itself as a character
+// reference instead of becoming '?'.
+std::string htmlText(const QString& html) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(html.size()));
+  for (const char32_t c : html.toUcs4()) {
+    if (text::hasCp1252Form(c)) out += text::cp1252FromCodePoint(c);
+    else out += "&#" + std::to_string(static_cast<std::uint32_t>(c)) + ";";
+  }
+  return out;
+}
+
+std::optional<std::uintmax_t> fileSize(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(platform::nativePath(path), error);
+  if (error) return std::nullopt;
+  return size;
+}
+
+bool isImage(std::string_view path) {
+  const std::string upper = text::toUpperCp1252(reading::fileExtension(path));
+  return upper == ".JPG" || upper == ".JPEG" || upper == ".GIF" || upper == ".PNG" || upper == ".BMP";
+}
+
+// The boxes queueing shows, over this window.
+class WindowUi final : public app::UiCallbacks {
+ public:
+  explicit WindowUi(QWidget* parent) : parent_(parent) {}
+  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon icon, app::MessageButtons) override {
+    return askYesNo(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning)
+               ? app::Answer::Yes
+               : app::Answer::No;
+  }
+  void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override {
+    ui::inform(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information);
+  }
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace
+
+TForm10::TForm10(ComposeServices& services) : services_(services) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(qs(compose::texts::kWindowCaption));
+  setMinimumSize(718, 560);
+  setAcceptDrops(true);
+  buildEditors();
+  buildFields();
+  buildMenus();
+  services_.app.windows().compose.push_back(this);
+}
+
+TForm10::~TForm10() {
+  auto& list = services_.app.windows().compose;
+  list.erase(std::remove(list.begin(), list.end(), static_cast<app::MessageWindow*>(this)), list.end());
+}
+
+void TForm10::buildEditors() {
+  visual_ = new QTextEdit;
+  visual_->setAcceptRichText(true);
+  visual_->setAcceptDrops(false);  // files dropped on the editor are the window's to handle
+  source_ = new QsciScintilla;
+  source_->setLexer(new QsciLexerHTML(source_));
+  source_->setUtf8(true);
+  source_->setMarginLineNumbers(0, true);
+  source_->setMarginWidth(0, QStringLiteral("0000"));
+  source_->setWrapMode(QsciScintilla::WrapWord);
+  source_->setText(qs(compose::texts::kInitialSource));
+  editors_ = new QStackedWidget;
+  editors_->addWidget(visual_);
+  editors_->addWidget(source_);
+}
+
+void TForm10::buildFields() {
+  const auto& config = services_.app.configuration();
+  from_ = new QComboBox;
+  from_->setEditable(true);
+  for (const auto& identity : config.identities) from_->addItem(qs(identity));
+  if (config.identities.empty() && !config.settings.smtpEmail.empty())
+    from_->addItem(qs(config::identityLine(config.settings.smtpNom, config.settings.smtpEmail)));
+  from_->setCurrentIndex(0);
+
+  to_ = new QComboBox;
+  to_->setEditable(true);
+  to_->setInsertPolicy(QComboBox::NoInsert);
+  QStringList names;
+  for (const auto& contact : services_.app.contacts().contacts()) names << qs(contact.name);
+  names.sort(Qt::CaseInsensitive);
+  to_->addItems(names);
+  to_->setCurrentIndex(-1);
+  to_->setEditText(QString());
+  // Completion of the piece being typed after the last comma, from the address book's lines.
+  QStringList lines;
+  for (const auto& line : compose::contactLines(services_.app.contacts())) lines << qs(line);
+  completer_ = new QCompleter(new QStringListModel(lines, this), this);
+  completer_->setCaseSensitivity(Qt::CaseInsensitive);
+  completer_->setFilterMode(Qt::MatchContains);
+  completer_->setWidget(to_->lineEdit());
+  connect(to_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+    const QString piece = text.mid(text.lastIndexOf(QLatin1Char(',')) + 1).trimmed();
+    if (piece.isEmpty()) return;
+    completer_->setCompletionPrefix(piece);
+    completer_->complete();
+  });
+  connect(completer_, qOverload<const QString&>(&QCompleter::activated), this,
+          [this](const QString& line) { completeRecipient(line); });
+
+  cc_ = new QLineEdit;
+  QStringList addresses;
+  for (const auto& contact : services_.app.contacts().contacts()) addresses << qs(contact.email);
+  auto* ccCompleter = new QCompleter(addresses, this);
+  ccCompleter->setCaseSensitivity(Qt::CaseInsensitive);
+  cc_->setCompleter(ccCompleter);
+  subject_ = new QLineEdit;
+  priority_ = new QComboBox;
+  for (const auto p : compose::texts::kPriorities) priority_->addItem(qs(p));
+  priority_->setCurrentIndex(2);
+
+  auto* toButton = new QToolButton;
+  toButton->setText(qs(texts::kComposeTo));
+  toButton->setPopupMode(QToolButton::InstantPopup);
+  toMenu_ = new QMenu(toButton);
+  toButton->setMenu(toMenu_);
+  auto* ccButton = new QToolButton;
+  ccButton->setText(qs(texts::kComposeCc));
+  ccButton->setPopupMode(QToolButton::InstantPopup);
+  ccMenu_ = new QMenu(ccButton);
+  ccButton->setMenu(ccMenu_);
+
+  auto* form = new QFormLayout;
+  form->addRow(new QLabel(qs(texts::kComposeFrom)), from_);
+  form->addRow(toButton, to_);
+  form->addRow(ccButton, cc_);
+  form->addRow(new QLabel(qs(texts::kComposeSubject)), subject_);
+  form->addRow(new QLabel(qs(texts::kComposePriority)), priority_);
+
+  attachmentList_ = new QListWidget;
+  attachmentList_->setViewMode(QListView::IconMode);
+  attachmentList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  attachmentList_->setMaximumHeight(90);
+  attachmentList_->setAcceptDrops(false);
+  attachmentList_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* openRow = new QAction(qs(texts::kComposeOpen), attachmentList_);
+  connect(openRow, &QAction::triggered, this, [this] {
+    for (auto* item : attachmentList_->selectedItems())
+      QDesktopServices::openUrl(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));
+  });
+  connect(attachmentList_, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(item->data(Qt::UserRole).toString()));
+  });
+  auto* removeRow = new QAction(qs(texts::kComposeRemove), attachmentList_);
+  removeRow->setShortcut(QKeySequence::Delete);
+  removeRow->setShortcutContext(Qt::WidgetShortcut);
+  connect(removeRow, &QAction::triggered, this, [this] { removeSelectedAttachments(); });
+  attachmentList_->addAction(openRow);
+  attachmentList_->addAction(removeRow);
+
+  auto* central = new QWidget;
+  auto* layout = new QVBoxLayout(central);
+  layout->addLayout(form);
+  layout->addWidget(editors_, 1);
+  auto* band = new QHBoxLayout;
+  band->addWidget(new QLabel(qs(texts::kComposeAttachments)));
+  band->addWidget(attachmentList_, 1);
+  layout->addLayout(band);
+  setCentralWidget(central);
+  statusBar();
+  if (from_->count() == 0) statusBar()->showMessage(qs(texts::kComposeNoIdentity));
+}
+
+void TForm10::buildMenus() {
+  auto* file = menuBar()->addMenu(qs(texts::kComposeMenuFile));
+  auto* queueAction = file->addAction(qs(texts::kComposeQueueMenu));
+  connect(queueAction, &QAction::triggered, this, [this] { queueMessage(); });
+  auto* attach = file->addAction(qs(texts::kComposeAttachMenu));
+  attach->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+  connect(attach, &QAction::triggered, this, [this] { chooseFiles(false); });
+  file->addSeparator();
+  auto* close = file->addAction(qs(texts::kComposeClose));
+  close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+  connect(close, &QAction::triggered, this, &QWidget::close);
+
+  templatesMenu_ = menuBar()->addMenu(qs(texts::kComposeTemplates));
+  const auto& templates = services_.app.templates();
+  for (std::size_t i = 0; i < templates.size(); ++i) {
+    auto* a = templatesMenu_->addAction(qs(templates[i].title));
+    a->setIcon(style()->standardIcon(templates[i].kind == "html" ? QStyle::SP_FileDialogDetailedView
+                                                                 : QStyle::SP_FileDialogListView));
+    connect(a, &QAction::triggered, this, [this, i] { applyTemplate(i); });
+  }
+  groupMenu_ = menuBar()->addMenu(qs(texts::kComposeGroups));
+  fillAddressMenus();
+
+  auto* bar = addToolBar(QStringLiteral("compose"));
+  bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* sendNow = bar->addAction(style()->standardIcon(QStyle::SP_ArrowRight), qs(texts::kComposeSendNow));
+  connect(sendNow, &QAction::triggered, this, [this] { sendImmediately(); });
+  auto* queue = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), qs(texts::kComposeQueue));
+  connect(queue, &QAction::triggered, this, [this] { queueMessage(); });
+  bar->addSeparator();
+  auto* attachFile = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), qs(texts::kComposeAttachFile));
+  connect(attachFile, &QAction::triggered, this, [this] { chooseFiles(false); });
+  auto* image = bar->addAction(style()->standardIcon(QStyle::SP_DesktopIcon), qs(texts::kComposeInsertImage));
+  connect(image, &QAction::triggered, this, [this] { chooseFiles(true); });
+  // The mode switches stay reachable in every mode: a bar of their own beside the format bar.
+  auto* modes = new QToolBar(QStringLiteral("modes"));
+  auto* mode = modes->addAction(qs(texts::kComposeToggleMode));
+  connect(mode, &QAction::triggered, this, [this] { toggleMode(); });
+  auto* sourceToggle = modes->addAction(qs(texts::kComposeToSource));
+  sourceToggle->setObjectName(QStringLiteral("sourceToggle"));
+  connect(sourceToggle, &QAction::triggered, this, [this, sourceToggle] {
+    toggleSourceEditor();
+    sourceToggle->setToolTip(qs(sourceVisible() ? texts::kComposeToVisual : texts::kComposeToSource));
+  });
+
+  addToolBarBreak();
+  addToolBar(modes);
+  formatBar_ = addToolBar(QStringLiteral("format"));
+  const auto formatAction = [this](std::string_view tip, const char* label, auto apply) {
+    auto* a = formatBar_->addAction(QString::fromLatin1(label));
+    a->setToolTip(qs(tip));
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, apply);
+    return a;
+  };
+  auto* bold = formatAction(texts::kComposeBold, "G", [this](bool on) { visual_->setFontWeight(on ? QFont::Bold : QFont::Normal); });
+  auto* italic = formatAction(texts::kComposeItalic, "I", [this](bool on) { visual_->setFontItalic(on); });
+  auto* underline = formatAction(texts::kComposeUnderline, "S", [this](bool on) { visual_->setFontUnderline(on); });
+  connect(visual_, &QTextEdit::currentCharFormatChanged, this, [bold, italic, underline](const QTextCharFormat& format) {
+    bold->setChecked(format.fontWeight() >= QFont::Bold);
+    italic->setChecked(format.fontItalic());
+    underline->setChecked(format.fontUnderline());
+  });
+  statusBar()->showMessage(qs(compose::texts::kReadyToWrite));
+}
+
+void TForm10::fillAddressMenus() {
+  const auto& book = services_.app.contacts();
+  for (const auto& group : book.groupChoices()) {
+    auto* toSub = toMenu_->addMenu(qs(group));
+    auto* ccSub = ccMenu_->addMenu(qs(group));
+    for (const auto& contact : book.contacts()) {
+      if (text::trim(contact.group) != group) continue;
+      connect(toSub->addAction(qs(contact.name)), &QAction::triggered, this, [this, line = compose::contactLine(contact)] {
+        std::string field = cp(to_->currentText());
+        compose::appendRecipient(field, line);
+        to_->setEditText(qs(field));
+        to_->setFocus();
+      });
+      connect(ccSub->addAction(qs(contact.name)), &QAction::triggered, this, [this, address = contact.email] {
+        std::string field = cp(cc_->text());
+        compose::appendRecipient(field, address);
+        cc_->setText(qs(field));
+      });
+    }
+    connect(groupMenu_->addAction(qs(group)), &QAction::triggered, this, [this, group] {
+      to_->setEditText(to_->currentText() + qs(compose::groupRecipients(services_.app.contacts(), group)));
+      to_->setFocus();
+    });
+  }
+}
+
+void TForm10::completeRecipient(const QString& line) {
+  const QString text = to_->currentText();
+  const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
+  to_->setEditText(comma < 0 ? line : text.left(comma + 1) + QLatin1Char(' ') + line);
+}
+
+std::time_t TForm10::now() const { return services_.clock ? services_.clock() : std::time(nullptr); }
+
+void TForm10::setAnsweredMessage(std::string basePath, bool toAll) {
+  answered_ = std::move(basePath);
+  replyToAll_ = toAll;
+}
+
+void TForm10::setDocumentHtml(const std::string& html) { visual_->setHtml(qs(html)); }
+void TForm10::setRecipients(const std::string& to) { to_->setEditText(qs(to)); }
+void TForm10::setSubject(const std::string& subject) { subject_->setText(qs(subject)); }
+
+bool TForm10::ajouterpiece(const std::string& path) {
+  if (!compose::addAttachment(attachments_, path)) return false;
+  const auto size = fileSize(path);
+  if (!size) {
+    attachments_.pop_back();
+    return false;
+  }
+  const std::string name(reading::fileNameOf(path));
+  auto* item = new QListWidgetItem(attachmentIcon(reading::detectimage(path), style()),
+                                   qs(reading::attachmentCaption(name, *size)));
+  item->setData(Qt::UserRole, QString::fromStdString(text::cp1252ToUtf8(path)));
+  attachmentList_->addItem(item);
+  return true;
+}
+
+void TForm10::removeSelectedAttachments() {
+  for (auto* item : attachmentList_->selectedItems()) {
+    const int row = attachmentList_->row(item);
+    attachments_.erase(attachments_.begin() + row);
+    delete attachmentList_->takeItem(row);
+  }
+}
+
+void TForm10::chooseFiles(bool images) {
+  const QStringList files = QFileDialog::getOpenFileNames(
+      this, QString(), QString(), qs(images ? texts::kComposeImageFilter : texts::kComposeFileFilter));
+  for (const QString& file : files) {
+    const std::string path = cp(file);
+    const auto size = fileSize(path);
+    if (!size || *size == 0) {
+      ui::inform(this, texts::kComposeCaptionError,
+                 std::string(texts::kComposeBadFile) + path + std::string(texts::kComposeBadFileEnd), QMessageBox::Critical);
+      continue;
+    }
+    if (images) insertImage(path);
+    else ajouterpiece(path);
+  }
+}
+
+void TForm10::insertImage(const std::string& path) {
+  ajouterpiece(path);
+  if (sourceVisible()) {
+    source_->insert(qs("<img src=\"" + std::string(reading::fileNameOf(path)) + "\">"));
+    return;
+  }
+  visual_->textCursor().insertImage(QString::fromStdString(text::cp1252ToUtf8(path)));
+}
+
+void TForm10::dropFile(const std::string& path) {
+  if (platform::directoryExists(path)) return;
+  if (!isImage(path)) {
+    ajouterpiece(path);  // the enciphered copy comes with the secured attachments
+    return;
+  }
+  QMessageBox box(QMessageBox::Question, qs(reading::fileNameOf(path)), qs(texts::kComposeImageDrop), QMessageBox::NoButton, this);
+  auto* attach = box.addButton(qs(texts::kComposeJustAttach), QMessageBox::AcceptRole);
+  auto* insert = box.addButton(qs(texts::kComposeInsertInMessage), QMessageBox::AcceptRole);
+  auto* background = box.addButton(qs(texts::kComposeAsBackground), QMessageBox::AcceptRole);
+  box.addButton(QMessageBox::Cancel);
+  box.exec();
+  if (box.clickedButton() == attach) {
+    ajouterpiece(path);
+  } else if (box.clickedButton() == insert) {
+    insertImage(path);
+  } else if (box.clickedButton() == background) {
+    backgroundImage_ = std::string(reading::fileNameOf(path));
+    backgroundColour_ = false;
+    ajouterpiece(path);
+    ui::inform(this, texts::kComposeCaptionImage, std::string(texts::kComposeBackgroundChosen) + backgroundImage_,
+               QMessageBox::Information);
+  }
+}
+
+void TForm10::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void TForm10::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) dropFile(cp(url.toLocalFile()));
+  event->acceptProposedAction();
+}
+
+bool TForm10::sourceVisible() const { return editors_->currentWidget() == source_; }
+
+void TForm10::toggleMode() {
+  plain_ = !plain_;
+  formatBar_->setVisible(!plain_);
+}
+
+void TForm10::toggleSourceEditor() {
+  if (sourceVisible()) {
+    visual_->setHtml(qs(compose::generatorFix(cp(source_->text()))));
+    editors_->setCurrentWidget(visual_);
+    formatBar_->setVisible(!plain_);
+  } else {
+    source_->setText(qs(compose::generatorFix(htmlText(visual_->toHtml()))));
+    editors_->setCurrentWidget(source_);
+    formatBar_->setVisible(false);
+  }
+}
+
+void TForm10::applyTemplate(std::size_t index) {
+  const auto& templates = services_.app.templates();
+  if (index >= templates.size()) return;
+  const auto& t = templates[index];
+  std::string title = t.title;
+  title.erase(std::remove(title.begin(), title.end(), '&'), title.end());
+  subject_->setText(qs(title));
+  if (sourceVisible()) {
+    source_->setText(qs(t.text));
+    return;
+  }
+  std::string body(text::trim(t.text));
+  if (t.kind != "html") {
+    std::string withBreaks;
+    std::size_t start = 0;
+    while (start <= body.size()) {
+      const std::size_t end = std::min(body.find('\n', start), body.size());
+      withBreaks += body.substr(start, end - start) + "<br>";
+      if (end == body.size()) break;
+      withBreaks += '\n';
+      start = end + 1;
+    }
+    body = withBreaks;
+  }
+  visual_->clear();
+  visual_->setHtml(qs(body));
+}
+
+compose::ComposedMessage TForm10::composed() const {
+  compose::ComposedMessage m;
+  m.from = cp(from_->currentText());
+  m.to = cp(to_->currentText());
+  m.cc = cp(cc_->text());
+  m.subject = cp(subject_->text());
+  m.priorityChoice = priority_->currentIndex();
+  m.plain = plain_;
+  m.sourceVisible = sourceVisible();
+  m.visualHtml = htmlText(visual_->toHtml());
+  m.visualText = cp(visual_->toPlainText());
+  m.sourceText = sourceVisible() ? htmlText(source_->text()) : std::string();
+  m.attachments = attachments_;
+  m.backgroundImage = backgroundImage_;
+  m.backgroundColour = backgroundColour_;
+  m.answeredBase = answered_;
+  return m;
+}
+
+bool TForm10::queueMessage() {
+  compose::ComposedMessage message = composed();
+  nothingToSave_ = true;
+  WindowUi boxes(this);
+  const compose::QueueServices queueing{
+      services_.app.configuration(), services_.app.contacts(), services_.app.files().dataDir, boxes,
+      [this](const std::string& line) { services_.app.log().AjouterLog(line); }, services_.random, now(),
+      [this] { QMainWindow::hide(); }};
+  const auto result = compose::queueComposed(message, queueing);
+  // What queueing changed shows in the fields (resolved names, "Sans Titre", the signature file).
+  to_->setEditText(qs(message.to));
+  subject_->setText(qs(message.subject));
+  for (std::size_t i = attachments_.size(); i < message.attachments.size(); ++i) ajouterpiece(message.attachments[i]);
+  if (result.outcome != compose::QueueOutcome::Queued) return false;
+  itemName_ = result.itemName;
+  lastMailPath_ = result.mailPath;
+  services_.app.ChargerBOITEENVOIE();
+  closeWithoutAsking();
+  return true;
+}
+
+void TForm10::sendImmediately() {
+  if (!queueMessage()) return;
+  if (services_.sendNow) services_.sendNow(lastMailPath_);
+}
+
+void TForm10::show() { QMainWindow::show(); }
+void TForm10::hide() { QMainWindow::hide(); }
+
+void TForm10::closeWithoutAsking() {
+  closingWithoutAsking_ = true;
+  close();
+}
+
+void TForm10::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  statusBar()->showMessage(qs(compose::texts::kReadyToWrite));
+  if (!replyPrefill_ || answered_.empty()) return;
+  replyPrefill_ = false;
+  if (const auto fields = compose::replyFields(answered_, replyToAll_, services_.app.configuration())) {
+    to_->setEditText(qs(fields->to));
+    cc_->setText(qs(fields->cc));
+    subject_->setText(qs(fields->subject));
+    to_->setFocus();
+  }
+}
+
+void TForm10::closeEvent(QCloseEvent* event) {
+  if (!closingWithoutAsking_ && !nothingToSave_ &&
+      askYesNo(this, texts::kComposeCaptionAttention, texts::kComposeSaveQuestion, QMessageBox::Warning)) {
+    const QString chosen = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("Sans-Nom.html"),
+                                                        QStringLiteral("HTML Files (*.html)"));
+    if (!chosen.isEmpty()) {
+      try {
+        const std::string html = sourceVisible() ? htmlText(source_->text()) : htmlText(visual_->toHtml());
+        platform::writeFileAtomically(cp(chosen), compose::generatorFix(html));
+        nothingToSave_ = true;
+      } catch (const std::exception&) {
+      }
+    }
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+TForm10* ComposeWindows::open() {
+  services_.app.log().AjouterLog(texts::kComposeWriting);
+  return new TForm10(services_);
+}
+
+void ComposeWindows::reply(std::string_view basePath, std::string_view quotedHtml, bool toAll) {
+  TForm10* form = open();
+  form->setAnsweredMessage(std::string(basePath), toAll);
+  form->setDocumentHtml(std::string(quotedHtml));
+  form->show();
+}
+
+void ComposeWindows::forward(std::string_view basePath) {
+  // The stored message's body and attachments, in a window where the recipients are chosen.
+  TForm10* form = open();
+  const std::string base(basePath);
+  if (const auto path = store::findComponentFile(base, store::kHeaderExtension))
+    if (const auto content = platform::readFileHead(*path, std::size_t{1} << 20))
+      if (const auto header = store::parseHeaderBlock(*content))
+        form->setSubject(std::string(texts::kComposeForwardPrefix) + header->subject);
+  if (const auto path = store::findComponentFile(base, store::kTextExtension))
+    if (const auto body = platform::readFile(*path)) form->setDocumentHtml(*body);
+  form->show();
+}
+
+void ComposeWindows::newMessage() { open()->show(); }
+
+}  // namespace plumeroc::ui

@@ -1,0 +1,152 @@
+#pragma once
+// The compose window (`TForm10`, "Ecriture d'un message"): identity, recipients with the address
+// book's completion, subject, priority, a rich-text editor and an HTML source editor kept in
+// step, attachments (also dropped files), reply templates, queue or send now. What it decides
+// lives in compose/ (queueing, signatures, recipients); the window shows and asks.
+#include <QMainWindow>
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "compose/queueing.h"
+#include "reading/message_hooks.h"
+
+class QComboBox;
+class QCompleter;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QStackedWidget;
+class QTextEdit;
+class QToolBar;
+class QsciScintilla;
+
+namespace plumeroc::ui {
+
+// What every compose window of the program shares.
+struct ComposeServices {
+  app::Application& app;
+  // Sends one outbox item at once (its ".mail" path); empty: the whole outbox through the
+  // application's workers.
+  std::function<void(const std::string&)> sendNow;
+  store::RandomSource random;          // empty: the system's
+  std::function<std::time_t()> clock;  // empty: the real time
+};
+
+class TForm10 final : public QMainWindow, public app::MessageWindow {
+ public:
+  explicit TForm10(ComposeServices& services);
+  ~TForm10() override;
+
+  // ---- Pre-filling, before showing ----
+  // The message this window answers: "A" and "Objet :" are taken from it when shown.
+  void setAnsweredMessage(std::string basePath, bool toAll = false);
+  // Replaces the visual editor's whole document.
+  void setDocumentHtml(const std::string& html);
+  void setRecipients(const std::string& to);
+  void setSubject(const std::string& subject);
+  // `ajouterpiece`: false when a file of that name is already listed or the file cannot be read.
+  bool ajouterpiece(const std::string& path);
+
+  // ---- Commands ----
+  // "Mettre le message dans la file d'attente des envois ": true when the item was written (the
+  // window then closes).
+  bool queueMessage();
+  // "Envoyer imédiatement le message".
+  void sendImmediately();
+  // "Changer de mode": HTML <-> plain.
+  void toggleMode();
+  // "Balancer en mode editeur HTML" and back.
+  void toggleSourceEditor();
+  void applyTemplate(std::size_t index);
+  // An image file: attached and shown in the document at the cursor.
+  void insertImage(const std::string& path);
+  // A file dropped on the window (images ask what to do with them).
+  void dropFile(const std::string& path);
+
+  // ---- What tests and the core look at ----
+  bool plainMode() const { return plain_; }
+  bool sourceVisible() const;
+  const std::string& itemName() const { return itemName_; }
+  const std::vector<std::string>& attachmentPaths() const { return attachments_; }
+  QComboBox* fromBox() const { return from_; }
+  QComboBox* toBox() const { return to_; }
+  QLineEdit* ccField() const { return cc_; }
+  QLineEdit* subjectField() const { return subject_; }
+  QComboBox* priorityBox() const { return priority_; }
+  QTextEdit* visualEditor() const { return visual_; }
+  QsciScintilla* sourceEditor() const { return source_; }
+  QListWidget* attachmentList() const { return attachmentList_; }
+  QCompleter* recipientCompleter() const { return completer_; }
+  QMenu* templatesMenu() const { return templatesMenu_; }
+
+  // app::MessageWindow
+  void show() override;
+  void hide() override;
+  void closeWithoutAsking() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  void buildFields();
+  void buildEditors();
+  void buildMenus();
+  void fillAddressMenus();
+  void chooseFiles(bool images);
+  void removeSelectedAttachments();
+  void completeRecipient(const QString& line);
+  compose::ComposedMessage composed() const;
+  std::time_t now() const;
+
+  ComposeServices& services_;
+  QComboBox* from_ = nullptr;
+  QComboBox* to_ = nullptr;
+  QLineEdit* cc_ = nullptr;
+  QLineEdit* subject_ = nullptr;
+  QComboBox* priority_ = nullptr;
+  QStackedWidget* editors_ = nullptr;
+  QTextEdit* visual_ = nullptr;
+  QsciScintilla* source_ = nullptr;
+  QListWidget* attachmentList_ = nullptr;
+  QCompleter* completer_ = nullptr;
+  QToolBar* formatBar_ = nullptr;
+  QMenu* templatesMenu_ = nullptr;
+  QMenu* toMenu_ = nullptr;
+  QMenu* ccMenu_ = nullptr;
+  QMenu* groupMenu_ = nullptr;
+
+  std::vector<std::string> attachments_;  // full paths, in row order
+  std::string answered_;
+  bool replyToAll_ = false;
+  bool replyPrefill_ = true;
+  bool nothingToSave_ = false;
+  bool plain_ = false;
+  bool closingWithoutAsking_ = false;
+  std::string itemName_;
+  std::string lastMailPath_;
+  std::string backgroundImage_;
+  bool backgroundColour_ = false;
+};
+
+// The compose windows the reading window opens.
+class ComposeWindows final : public reading::ComposeHooks {
+ public:
+  explicit ComposeWindows(ComposeServices& services) : services_(services) {}
+  // A new window, registered in the core's list of open compose windows; it frees itself when
+  // closed.
+  TForm10* open();
+  void reply(std::string_view basePath, std::string_view quotedHtml, bool toAll) override;
+  void forward(std::string_view basePath) override;
+  void newMessage() override;
+
+ private:
+  ComposeServices& services_;
+};
+
+}  // namespace plumeroc::ui
