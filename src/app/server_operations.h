@@ -1,0 +1,35 @@
+#pragma once
+// The server operations as the windows and the tray start them: the starters of the check, the
+// retrieval, the deletion and the sending, and the tick handlers of the timers that start them
+// on their own. The engine side provides them; until it is set on the Application, the windows
+// keep these commands disabled. Every method runs on the main thread; a starter that refuses
+// (another operation runs) says so itself.
+#include <cstddef>
+#include <vector>
+
+namespace plumeroc::app {
+
+class ServerOperations {
+ public:
+  virtual ~ServerOperations() = default;
+
+  // "Vérifier boîtes": the check over every account, started by hand.
+  virtual void check() = 0;
+  // The retrieval over every account.
+  virtual void retrieveAll() = 0;
+  // The retrieval of one account (its index in the account list).
+  virtual void retrieveAccount(std::size_t account) = 0;
+  // The selected rows of the server listing, downloaded or deleted on their servers.
+  virtual void retrieveSelected(const std::vector<std::size_t>& listingRows) = 0;
+  virtual void deleteSelected(const std::vector<std::size_t>& listingRows) = 0;
+  // The outbox, sent.
+  virtual void send() = 0;
+
+  // The timers: automatic check ("RECOIS"), automatic sending ("ENVOIE"), and the 500 ms tick
+  // that runs the queued tasks.
+  virtual void onCheckTimer() = 0;
+  virtual void onSendTimer() = 0;
+  virtual void onConnectionTimer() = 0;
+};
+
+}  // namespace plumeroc::app
