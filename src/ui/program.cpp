@@ -9,9 +9,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/activity_log.h"
+#include "app/application.h"
 #include "config/configuration.h"
-#include "config/config_texts.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"
 #include "platform/registry_store.h"
@@ -24,7 +23,7 @@
 #include "ui/plumeroc_application.h"
 #include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
-#include "ui/settings_window.h"
+#include "ui/qt_ui_callbacks.h"
 #include "ui/startup_windows.h"
 #include "ui/ui_texts.h"
 
@@ -111,36 +110,21 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   application.setSupportAddress(supportAddress(registry));
   platform::removeFile(paths.programDir + "maj.exe");
 
-  app::ActivityLog log(paths.programDir);
-  log.LogCle("Tform1 FormCreate");
-  platform::ensureDataDirectory(paths);
-  log.ensureLogFile();
-  config::ConfigFiles files{paths.dataDir, paths.userFolder,
-                            config::ScrambleKeys::forProgramDirectory(paths.programDir)};
-  bool firstStart = false;
-  if (!platform::fileExists(files.path("conf.ini"))) {
-    log.AjouterLog(std::string(texts::kFirstStart) + paths.userFolder);
-    firstStart = true;
-  }
-  platform::ensureDirectory(paths.dataDir + "ARCHIVE");
-
-  config::Configuration configuration;
   QtMainThread mainThread;
+  QtUiCallbacks callbacks;
+  app::Application core(paths, config::ScrambleKeys::forProgramDirectory(paths.programDir), mainThread, callbacks);
+  core.create();
   // Whatever way this function ends, the listener stops before the main thread it posts to.
   struct StopListening {
     std::unique_ptr<platform::SingleInstance>& instance;
     ~StopListening() { instance.reset(); }
   } stopListening{instance};
-  TForm1 window({paths, files, log, configuration});
+  TForm1 window(core);
+  callbacks.setWindow(&window, [&window] { window.showAttention(); });
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);
     trace(window.isVisible() && !window.isMinimized() ? "forward:shown" : "forward:hidden");
   };
-  instance->listen([&mainThread, &window](std::string request) {
-    mainThread.post([&window, request = std::move(request)] { window.handleRequest(request); });
-  });
-  splash->finish(&window);
-  splash.reset();
 
   // The end of the session: everything stops at once.
   std::unique_ptr<QSocketNotifier> terminate;
@@ -151,27 +135,23 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     std::signal(SIGHUP, onTerminate);
   }
 
-  // The first showing: the configuration, then the welcome window of a first start.
-  // Until the application core loads everything in its order, the configuration is read here.
-  log.AjouterLog(texts::kLoadingConfiguration);
-  const config::LoadReport report = config::loadConfiguration(files, configuration);
-  log.AjouterLog(report.confIniFound ? texts::kConfigurationLoaded : texts::kDefaultConfiguration);
-  for (std::string_view failure : report.failures)
-    inform(nullptr, config::texts::kCaptionAttention, failure, QMessageBox::Critical);
-  window.loadNotificationImage();
-  if (firstStart) {
-    WelcomeWindow welcome(paths.logon, [&configuration] { configuration.settings.recois = 5; });
+  // The first showing: everything is loaded in the program's order, then the welcome window of
+  // a first start, the command line, the start-up password.
+  const bool firstStart = core.firstStart();
+  window.loadAtFirstShowing();
+  splash->finish(&window);
+  splash.reset();
+  if (firstStart && !window.sessionEnding()) {
+    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.recois = 5; });
     welcome.exec();
     // The guided configuration comes with its own window; until then both choices open the settings.
-    if (!window.sessionEnding()) {
-      TForm2 settings(configuration, files, paths.logon, {}, nullptr);
-      settings.exec();
-    }
+    if (!window.sessionEnding()) window.openSettings();
   }
   // A session that ended during the start leaves at once.
   if (window.sessionEnding()) return 0;
-  if (configuration.settings.openprotect &&
-      !checkStartupPassword(paths.userFolder, configuration.settings.openpass, nullptr))
+  window.handleCommandLine(arguments);
+  const config::Settings& settings = core.configuration().settings;
+  if (settings.openprotect && !checkStartupPassword(paths.userFolder, settings.openpass, nullptr))
     return window.sessionEnding() ? 0 : 1;
   window.setStartupDone();
 
@@ -180,6 +160,10 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   } else {
     window.show();
   }
+  // Requests of later launches wait until the start is over.
+  instance->listen([&mainThread, &window](std::string request) {
+    mainThread.post([&window, request = std::move(request)] { window.handleRequest(request); });
+  });
   trace(reduce ? "ready:reduce" : "ready");
   if (afterStart) QTimer::singleShot(0, &window, [&window, afterStart] { afterStart(window); });
 

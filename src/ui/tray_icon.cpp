@@ -23,8 +23,8 @@ TrayIcon::TrayIcon(Actions actions)
   addEntry(*menu_, texts::kTrayConfiguration, actions_.configuration);
   addEntry(*menu_, texts::kTrayNewMessages, actions_.newMessages);
   addEntry(*menu_, texts::kTrayWrite, actions_.write);
-  addEntry(*menu_, texts::kTrayRetrieve, actions_.retrieve);
-  addEntry(*menu_, texts::kTrayCheck, actions_.check);
+  retrieveAction_ = addEntry(*menu_, texts::kTrayRetrieve, actions_.retrieve);
+  checkAction_ = addEntry(*menu_, texts::kTrayCheck, actions_.check);
   blockAction_ = addEntry(*menu_, texts::kMenuBlockCheck, actions_.toggleAutomaticCheck);
   addEntry(*menu_, texts::kTrayOpen, actions_.open);
   addEntry(*menu_, texts::kTrayClose, actions_.close);
@@ -86,6 +86,15 @@ void TrayIcon::showBalloon(int count) {
 
 void TrayIcon::setAutomaticCheckBlocked(bool blocked) {
   blockAction_->setText(qs(blocked ? texts::kMenuRestartCheck : texts::kMenuBlockCheckPlain));
+}
+
+}  // namespace plumeroc::ui
+
+namespace plumeroc::ui {
+
+void TrayIcon::setServerCommandsEnabled(bool enabled) {
+  retrieveAction_->setEnabled(enabled);
+  checkAction_->setEnabled(enabled);
 }
 
 }  // namespace plumeroc::ui

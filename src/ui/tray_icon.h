@@ -39,6 +39,9 @@ class TrayIcon {
   void showBalloon(int count);
   // The caption of the automatic-check entry follows the blocked state.
   void setAutomaticCheckBlocked(bool blocked);
+  // The entries that start server operations ("&Télécharger les messages", "&Vérifier les
+  // messages"), enabled only while the program can start them.
+  void setServerCommandsEnabled(bool enabled);
 
   QMenu* menu() { return menu_.get(); }
   QSystemTrayIcon* systemIcon() { return icon_.get(); }
@@ -48,6 +51,8 @@ class TrayIcon {
   std::unique_ptr<QMenu> menu_;
   std::unique_ptr<QSystemTrayIcon> icon_;
   QAction* blockAction_ = nullptr;
+  QAction* retrieveAction_ = nullptr;
+  QAction* checkAction_ = nullptr;
   TrayState state_ = TrayState::Hidden;
 };
 
