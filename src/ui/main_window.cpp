@@ -33,7 +33,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
   tabSplitter_->addWidget(tree_);
   tabSplitter_->addWidget(tabs_);
   tabSplitter_->setStretchFactor(1, 1);
-  tabSplitter_->setSizes({170, 730});
+  tabSplitter_->setSizes({210, 690});
   logList_ = new QListWidget(this);
   logList_->setObjectName("log");
   QPalette pal = logList_->palette();

@@ -10,13 +10,22 @@
 namespace plumeroc::ui {
 namespace {
 
-// The widest a column starts, by caption; the others share what is left.
-int startWidth(const std::string& caption) {
+// The width a column starts with, by its caption; the last one takes what is left.
+int startWidth(const std::string& caption, const QFontMetrics& metrics) {
+  const auto is = [&caption](std::initializer_list<std::string_view> names) {
+    for (std::string_view n : names)
+      if (caption == n) return true;
+    return false;
+  };
   if (caption.empty()) return 36;  // the icon column
-  if (caption == "ID :") return 48;
-  if (caption == "Date :" || caption == "Date : ") return 115;
-  if (caption == "De :" || caption == "De : ") return 180;
-  if (caption == "A :" || caption == "A : ") return 140;
+  if (is({"Date :", "Date : "})) return metrics.horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + 24;
+  if (is({"ID :", "ID ?"})) return 64;
+  if (is({"De :", "De : "})) return 180;
+  if (is({"A :", "A : "})) return 140;
+  if (is({"Titre :", "Sujet :", "Titre du message :"})) return 220;
+  if (is({"Serveur", "Username", "Username : ", "Username :"})) return 120;
+  if (is({"Bytes :"})) return 72;
+  if (is({"P :"})) return 36;
   return 160;
 }
 
@@ -76,7 +85,8 @@ MessageListView::MessageListView(app::ListModel& list, Actions actions, QWidget*
 
 void MessageListView::setColumnWidths() {
   const auto& columns = model_->list()->columns();
-  for (std::size_t c = 0; c < columns.size(); ++c) setColumnWidth(static_cast<int>(c), startWidth(columns[c]));
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    setColumnWidth(static_cast<int>(c), startWidth(columns[c], fontMetrics()));
 }
 
 std::vector<std::size_t> MessageListView::selectedRows() const {

@@ -1,6 +1,7 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
-// of $PLUMEROC_HOME), then shows in turn the main window, the settings window on its account
-// page and the new-mail pop-up, and saves each as it appears on the screen.
+// of $PLUMEROC_HOME), then shows in turn the main window on an account tab and on the server
+// listing, the settings window on its account page and the new-mail pop-up, and saves each as
+// it appears on the screen.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "app/application.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/settings_window.h"
@@ -54,6 +56,30 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
     next();
   });
   timer->start();
+}
+
+void showTab(plumeroc::ui::TForm1& window, plumeroc::app::TabKind kind) {
+  const auto& tabs = window.core().tabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i].kind == kind) {
+      window.tabs()->setCurrentIndex(static_cast<int>(i));
+      return;
+    }
+}
+
+// The server listing as a check of the two accounts leaves it (the check itself needs servers).
+void serverListing(plumeroc::ui::TForm1& window) {
+  using plumeroc::app::ListRow;
+  window.core().tabs().serverListing().assign({
+      ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "Devis n\xB0 2026-114 : menuiserie", "Atelier Bois <contact@bois.fr>",
+                      "10/12/2026 08:12:40", "1", "48213", "3"}},
+      ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "URGENT : r\xE9union d\xE9plac\xE9""e \xE0 14 h",
+                      "Paul Durand <paul@exemple.fr>", "10/12/2026 09:30:02", "2", "5120", "1"}},
+      ListRow{"", 4, {"pop.exemple.fr", "anne.martin", "Photos de l'\xE9t\xE9", "Marie <marie@exemple.fr>",
+                      "10/12/2026 10:05:51", "3", "2483917", "5"}},
+  });
+  window.statusTick();
+  showTab(window, plumeroc::app::TabKind::ServerListing);
 }
 
 void popup(plumeroc::ui::TForm1& window) {
@@ -105,10 +131,15 @@ int main(int argc, char** argv) {
   int programArgc = 1;
   return plumeroc::ui::runPlumeroc(programArgc, argv, [](plumeroc::ui::TForm1& window) {
     window.move(20, 20);
+    window.resize(1100, 680);
     window.showNormal();
     window.raise();
     window.activateWindow();
-    grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window.png",
-                    [&window] { QTimer::singleShot(0, &window, [&window] { settingsPage(window); }); });
+    showTab(window, plumeroc::app::TabKind::Pop3Account);
+    grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window-account.png", [&window] {
+      serverListing(window);
+      grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window-listing.png",
+                      [&window] { QTimer::singleShot(0, &window, [&window] { settingsPage(window); }); });
+    });
   });
 }
