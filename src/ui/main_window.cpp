@@ -246,8 +246,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  // The questions of a quit have the window in front of them.
-  if (core_.quitRequested()) showNormal();
+  // The questions of a quit have the window in front of them, unless the start-up password
+  // keeps it hidden: a quit abandoned must not open the window without the password.
+  const config::Settings& s = core_.configuration().settings;
+  const bool locked = startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized());
+  if (core_.quitRequested() && !locked) restoreFromTray();
   switch (core_.close()) {
     case app::CloseOutcome::HiddenToTray:
       hideToTray();

@@ -207,6 +207,24 @@ class MainWindowCoreTest : public QObject {
     QVERIFY(f.window->isVisible());
     QVERIFY(logMessages(f.core->log())
                 .contains("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
+
+    // Quitting from the tray while the start-up password is on asks the same questions, but a
+    // quit abandoned leaves the window where it was: only the password opens it.
+    f.core->flags().SendRunning = false;
+    f.core->configuration().settings.openprotect = true;
+    f.window->hideToTray();  // no tray offscreen: minimised
+    int boxes = 0;
+    testing::onNextModal([&boxes](QWidget* modal) {
+      ++boxes;
+      qobject_cast<QMessageBox*>(modal)->done(QMessageBox::No);
+      testing::onNextModal([&boxes](QWidget* next) {
+        ++boxes;
+        qobject_cast<QMessageBox*>(next)->done(QMessageBox::No);
+      });
+    });
+    f.window->quitProgram();
+    QCOMPARE(boxes, 2);
+    QVERIFY(f.window->isMinimized());
   }
 
   void theSettingsWindowRebuildsTheTabsOnlyWhenAccountsFoldersOrLayoutsChanged() {
