@@ -145,6 +145,8 @@ class Application {
 
   // ---- Models ----
   const platform::ProgramPaths& paths() const { return paths_; }
+  // The thread that owns all this; workers reach it through sync().
+  platform::MainThread& mainThread() { return mainThread_; }
   const config::ConfigFiles& files() const { return files_; }
   config::Configuration& configuration() { return config_; }
   const config::Configuration& configuration() const { return config_; }

@@ -61,6 +61,16 @@ OutsideRequest parseOutsideRequest(std::string_view text) {
   return {};
 }
 
+std::string messageFileCopyPath(std::string_view programDir, std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  name.remove_suffix(extensionOf(name).size());
+  std::string copy(programDir);
+  copy += name;
+  copy += kContainerExtension;
+  return copy;
+}
+
 std::optional<OutsideRequest> commandLineRequest(const std::vector<std::string>& arguments) {
   if (arguments.size() == 1) {
     const std::string extension = text::toUpperCp1252(extensionOf(arguments[0]));

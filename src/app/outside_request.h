@@ -32,4 +32,10 @@ OutsideRequest parseOutsideRequest(std::string_view text);
 // begins with "mailto:" or "FILETOSEND" start a message. Anything else asks for nothing.
 std::optional<OutsideRequest> commandLineRequest(const std::vector<std::string>& arguments);
 
+// A message file from outside is opened from a copy in the program directory, so that unpacking
+// it leaves nothing beside the original: the copy keeps the file's name, with the extension
+// ".pvlx" (the short ".PVL" and capitals included, since the container is always looked for
+// under ".pvlx").
+std::string messageFileCopyPath(std::string_view programDir, std::string_view path);
+
 }  // namespace plumeroc::app

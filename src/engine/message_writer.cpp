@@ -1,5 +1,6 @@
 #include "engine/message_writer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/engine_texts.h"
@@ -31,6 +32,21 @@ std::string upper(std::string_view line) { return text::toUpperCp1252(line); }
 std::string decodeQp(std::string_view text) { return mail::decodeQuotedPrintable(mail::quotedPrintablePrepass(text)); }
 
 std::string joinWithCrLf(const std::vector<std::string>& lines) { return text::joinLines(lines); }
+
+// The text's lines each ended by CR LF (as splitting and joining them gives), without building
+// the lines when every line end already is CR LF: the usual case, and a large body's.
+std::string withCrLfLines(std::string text) {
+  // Every LF preceded by a CR, and no other CR.
+  std::size_t pairs = 0;
+  for (std::size_t at = text.find('\n'); at != npos; at = text.find('\n', at + 1)) {
+    if (at == 0 || text[at - 1] != '\r') return joinWithCrLf(text::splitLines(text));
+    ++pairs;
+  }
+  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) != pairs)
+    return joinWithCrLf(text::splitLines(text));
+  if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)) text += "\r\n";
+  return text;
+}
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (std::size_t at = s.find(from); at != npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
@@ -358,7 +374,10 @@ void MessageWriter::singleBodyLine(std::string_view line) {
       if (topIsHtml_) {
         body.append(line).append("\r\n");
       } else {
-        body += mail::linkWebAddresses(line);
+        if (line.find("http://") == npos)
+          body.append(line);  // nothing to link: no copy of the line
+        else
+          body += mail::linkWebAddresses(line);
         body += "<br>\r\n";
       }
       break;
@@ -380,7 +399,7 @@ void MessageWriter::singleBodyLine(std::string_view line) {
   }
 }
 
-std::string MessageWriter::chooseBody() const {
+std::string MessageWriter::chooseBody() {
   const auto size = [&](std::size_t i) { return i < textParts_.size() ? textParts_[i].size() : std::size_t{0}; };
   std::size_t chosen = npos;
   if (textPartCount_ == 1) {
@@ -397,7 +416,7 @@ std::string MessageWriter::chooseBody() const {
     if (chosen == npos) chosen = s1 >= s3 ? 0 : 2;
   }
   if (chosen == npos || chosen >= textParts_.size()) return std::string(store::kUnreadableBodyText) + "\r\n";
-  return textParts_[chosen];
+  return std::move(textParts_[chosen]);  // read once, when the message is built
 }
 
 store::ContainerImage MessageWriter::buildImage() {
@@ -429,9 +448,8 @@ store::ContainerImage MessageWriter::buildImage() {
   }
 
   // The body, with the inline images pointing at their attachments.
-  std::vector<std::string> bodyLines = text::splitLines(chooseBody());
-  if (bodyLines.empty()) bodyLines.emplace_back(store::kUnreadableBodyText);
-  std::string body = joinWithCrLf(bodyLines);
+  std::string body = withCrLfLines(chooseBody());
+  if (body.empty()) body = std::string(store::kUnreadableBodyText) + "\r\n";
   for (const auto& [id, name] : imageMap_) replaceAll(body, "cid:" + id, name);
   if (!encryptedAttachment_.empty() && options_.decodeAttFile && host_.settings().att) {
     const auto& att = attachments_[attachmentIndex_.at(encryptedAttachment_)].content;
@@ -466,12 +484,12 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
     platform::ensureDirectory(spamFolder);
     const std::string name = out_.containerPath.substr(out_.containerPath.find_last_of('/') + 1);
     out_.containerPath = spamFolder + name;
-    platform::writeFileAtomically(out_.containerPath, container);
+    host_.writeContainer(out_.containerPath, container);
     out_.relegatedToSpam = true;
     host_.addPathIndex(out_.identifier + out_.dateText, out_.containerPath);
     host_.reportSpam(out_);
   } else {
-    platform::writeFileAtomically(out_.containerPath, container);
+    host_.writeContainer(out_.containerPath, container);
     if (options_.registerMessage && out_.rule.kind != RuleResult::Kind::ArchiveFolder) host_.registerMessage(out_);
   }
   return out_;

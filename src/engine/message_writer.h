@@ -78,7 +78,7 @@ class MessageWriter {
   void openAttachment(const std::string& name);
   void closeAttachment();
   std::string decodedSubject(const std::string& raw) const;
-  std::string chooseBody() const;
+  std::string chooseBody();
 
   MessageWriterHost& host_;
   WriterAccount account_;

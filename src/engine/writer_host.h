@@ -7,6 +7,7 @@
 
 #include "config/accounts.h"
 #include "config/settings.h"
+#include "platform/file_io.h"
 
 namespace plumeroc::engine {
 
@@ -60,6 +61,11 @@ class MessageWriterHost {
   virtual void queueReceiptNotification(const WrittenMessage& message) = 0;
   // The account rows, to find a customer-service account by server and user.
   virtual const config::AccountList& accounts() const = 0;
+  // Writes a new container (or its copy in the spam folder). Durable when this returns, unless
+  // the host batches the flush (the retrieval flushes a session's containers before QUIT).
+  virtual void writeContainer(const std::string& path, const std::string& bytes) {
+    platform::writeFileAtomically(path, bytes);
+  }
 };
 
 }  // namespace plumeroc::engine

@@ -1,5 +1,6 @@
 #include "mail/text_codecs.h"
 
+#include <algorithm>
 #include <array>
 
 namespace plumeroc::mail {
@@ -41,6 +42,74 @@ bool isFormCode(unsigned char code) {
 int upperHexValue(char c) { return (c >= 'a' && c <= 'f') ? -1 : hexValue(c); }
 
 }  // namespace
+
+std::string encodeQuotedPrintable(std::string_view text) {
+  constexpr char hex[] = "0123456789ABCDEF";
+  constexpr std::size_t kWidth = 76;
+  std::string out;
+  out.reserve(text.size() + text.size() / 8 + 16);
+  std::string line;  // the encoded line being built
+  const auto flushLine = [&](bool hardBreak) {
+    out += line;
+    out += hardBreak ? "\r\n" : "=\r\n";
+    line.clear();
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      flushLine(true);
+      continue;
+    }
+    const bool atLineEnd = i + 1 == text.size() || text[i + 1] == '\r' || text[i + 1] == '\n';
+    const bool plain = (c >= 33 && c <= 126 && c != '=') || ((c == ' ' || c == '\t') && !atLineEnd);
+    std::string piece;
+    if (plain) {
+      piece = static_cast<char>(c);
+    } else {
+      piece = {'=', hex[c >> 4], hex[c & 15]};
+    }
+    // Room for the soft break's "=" unless this piece ends the line.
+    const std::size_t limit = atLineEnd ? kWidth : kWidth - 1;
+    if (line.size() + piece.size() > limit) {
+      // A blank before a soft break may be stripped on the way: it moves to the next line, coded.
+      std::string carried;
+      if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
+        carried = line.back() == ' ' ? "=20" : "=09";
+        line.pop_back();
+      }
+      flushLine(false);
+      line = std::move(carried);
+    }
+    line += piece;
+  }
+  if (!line.empty()) out += line;
+  return out;
+}
+
+std::string encodeBase64(std::string_view bytes) {
+  constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  constexpr std::size_t kGroupsPerLine = 19;  // 76 characters
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4 + bytes.size() / 57 * 2 + 2);
+  std::size_t groups = 0;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+    unsigned v = static_cast<unsigned>(static_cast<unsigned char>(bytes[i])) << 16;
+    if (n > 1) v |= static_cast<unsigned>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (n > 2) v |= static_cast<unsigned char>(bytes[i + 2]);
+    out += alphabet[(v >> 18) & 63];
+    out += alphabet[(v >> 12) & 63];
+    out += n > 1 ? alphabet[(v >> 6) & 63] : '=';
+    out += n > 2 ? alphabet[v & 63] : '=';
+    if (++groups == kGroupsPerLine) {
+      out += "\r\n";
+      groups = 0;
+    }
+  }
+  if (groups != 0) out += "\r\n";
+  return out;
+}
 
 std::string quotedPrintablePrepass(std::string_view text) {
   std::string out;

@@ -20,6 +20,12 @@ std::string decodeBase64Line(std::string_view line);
 // The same, appended to out (no allocation per line for a long attachment).
 void appendBase64Line(std::string_view line, std::string& out);
 
+// Quoted-printable encoding of a text for a message body: CR LF, LF or CR end lines (written CR
+// LF), "=", control characters and bytes above 126 become "=XX", a blank or tab that ends a line
+// too, and lines longer than 76 characters are broken with a soft break ("=" at the line end).
+std::string encodeQuotedPrintable(std::string_view text);
+// Base64 of the bytes, in lines of 76 characters ended by CR LF.
+std::string encodeBase64(std::string_view bytes);
 // One uuencoded line: the first character gives the byte count, then groups of four characters.
 std::string uudecodeLine(std::string_view line);
 

@@ -276,14 +276,16 @@ std::string Pop3Client::uidl(std::uint32_t number) {
   });
 }
 
-void Pop3Client::quit() {
-  if (!connection_) return;
+bool Pop3Client::quit() {
+  if (!connection_) return false;
+  bool acknowledged = false;
   try {
     connection_->write("QUIT\r\n");
-    readPop3Reply(*connection_, kStatusLineLength);
+    acknowledged = readPop3Reply(*connection_, kStatusLineLength).ok;
   } catch (const NetError&) {
   }
   connection_.reset();
+  return acknowledged;
 }
 
 }  // namespace plumeroc::net

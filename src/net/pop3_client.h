@@ -79,8 +79,9 @@ class Pop3Client final : public ClientSession {
   std::vector<std::string> removeMany(const std::vector<std::uint32_t>& numbers);
   std::vector<Pop3Uid> uidl();               // UIDL
   std::string uidl(std::uint32_t number);   // UIDL n
-  // QUIT (the server commits the deletions) and close; errors are ignored.
-  void quit();
+  // QUIT (the server commits the deletions) and close. True when the server acknowledged it:
+  // only then are the deletions known to be committed. Errors are not thrown.
+  bool quit();
 
  private:
   std::string simpleCommand(std::string_view command, std::string_view verb);

@@ -204,25 +204,29 @@ void TForm1::handleCommandLine(const std::vector<std::string>& arguments) {
 
 void TForm1::route(const app::OutsideRequest& request) {
   using Kind = app::OutsideRequest::Kind;
-  if (request.kind == Kind::BringForward) return;
-  if (messageWindows.openRequest) {
-    messageWindows.openRequest(request);
+  switch (request.kind) {
+    case Kind::BringForward:
+      return;
+    case Kind::OpenMessage:
+      if (messageWindows.openFile)
+        messageWindows.openFile(request.path);
+      else
+        core_.log().AjouterLog2(std::string(texts::kWouldOpen) + request.path);
+      return;
+    case Kind::WriteTo:
+    case Kind::SendFiles:
+      break;
+  }
+  if (messageWindows.compose) {
+    messageWindows.compose(request);
     return;
   }
   std::string line;
-  switch (request.kind) {
-    case Kind::OpenMessage:
-      line = std::string(texts::kWouldOpen) + request.path;
-      break;
-    case Kind::WriteTo:
-      line = std::string(texts::kWouldWrite) + request.to + std::string(texts::kWouldWriteSubject) + request.subject;
-      break;
-    case Kind::SendFiles:
-      line = texts::kWouldSendFiles;
-      for (const auto& file : request.files) line += file + "|";
-      break;
-    case Kind::BringForward:
-      return;
+  if (request.kind == Kind::WriteTo) {
+    line = std::string(texts::kWouldWrite) + request.to + std::string(texts::kWouldWriteSubject) + request.subject;
+  } else {
+    line = texts::kWouldSendFiles;
+    for (const auto& file : request.files) line += file + "|";
   }
   core_.log().AjouterLog2(line);
 }

@@ -37,13 +37,15 @@ namespace plumeroc::ui {
 
 class TForm1 final : public QMainWindow {
  public:
-  // What the message windows will do once they exist; until then the window logs what it would
-  // open. Each may be left empty.
+  // What the message windows do; the program sets them. While one is empty the window logs
+  // what it would open.
   struct MessageWindowHooks {
-    // "&Ouvrir (lire)" on a row: the stored message's base path.
+    // "&Ouvrir (lire)" on a row (already marked read): the stored message's base path.
     std::function<void(const std::string& basePath)> openStored;
-    // A request from outside (a later launch, the command line) to open a file or write.
-    std::function<void(const app::OutsideRequest&)> openRequest;
+    // A message file from outside (a later launch, the command line, "&Ouverture d'un message").
+    std::function<void(const std::string& path)> openFile;
+    // A new message: to an address, or with files attached.
+    std::function<void(const app::OutsideRequest&)> compose;
     // "&Transferer": the selected rows of a list moved to entry `target` of the transfer table.
     std::function<void(std::size_t target, app::ListModel& source, const std::vector<std::size_t>& rows)> transfer;
   };

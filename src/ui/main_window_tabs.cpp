@@ -9,6 +9,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "reading/message_rows.h"
+#include "store/component_files.h"
 #include "ui/list_images.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -291,16 +293,20 @@ MessageListView* TForm1::listView(const app::ListModel& list) const {
 }
 
 void TForm1::openRow(MessageListView& view) {
-  const auto row = view.firstSelectedRow();
+  const auto rows = view.selectedRows();
   app::ListModel* list = view.listModel().list();
-  if (!row || !list) return;
+  if (rows.empty() || !list) return;
   core_.log().AjouterLog(texts::kReadingMessage);
-  const std::string base = core_.basePathOfRow(*list, *row);
-  if (base.empty()) return;
+  std::vector<std::string> bases;
+  for (std::size_t row : rows) bases.push_back(core_.basePathOfRow(*list, row));
+  // Every selected row is marked read; the first one opens.
+  for (const std::string& base : bases)
+    if (!base.empty()) reading::markMessageRead(core_, base + std::string(store::kContainerExtension));
+  if (bases.front().empty()) return;
   if (messageWindows.openStored)
-    messageWindows.openStored(base);
+    messageWindows.openStored(bases.front());
   else
-    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + base + ".pvlx");
+    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + bases.front() + std::string(store::kContainerExtension));
 }
 
 void TForm1::listMenu(MessageListView& view, QPoint at) {

@@ -10,20 +10,25 @@
 #include <unistd.h>
 
 #include "app/application.h"
+#include "app/outside_request.h"
 #include "config/configuration.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"
 #include "platform/registry_store.h"
 #include "platform/single_instance.h"
+#include "reading/reading_opener.h"
+#include "store/component_files.h"
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
+#include "ui/message_view.h"
 #include "ui/plumeroc_application.h"
 #include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
 #include "ui/qt_ui_callbacks.h"
+#include "ui/reading_window.h"
 #include "ui/startup_windows.h"
 #include "ui/ui_texts.h"
 
@@ -60,6 +65,29 @@ std::string programFilePath() {
   return error ? std::string() : platform::fromNativePath(exe);
 }
 
+// The lists and the requests from outside open their messages in reading windows. A message
+// file from outside is read from its copy in the program directory (a copy that fails leaves
+// whatever the directory holds under that name, as before).
+void connectMessageWindows(TForm1& window, app::Application& core, reading::ReadingServices& services) {
+  window.messageWindows.openStored = [&services](const std::string& basePath) {
+    reading::openStoredMessage(services, basePath, readingWindowFactory());
+  };
+  window.messageWindows.openFile = [&core, &services](const std::string& path) {
+    const std::string copy = app::messageFileCopyPath(core.paths().programDir, path);
+    const std::string basePath = store::basePathOf(copy);
+    bool open = false;
+    for (const auto& entry : core.windows().reading) open = open || entry.first == basePath;
+    if (!open && copy != path) {
+      try {
+        platform::removeFile(copy);
+        platform::copyFileNoReplace(path, copy);
+      } catch (const std::exception&) {
+      }
+    }
+    reading::openStoredMessage(services, basePath, readingWindowFactory());
+  };
+}
+
 }  // namespace
 
 int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) {
@@ -80,6 +108,8 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     return 1;
   }
 
+  // The reading windows' web view needs its scheme and shared contexts before the application.
+  prepareMessageViews();
   PlumerocApplication application(argc, argv);
   QApplication::setApplicationName(qs(texts::kProgramName));
   QApplication::setApplicationDisplayName(qs(texts::kProgramName));
@@ -119,8 +149,10 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     std::unique_ptr<platform::SingleInstance>& instance;
     ~StopListening() { instance.reset(); }
   } stopListening{instance};
+  reading::ReadingServices readingServices{core, callbacks, nullptr, nullptr, nullptr, {}, {}};
   TForm1 window(core);
   callbacks.setWindow(&window, [&window] { window.showAttention(); });
+  connectMessageWindows(window, core, readingServices);
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);
     trace(window.isVisible() && !window.isMinimized() ? "forward:shown" : "forward:hidden");

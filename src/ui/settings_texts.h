@@ -3,6 +3,8 @@
 // a digit is split ("\xE9""e") so that the escape ends where it should.
 #include <string_view>
 
+#include "filtering/filtering_texts.h"
+
 namespace plumeroc::ui::texts {
 
 inline constexpr std::string_view kSettingsCaption = "Configuration pour l'utilisateur ";
@@ -134,8 +136,8 @@ inline constexpr std::string_view kReceiptBox = "Envoyer \xE0 la r\xE9""ception 
 inline constexpr std::string_view kReadBox = "Envoyer \xE0 la lecture du message";
 inline constexpr std::string_view kHintVar = "Utiliser la variable %var% pour donner l'ID du message ";
 inline constexpr std::string_view kHintDate = "Utiliser les variables %date% et %heure% pour donner l'heure ";
-inline constexpr std::string_view kDefaultReadText = "Bonjour ,\r\n\r\nVotre correspondant a lu votre message le %date% \xE0 %heure%.\r\nUne r\xE9ponse vous sera adress\xE9""e prochainement.\r\n\r\nMerci\r\n\r\nCe message a \xE9t\xE9 g\xE9n\xE9r\xE9 automatiquement par Plumeroc Plus.";
-inline constexpr std::string_view kDefaultReceiptText = "Bonjour ,\r\n\r\nVotre message a bien \xE9t\xE9 re\xE7u le %date% \xE0 %heure%.\r\nIl porte l'identifiant %var%.\r\n\r\nMerci\r\n\r\nCe message a \xE9t\xE9 g\xE9n\xE9r\xE9 automatiquement par Plumeroc Plus.";
+inline constexpr std::string_view kDefaultReadText = filtering::texts::kDefaultReadNotification;
+inline constexpr std::string_view kDefaultReceiptText = filtering::texts::kDefaultReceiptNotification;
 
 // Folders.
 inline constexpr std::string_view kColFolderTab = "Nom du dossier ";

@@ -69,5 +69,16 @@ TEST(OutsideRequest, TheFirstStartReadsItsOwnArguments) {
   }
 }
 
+TEST(OutsideRequest, AMessageFileIsOpenedFromACopyInTheProgramDirectory) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/home/a/lettre.pvlx", "/p/lettre.pvlx"},
+      {"/home/a/LETTRE.PVLX", "/p/LETTRE.pvlx"},
+      {"/home/a/lettre.PVL", "/p/lettre.pvlx"},
+      {"/home/a.b/lettre", "/p/lettre.pvlx"},
+      {"lettre.v2.pvlx", "/p/lettre.v2.pvlx"},
+  };
+  for (const auto& [path, copy] : cases) EXPECT_EQ(messageFileCopyPath("/p/", path), copy) << path;
+}
+
 }  // namespace
 }  // namespace plumeroc::app

@@ -44,6 +44,42 @@ TEST(TextCodecs, Base64DecodesOneLineAtATime) {
   for (const auto& c : cases) EXPECT_EQ(decodeBase64Line(c.input), c.expected) << c.input;
 }
 
+TEST(TextCodecs, QuotedPrintableEncodingIsReadBackAndKeepsLinesShort) {
+  const Case cases[] = {
+      {"caf\xE9 = 1\r\n", "caf=E9 =3D 1\r\n"},
+      {"fin de ligne \nsuite\tx\t", "fin de ligne=20\r\nsuite\tx=09"},
+      {"a\rb", "a\r\nb"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(encodeQuotedPrintable(c.input), c.expected) << c.input;
+
+  std::string text;
+  for (int i = 0; i < 300; ++i) text += static_cast<char>(i % 3 == 0 ? '\xE9' : 'a' + i % 26);
+  text += "\r\n" + std::string(200, ' ') + "x\r\n";
+  const std::string encoded = encodeQuotedPrintable(text);
+  std::size_t start = 0;
+  for (std::size_t end; (end = encoded.find("\r\n", start)) != std::string::npos; start = end + 2)
+    EXPECT_LE(end - start, 76u);
+  EXPECT_EQ(decodeQuotedPrintable(encoded), text);
+}
+
+TEST(TextCodecs, Base64EncodingGivesLinesOf76ThatDecodeBack) {
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7);
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{57}, std::size_t{58}, bytes.size()}) {
+    const std::string encoded = encodeBase64(std::string_view(bytes).substr(0, size));
+    std::string decoded;
+    std::size_t start = 0;
+    for (std::size_t end; (end = encoded.find("\r\n", start)) != std::string::npos; start = end + 2) {
+      EXPECT_LE(end - start, 76u);
+      decoded += decodeBase64Line(std::string_view(encoded).substr(start, end - start));
+    }
+    EXPECT_EQ(start, encoded.size());
+    EXPECT_EQ(decoded, bytes.substr(0, size)) << size;
+  }
+  EXPECT_EQ(encodeBase64("Cat"), "Q2F0\r\n");
+}
+
 TEST(TextCodecs, UudecodeReadsTheCountedBytes) {
   EXPECT_EQ(uudecodeLine("#0V%T"), "Cat");
   EXPECT_EQ(uudecodeLine(",2&5L;&\\@=V]R;&0*"), "Hello world\n");

@@ -311,6 +311,30 @@ class MainWindowCoreTest : public QObject {
     QCOMPARE(image(3), -1);
   }
 
+  void openingRowsMarksThemReadAndOpensTheFirst() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    std::vector<std::string> opened;
+    f.window->messageWindows.openStored = [&opened](const std::string& base) { opened.push_back(base); };
+    auto* view = f.window->tabs()->widget(7)->findChild<ui::MessageListView*>("k59ipopRexampleRorgbob");
+    QVERIFY(view);
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->selectionModel()->select(view->model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCOMPARE(f.core->tabs()[7].list->row(0).icon, 1);
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(opened, std::vector<std::string>{f.data("popRexampleRorgbob/c")});
+    QCOMPARE(f.core->tabs()[7].list->row(0).icon, 0);
+    QCOMPARE(f.core->tabs()[7].list->row(1).icon, 0);
+    QCOMPARE(f.core->tabs()[7].list->row(2).icon, 1);  // not selected
+    store::TVENCODE line;
+    QVERIFY(f.core->database().mailexistedansdatabase2(f.data("popRexampleRorgbob/a.pvlx"), line));
+    QCOMPARE(line.readFlag, std::string("1"));
+    QCOMPARE(logMessages(f.core->log()).contains("Lecture d'un message"), true);
+  }
+
   void requestsFromOutsideSayWhatTheyWouldOpen() {
     testing::CoreFixture f;
     f.startAndLoad();
@@ -337,12 +361,14 @@ class MainWindowCoreTest : public QObject {
     // The program's own arguments: one message file, or a mail link second.
     f.window->handleCommandLine({"-reduce", "mailto:paul@exemple.fr"});
     QCOMPARE(logMessages(f.core->log()).front(), QString::fromUtf8("Message à écrire, à : paul@exemple.fr ; sujet : "));
-    // Opening a row hands its stored message to the reading window's hook.
+    // With the message windows there, the requests go to them.
     std::string opened;
-    f.window->messageWindows.openStored = [&opened](const std::string& base) { opened = base; };
-    f.window->messageWindows.openRequest = [&opened](const app::OutsideRequest& r) { opened = "request " + r.path; };
+    f.window->messageWindows.openFile = [&opened](const std::string& path) { opened = "file " + path; };
+    f.window->messageWindows.compose = [&opened](const app::OutsideRequest& r) { opened = "compose " + r.to; };
     f.window->handleCommandLine({"/tmp/M.PVL"});
-    QCOMPARE(opened, std::string("request /tmp/M.PVL"));
+    QCOMPARE(opened, std::string("file /tmp/M.PVL"));
+    f.window->handleRequest("mailto:anne@exemple.fr");
+    QCOMPARE(opened, std::string("compose anne@exemple.fr"));
   }
 };
 

@@ -1,7 +1,8 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
 // of $PLUMEROC_HOME), then shows in turn the main window on an account tab and on the server
-// listing, the settings window on its account page and the new-mail pop-up, and saves each as
-// it appears on the screen.
+// listing, the settings window on its account page, the new-mail pop-up and the reading window
+// on the stored message named by $PLUMEROC_SCREENSHOT_MESSAGE, and saves each as it appears on
+// the screen.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -9,13 +10,17 @@
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
+#include "store/component_files.h"
+#include "text/cp1252.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
+#include "ui/reading_window.h"
 #include "ui/settings_window.h"
 
 namespace {
@@ -58,6 +63,39 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
   timer->start();
 }
 
+void readingWindow(plumeroc::ui::TForm1& window) {
+  const char* message = std::getenv("PLUMEROC_SCREENSHOT_MESSAGE");
+  if (!message || !*message) {
+    QApplication::exit(failures);
+    return;
+  }
+  // As the lists open a row.
+  window.messageWindows.openStored(plumeroc::store::basePathOf(plumeroc::text::utf8ToCp1252(message)));
+  plumeroc::ui::TForm14* form = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<plumeroc::ui::TForm14*>(w); f && f->isVisible()) form = f;
+  if (!form) {
+    std::fputs("plumeroc-screenshots: the message did not open\n", stderr);
+    QApplication::exit(++failures);
+    return;
+  }
+  form->move(40, 30);
+  form->resize(820, 660);
+  // Once the attachments are listed and the page has asked for its remote image.
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, form] {
+    if (!form->session().extractionFinished() || !form->remoteBarShown()) return;
+    wait->stop();
+    wait->deleteLater();
+    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] {
+      form->close();
+      QApplication::exit(failures);
+    });
+  });
+  wait->start();
+}
+
 void showTab(plumeroc::ui::TForm1& window, plumeroc::app::TabKind kind) {
   const auto& tabs = window.core().tabs();
   for (std::size_t i = 0; i < tabs.size(); ++i)
@@ -92,11 +130,11 @@ void popup(plumeroc::ui::TForm1& window) {
   // Once it has slid all the way in.
   auto* wait = new QTimer;
   wait->setInterval(50);
-  QObject::connect(wait, &QTimer::timeout, [wait, &pop] {
+  QObject::connect(wait, &QTimer::timeout, [wait, &pop, &window] {
     if (pop.sliding()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [] { QApplication::exit(failures); });
+    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [&window] { readingWindow(window); });
   });
   wait->start();
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (with a tray from trayer) on a prepared program directory with two
 # accounts and stored messages, and saves PNG screenshots of the main window (an account tab, the
-# server listing), the settings window's account page and the new-mail pop-up:
+# server listing), the settings window's account page, the new-mail pop-up and the reading window
+# on a stored sample message (sample_message.eml):
 #   tools/screenshots/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -24,7 +25,7 @@ for setting in "NOTIF POPUP 1" "NOTIF Systray 1" "GENERAL RECOIS 10" "GENERAL EN
   "$cli" config set "$section" "$key" "$value" >/dev/null
 done
 
-# Stored messages: four in Anne's account, one in a user folder.
+# Stored messages: four in Anne's account; the sample message and one more in a user folder.
 mail=$home/mail
 mkdir -p "$mail"
 message() {  # FILE DATE FROM SUBJECT [EXTRA-HEADER]
@@ -40,7 +41,11 @@ message "$mail/m3.eml" "Wed, 9 Dec 2026 11:03:55 +0100" "Marie <marie@exemple.fr
 message "$mail/m4.eml" "Thu, 10 Dec 2026 08:30:00 +0100" "Librairie <commandes@livres.fr>" "=?UTF-8?Q?Commande_exp=C3=A9di=C3=A9e?="
 message "$mail/m5.eml" "Fri, 4 Dec 2026 16:20:00 +0100" "Atelier Bois <contact@bois.fr>" "=?UTF-8?Q?Facture_n=C2=B0_2026-114?="
 "$cli" import-eml --folder popRexempleRfranneRmartin "$mail"/m[1-4].eml >/dev/null
-"$cli" import-eml --folder Factures "$mail/m5.eml" >/dev/null
+# The message the reading window shows, stored as the program stores mail.
+stored=$("$cli" import-eml --folder Import tools/screenshots/sample_message.eml "$mail/m5.eml")
+export PLUMEROC_SCREENSHOT_MESSAGE=${stored%%$'\n'*}
+# The web view's sandbox cannot start as root; a user's own run keeps it.
+[ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 
 mkdir -p "$out"
 rm -f "$out"/*.png

@@ -1,0 +1,208 @@
+#include "engine/outbox_sending.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "engine/engine_texts.h"
+#include "engine/outbox_item.h"
+#include "net/net_error.h"
+#include "net/smtp_client.h"
+#include "platform/file_io.h"
+#include "store/component_files.h"
+#include "store/container.h"
+#include "store/store_layout.h"
+
+namespace plumeroc::engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+constexpr std::size_t kMaxItemBytes = std::size_t{256} << 20;
+
+std::string text(std::string_view t) { return std::string(t); }
+
+std::string baseOf(const std::string& mailPath) {
+  return mailPath.substr(0, mailPath.size() - std::min(mailPath.size(), kOutboxMailExtension.size()));
+}
+
+std::string fileNameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+}  // namespace
+
+std::string attachmentContentId(unsigned random) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%010u", random % 1410065407u);
+  return digits;
+}
+
+std::string referToContentId(std::string_view html, std::string_view name, std::string_view contentId) {
+  const std::string from = "<img src=\"" + std::string(name) + "\">";
+  const std::string to = "<img src=\"cid:" + std::string(contentId) + "\">";
+  std::string out(html);
+  for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
+    out.replace(at, from.size(), to);
+  return out;
+}
+
+THSEND::THSEND(platform::MainThread& main, SendingHost& host, TransferInputs inputs, std::vector<std::string> queue)
+    : main_(main), host_(host), inputs_(std::move(inputs)), queue_(std::move(queue)) {
+  thread_ = std::jthread([this](std::stop_token token) {
+    runTransferThread(main_, token, *cancel_, finished_, [this](WorkerSteps& steps) { run(steps); });
+  });
+}
+
+THSEND::~THSEND() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void THSEND::run(WorkerSteps& steps) {
+  if (queue_.empty()) {
+    steps([&] { host_.status(text(texts::kNothingToSend)); });
+    return endStep(steps);
+  }
+  net::SmtpOptions options;
+  options.connection = inputs_.connection;
+  options.connection.connectTimeoutMs = 5000;
+  options.connection.cancel = cancel_;
+  net::SmtpClient client(options);
+  client.setStatusHandler([&](std::string_view state) {
+    const std::string shown(state);
+    steps([&] { host_.sendingState(shown); });
+  });
+  steps([&] { host_.status(text(texts::kConnectingSmtp)); });
+  if (connect(steps, client)) {
+    steps([&] { host_.status(text(texts::kConnected)); });
+    for (std::size_t i = 0; i < queue_.size(); ++i)
+      if (!sendItem(steps, client, i, queue_[i])) break;
+    steps([&] { host_.status(text(texts::kSendingEnd)); });
+    steps([&] { host_.progress(10, 10); });
+    client.quit();
+  }
+  endStep(steps);
+}
+
+bool THSEND::connect(WorkerSteps& steps, net::SmtpClient& client) {
+  const config::Settings& s = inputs_.settings;
+  net::MailServer server;
+  server.host = s.smtpServeur;
+  server.port = s.smtpPort > 0 && s.smtpPort <= 65535 ? static_cast<std::uint16_t>(s.smtpPort) : net::kSmtpPort;
+  server.user = s.smtpUsername;
+  server.password = s.smtpPassword;
+  server.secure = s.ssl;
+  try {
+    client.connect(server, s.smtpType);
+    return true;
+  } catch (const std::exception& e) {
+    steps.throwIfStopped();
+    const std::string error = e.what();
+    steps([&] { host_.log(text(texts::kCannotConnectSmtp) + error); });
+    steps([&] { host_.status(text(texts::kConnectionImpossible) + text(texts::kSeeLog)); });
+    return false;
+  }
+}
+
+bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t position, const std::string& mailPath) {
+  const std::string base = baseOf(mailPath);
+  steps([&] { host_.status(text(texts::kMessageNumber) + std::to_string(position + 1)); });
+
+  const auto content = platform::readFile(mailPath, kMaxItemBytes);
+  const auto loaded = content ? parseOutboxMail(*content) : std::nullopt;
+  if (!loaded) {
+    // Left in the outbox: a file we cannot read is still the user's message.
+    steps([&] { host_.log(text(texts::kUnreadableFile) + mailPath); });
+    steps([&] { host_.status(text(texts::kCannotLoadMail) + text(texts::kSeeLog)); });
+    return true;
+  }
+  const std::string from = loaded->fields.fromAddress;
+  std::vector<std::string> recipients = addressesOf(loaded->fields.to);
+  if (const auto* cc = loaded->fields.field("Cc"))
+    for (auto& address : addressesOf(*cc)) recipients.push_back(std::move(address));
+  if (from.empty() || recipients.empty()) {
+    steps([&] { host_.status(text(texts::kIncomplete)); });
+    return true;
+  }
+
+  const std::string packPath = base + std::string(store::kPackExtension);
+  const std::string pack = platform::readFile(packPath, kMaxItemBytes).value_or(std::string());
+  bool whole = true;
+  const auto files = packAttachments(pack, whole);
+  if (!whole) steps([&] { host_.status(text(texts::kBadAttachments) + text(texts::kSeeLog)); });
+  steps([&] { host_.status(text(texts::kExtracting)); });
+
+  std::vector<OutboxPart> parts = loaded->parts;
+  const std::string keptBody =
+      parts.size() > 1 ? parts[1].text : (parts.empty() ? std::string(store::kMissingBodyText) : parts[0].text);
+  std::vector<OutgoingAttachment> attachments;
+  for (const auto& file : files) {
+    OutgoingAttachment a{file.name, file.content, attachmentContentId(inputs_.randomBelow(1410065407u))};
+    for (std::size_t i = 0; i < parts.size() && i < 2; ++i) parts[i].text = referToContentId(parts[i].text, a.name, a.contentId);
+    attachments.push_back(std::move(a));
+  }
+  const std::string message =
+      attachments.empty() ? std::string(withoutFinalDot(*content))
+                          : composeWithAttachments(loaded->header, parts, attachments,
+                                                   mimeBoundary(inputs_.randomBelow(1000000000)));
+
+  steps([&] { host_.status(text(texts::kToSmtpServer)); });
+  steps([&] { host_.status(text(texts::kSending)); });
+  const auto started = Clock::now();
+  auto lastShown = Clock::time_point{};
+  const std::uint64_t size = message.size();
+  try {
+    client.send(from, recipients, message, [&](std::uint64_t sent) {
+      const auto now = Clock::now();
+      if (now - lastShown < kProgressInterval) return;
+      lastShown = now;
+      const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+      const auto progress = transferProgress(sent, size, static_cast<std::uint64_t>(elapsed));
+      steps([&] { host_.sendingProgress(progress); });
+    });
+  } catch (const std::exception& e) {
+    steps.throwIfStopped();
+    const std::string error = e.what();
+    steps([&] { host_.log(text(texts::kTransmissionError) + error); });
+    steps([&] { host_.status(text(texts::kFourDots) + text(texts::kConnectionImpossible) + text(texts::kSeeLog)); });
+    // A refusal leaves the connection usable; a lost one is made again for the next item.
+    return client.connected() || connect(steps, client);
+  }
+
+  std::string recipientsText;
+  for (const auto& r : recipients) recipientsText += (recipientsText.empty() ? "" : ", ") + r;
+  steps([&] { host_.whitelistRecipients(recipientsText); });
+  steps([&] { host_.log(text(texts::kSentStart) + loaded->fields.subject + text(texts::kSentEnd)); });
+
+  // The sent copy is durable before the item leaves the outbox.
+  try {
+    const std::string sentFolder = store::messageFolder(inputs_.dataDir, store::kSentFolder);
+    if (!platform::ensureDirectory(sentFolder)) throw std::runtime_error(text(texts::kCannotCreate) + sentFolder);
+    store::ContainerImage image;
+    image.info = store::formatInfoFile({std::to_string(inputs_.randomBelow(1000000)), "1", "11"});
+    image.pack = pack.empty() ? std::string(store::kEmptyPack) : pack;
+    image.text = keptBody;
+    image.header = *content;
+    platform::writeFileAtomically(store::containerPath(sentFolder + fileNameOf(base)), store::encodeContainer(image));
+  } catch (const std::exception& e) {
+    steps([&] { host_.log(text(texts::kCannotWrite) + e.what()); });
+    return true;
+  }
+  platform::removeFile(mailPath);
+  for (const auto extension : {store::kPackExtension, std::string_view(".txt"), store::kDisplayExtension})
+    platform::removeFile(base + std::string(extension));
+  steps([&] { host_.status(text(texts::kSent)); });
+  return true;
+}
+
+void THSEND::endStep(WorkerSteps& steps) {
+  steps([&] {
+    host_.trayIcon(TrayIcon::Idle);
+    host_.enableCheckTimer();
+    host_.clearSending();
+    host_.log(text(texts::kSendingThreadEnd));
+    host_.outboxChanged();
+    host_.setRunning(Operation::Send, false);
+  });
+  steps([&] { host_.saveAntispamLists(); });
+}
+
+}  // namespace plumeroc::engine

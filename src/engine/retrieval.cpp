@@ -1,0 +1,306 @@
+#include "engine/retrieval.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+#include "engine/engine_texts.h"
+#include "engine/message_writer.h"
+#include "engine/retrieval_journal.h"
+#include "engine/retrieval_writer_host.h"
+#include "net/net_error.h"
+#include "net/pop3_client.h"
+#include "platform/file_io.h"
+#include "platform/group_commit.h"
+#include "text/case.h"
+#include "text/lines.h"
+#include "text/name_filters.h"
+
+namespace plumeroc::engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+std::string text(std::string_view t) { return std::string(t); }
+
+bool loginRefused(std::string_view error) { return text::toUpperCp1252(error).find("LOGIN") != std::string::npos; }
+
+// Removes one occurrence of the value; false when there is none.
+bool takeOne(std::vector<std::string>& list, const std::string& value) {
+  const auto it = std::find(list.begin(), list.end(), value);
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+// A message the retrieval takes.
+struct Item {
+  std::uint32_t number = 0;
+  std::uint64_t size = 0;
+  HeaderFacts facts;
+  std::string uid;
+  bool alreadyStored = false;  // by an earlier session that did not reach QUIT
+};
+
+}  // namespace
+
+THRETRIEVE::THRETRIEVE(platform::MainThread& main, RetrievalHost& host, TransferInputs inputs, RetrievalRequest request)
+    : main_(main), host_(host), inputs_(std::move(inputs)), request_(std::move(request)) {
+  thread_ = std::jthread([this](std::stop_token token) {
+    runTransferThread(main_, token, *cancel_, finished_, [this](WorkerSteps& steps) { run(steps); });
+  });
+}
+
+THRETRIEVE::~THRETRIEVE() {
+  thread_.request_stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void THRETRIEVE::run(WorkerSteps& steps) {
+  steps([&] {
+    host_.trayIcon(TrayIcon::Searching);
+    host_.progress(0, 0);
+  });
+  if (request_.mode == RetrievalRequest::Mode::OneAccount) {
+    if (request_.account < inputs_.accounts.size()) retrieveAccount(steps, request_.account);
+  } else {
+    for (std::size_t i = 0; i < inputs_.accounts.size(); ++i) retrieveAccount(steps, i);
+  }
+  steps([&] { host_.log(text(texts::kRetrievalEnd)); });
+  steps([&] { host_.showFilterReport(); });
+  steps([&] {
+    host_.trayIcon(TrayIcon::Idle);
+    host_.clearTransfer();
+    host_.log(text(texts::kRetrievalThreadEnd));
+    host_.setRunning(Operation::Retrieve, false);
+  });
+}
+
+void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
+  const config::Account& account = inputs_.accounts[index];
+  if (account.isImap()) return;
+  const bool selected = request_.mode == RetrievalRequest::Mode::Selected;
+  const bool propose = inputs_.settings.propose;
+  // "status": the account's status cell and the status bar.
+  const auto status = [&](const std::string& t) {
+    steps([&] {
+      host_.accountStatus(index, t);
+      host_.status(t);
+    });
+  };
+  const auto statusAndLog = [&](const std::string& t) {
+    steps([&] {
+      host_.accountStatus(index, t);
+      host_.log(t);
+    });
+  };
+  statusAndLog(text(texts::kRetrieving));
+  status(text(texts::kConnectingTo) + account.server + " -> " + account.user);
+
+  const std::string folder = inputs_.dataDir + text::accountFolderName(account.server, account.user) + "/";
+  RetrievalJournal journal(folder + std::string(kRetrievalJournalName));
+  net::Pop3Client client(pop3Options(inputs_, cancel_));
+  std::uint32_t count = 0;
+  try {
+    if (!platform::ensureDirectory(folder)) throw std::runtime_error(text(texts::kCannotCreate) + folder);
+    client.connect(accountServer(account));
+    count = client.stat().count;
+  } catch (const std::exception& e) {
+    steps.throwIfStopped();
+    const std::string error = e.what();
+    if (loginRefused(error)) steps([&] { host_.askPassword(index, account.server, account.user); });
+    statusAndLog(text(texts::kCannotConnect) + error);
+    return;
+  }
+
+  try {
+    journal.load();
+    std::vector<Item> items;
+    if (count != 0) {
+      std::map<std::uint32_t, std::size_t> byNumber;
+      for (const auto& listed : client.list()) {
+        if (byNumber.emplace(listed.number, items.size()).second) items.push_back({listed.number, listed.size, {}, {}, false});
+      }
+      try {
+        for (auto& uid : client.uidl())
+          if (const auto it = byNumber.find(uid.number); it != byNumber.end()) items[it->second].uid = std::move(uid.uid);
+      } catch (const net::NetError& e) {
+        if (e.kind() != net::NetErrorKind::Refused) throw;  // no UIDL: the session is not journaled
+      }
+      if (selected || propose) {
+        // Only these modes read the header: to match the selected rows, or to make the key of the
+        // list of messages left on the server.
+        std::vector<std::uint32_t> numbers;
+        for (const auto& item : items) numbers.push_back(item.number);
+        client.headers(numbers, [&](net::Pop3Message& m) {
+          items[byNumber[m.number]].facts = readHeaderFacts(m.lines, m.ok, inputs_.now());
+        });
+      }
+    }
+
+    // The messages this run takes.
+    std::vector<Item> taken;
+    std::vector<std::string>& dates = request_.dateTexts;
+    std::vector<std::string>& sizes = request_.sizes;
+    for (auto& item : items) {
+      const std::string size = std::to_string(item.size);
+      if (selected) {
+        const bool dateSelected = std::find(dates.begin(), dates.end(), item.facts.dateText) != dates.end();
+        const bool sizeSelected = std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+        if (!dateSelected || !sizeSelected) continue;
+        takeOne(dates, item.facts.dateText);
+        takeOne(sizes, size);
+      } else if (propose) {
+        const std::string key = keepKey(item.facts, item.size);
+        if (steps.ask([&] { return host_.isKept(key); })) continue;
+      }
+      item.alreadyStored = !item.uid.empty() && journal.storedContainer(item.uid).has_value();
+      taken.push_back(std::move(item));
+    }
+
+    platform::GroupCommit batch;
+    RetrievalWriterHost writerHost(steps, host_, inputs_, batch);
+    writerHost.setAccount(index, &journal);
+    std::vector<std::uint32_t> toDelete;
+    std::map<std::uint32_t, const Item*> byNumber;
+    std::vector<std::uint32_t> toFetch;
+
+    const auto announce = [&](const Item& item) {
+      const std::string shown = text(selected ? texts::kFiltering : texts::kDownloading) +
+                                std::to_string(item.number) + text(texts::kOf) + std::to_string(count);
+      const std::uint64_t size = item.size;
+      steps.later([this, index, shown] {
+        host_.accountStatus(index, shown);
+        host_.status(shown);
+      });
+      steps.later([this, size] { host_.removeListingRowOfSize(size); });
+    };
+    // The download dialog's step: whether the stored message is deleted on the server.
+    const auto deleteOnServer = [&](const Item& item) {
+      if (!propose) return true;
+      if (item.alreadyStored) return false;  // its dialog was answered in the cut session
+      const std::string key = keepKey(item.facts, item.size);
+      if (steps.ask([&] { return host_.isKept(key); })) return false;
+      DownloadAnswer answer = lastAnswer_;
+      if (!sameAnswers_) {
+        const DownloadQuestion question{item.facts.subject, item.facts.from, item.facts.dateText};
+        answer = steps.ask([&] { return host_.askDownload(question); });
+        if (answer.sameForOthers) {
+          sameAnswers_ = true;
+          lastAnswer_ = answer;
+        }
+      }
+      if (answer.neverDownloadAgain) steps([&] { host_.keep(key); });
+      return answer.deleteFromServer;
+    };
+
+    for (const auto& item : taken) {
+      if (!item.alreadyStored) {
+        toFetch.push_back(item.number);
+        byNumber[item.number] = &item;
+        continue;
+      }
+      announce(item);
+      if (deleteOnServer(item)) toDelete.push_back(item.number);
+    }
+
+    std::uint32_t progressNumber = 0;
+    Clock::time_point started{}, lastShown{};
+    client.retrieveMany(
+        toFetch,
+        [&](net::Pop3Message& m) {
+          const Item& item = *byNumber.at(m.number);
+          announce(item);
+          if (!m.ok) {
+            statusAndLog(text(texts::kCannotDecode) + m.error);
+            return;
+          }
+          if (storeMessage(steps, writerHost, index, item.uid, item.size, m.lines, selected)) {
+            if (deleteOnServer(item)) toDelete.push_back(item.number);
+          }
+        },
+        [&](std::uint32_t number, std::uint64_t bytes) {
+          const auto now = Clock::now();
+          if (number != progressNumber) {
+            progressNumber = number;
+            started = now;
+          }
+          if (now - lastShown < kProgressInterval) return;
+          lastShown = now;
+          const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+          const auto progress = transferProgress(bytes, byNumber.at(number)->size, static_cast<std::uint64_t>(elapsed));
+          steps.later([this, progress] { host_.transferProgress(progress); });
+        });
+    if (!toDelete.empty()) client.removeMany(toDelete);
+
+    // Group commit. The server deletes the messages marked above only at QUIT (RFC 1939: a
+    // session that ends without QUIT deletes nothing), so every container stored in this session,
+    // and the journal that names them, is made durable here, in one flush, before QUIT. If the
+    // flush fails the session ends without QUIT and everything stays on the server.
+    if (journal.exists()) batch.add(journal.path());
+    try {
+      batch.commit(inputs_.flush);
+    } catch (const std::exception& e) {
+      client.disconnect();
+      statusAndLog(text(texts::kCannotCommit) + e.what());
+      return;
+    }
+    // Only an acknowledged QUIT is known to have deleted: otherwise the journal stays and the
+    // next session finds the messages already stored.
+    if (client.quit()) journal.clear();
+    status(timeText(inputs_.now()) + text(texts::kCommunicationEnded));
+  } catch (const std::exception& e) {
+    steps.throwIfStopped();
+    client.disconnect();
+    statusAndLog(text(texts::kCannotConnect) + e.what());
+  }
+}
+
+bool THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index,
+                              const std::string& uid, std::uint64_t size, const std::vector<std::string>& lines,
+                              bool selected) {
+  const config::Account& account = inputs_.accounts[index];
+  const std::string identifier = std::to_string(inputs_.randomBelow(1000000));
+  writerHost.setMessageUid(uid);
+  try {
+    MessageWriter writer(writerHost, {account.server, account.user}, identifier, static_cast<long>(size));
+    for (const auto& line : lines) writer.addLine(line);
+    writer.finish();
+    return true;
+  } catch (const std::exception& e) {
+    steps.throwIfStopped();
+    const std::string error = e.what();
+    if (selected) steps([&] { host_.inform(text(texts::kCaptionError), text(texts::kCannotDecodeBox)); });
+    const std::string path = saveRawMessage(lines);
+    if (selected)
+      steps([&] {
+        host_.inform(text(texts::kCaptionError), text(texts::kRawFileBoxStart) + path + text(texts::kRawFileBoxEnd));
+      });
+    const std::string line = text(texts::kCannotDecode) + error + text(texts::kFileInfoAt) + path;
+    steps([&] {
+      host_.accountStatus(index, line);
+      host_.log(line);
+    });
+    // Not deleted on the server; the run goes on with the next message.
+    return false;
+  }
+}
+
+std::string THRETRIEVE::saveRawMessage(const std::vector<std::string>& lines) {
+  const std::string content = text::joinLines(lines);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string path =
+        inputs_.dataDir + text(texts::kRawFilePrefix) + std::to_string(inputs_.randomBelow(7142421)) + ".txt";
+    if (platform::fileExists(path)) continue;
+    try {
+      platform::writeFileAtomically(path, content);
+      return path;
+    } catch (const std::exception&) {
+      return {};
+    }
+  }
+  return {};
+}
+
+}  // namespace plumeroc::engine

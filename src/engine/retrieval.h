@@ -1,0 +1,71 @@
+#pragma once
+// `THRETRIEVE`, the retrieval: downloads the messages of the POP3 accounts (RETR, pipelined), has
+// the message writer store each one, and deletes them on the server. Nothing is lost: the
+// containers of a session are flushed to disk together before QUIT, the only moment a POP3 server
+// deletes anything; a message that cannot be stored stays on the server.
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/transfer_inputs.h"
+#include "engine/worker_hosts.h"
+#include "engine/worker_steps.h"
+#include "net/cancel_signal.h"
+#include "platform/main_thread.h"
+
+namespace plumeroc::engine {
+
+class RetrievalWriterHost;
+
+struct RetrievalRequest {
+  enum class Mode {
+    All,         // every account, every message
+    OneAccount,  // the account `account`, every message
+    Selected,    // every account, only the messages of the selected server listing rows
+  };
+  Mode mode = Mode::All;
+  std::size_t account = 0;
+  // Selected mode: the date texts and the sizes of the selected rows (matched independently;
+  // each match uses up one of each).
+  std::vector<std::string> dateTexts, sizes;
+};
+
+class THRETRIEVE {
+ public:
+  // Starts at once; the host's methods run on `main` through MainThread::sync.
+  THRETRIEVE(platform::MainThread& main, RetrievalHost& host, TransferInputs inputs, RetrievalRequest request);
+  // Stops the thread if it still runs and waits for it (see THNumber about where).
+  ~THRETRIEVE();
+  THRETRIEVE(const THRETRIEVE&) = delete;
+  THRETRIEVE& operator=(const THRETRIEVE&) = delete;
+
+  // From any thread, returns at once: the connection is cut without QUIT, so the server deletes
+  // nothing of the session; the messages already stored are whole and journaled, and the next
+  // retrieval does not store them again.
+  void stop() { thread_.request_stop(); }
+  bool finished() const { return finished_; }
+
+ private:
+  void run(WorkerSteps& steps);
+  void retrieveAccount(WorkerSteps& steps, std::size_t index);
+  // Writes one downloaded message; false when it could not be stored (it was saved raw).
+  bool storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index, const std::string& uid,
+                    std::uint64_t size, const std::vector<std::string>& lines, bool selected);
+  // The raw lines of a message the writer could not store, as "MIME" + number + ".txt" in the
+  // data directory; its path, or "" when even that failed.
+  std::string saveRawMessage(const std::vector<std::string>& lines);
+
+  platform::MainThread& main_;
+  RetrievalHost& host_;
+  TransferInputs inputs_;
+  RetrievalRequest request_;
+  // The download dialog's answers kept for the rest of the run ("Même configuration ...").
+  bool sameAnswers_ = false;
+  DownloadAnswer lastAnswer_;
+  std::shared_ptr<net::CancelSignal> cancel_ = std::make_shared<net::CancelSignal>();
+  std::atomic<bool> finished_{false};
+  std::jthread thread_;
+};
+
+}  // namespace plumeroc::engine

@@ -1,0 +1,92 @@
+#include "engine/retrieval_writer_host.h"
+
+#include "engine/engine_texts.h"
+#include "filtering/notifications.h"
+#include "filtering/filtering_texts.h"
+#include "platform/file_io.h"
+#include "store/attachment_pack.h"
+#include "store/store_layout.h"
+#include "text/lines.h"
+#include "text/name_filters.h"
+
+namespace plumeroc::engine {
+
+OutboxMessage receiptNotification(const WrittenMessage& message, const TransferInputs& inputs, std::time_t now) {
+  const std::string body = filtering::notificationText(
+      text::joinLines(inputs.receiptText),
+      {message.identifier, message.subject, message.from, message.dateText}, now);
+  OutboxMessage out;
+  out.from = inputs.identities.empty()
+                 ? config::identityLine(inputs.settings.smtpNom, inputs.settings.smtpEmail)
+                 : inputs.identities.front();
+  out.to = message.from;
+  out.subject = filtering::receiptNotificationSubject(message.identifier, message.from);
+  out.date = now;
+  const std::string type = inputs.settings.notifHtml ? "text/html" : "text/plain";
+  out.parts = {{type, body}, {type, body}};
+  return out;
+}
+
+std::string queueReceiptNotification(const WrittenMessage& message, TransferInputs& inputs) {
+  const std::time_t now = inputs.now();
+  const std::string outbox = store::messageFolder(inputs.dataDir, store::kOutboxFolder);
+  std::string name;
+  for (int attempt = 0; attempt < 64; ++attempt) {
+    name = std::string(filtering::texts::kNotificationOutboxPrefix) + std::to_string(inputs.randomBelow(8000));
+    if (!platform::fileExists(outbox + name + std::string(kOutboxMailExtension))) break;
+  }
+  const std::string mail = formatOutboxMail(receiptNotification(message, inputs, now),
+                                            mimeBoundary(inputs.randomBelow(1000000000)), now);
+  writeOutboxItem(inputs.dataDir, name, mail, store::kEmptyPack);
+  return outbox + name + std::string(kOutboxMailExtension);
+}
+
+int RetrievalWriterHost::randomBelow(int below) {
+  return below <= 1 ? 0 : static_cast<int>(inputs_.randomBelow(static_cast<unsigned>(below)));
+}
+
+RuleResult RetrievalWriterHost::askRules(const std::string& from, const std::string& subject) {
+  return steps_.ask([&] { return host_.askRules(from, subject); });
+}
+
+bool RetrievalWriterHost::isSpam(const WrittenMessage& message, long serverSize) {
+  const std::string size = std::to_string(serverSize);
+  return steps_.ask([&] { return host_.isSpamAtRetrieval(message.from, message.subject, size); });
+}
+
+void RetrievalWriterHost::addPathIndex(const std::string& key, const std::string& containerPath) {
+  // Runs with the registration that follows (or the spam report), in one step.
+  steps_.later([this, key, containerPath] { host_.addPathIndex(key, containerPath); });
+}
+
+void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
+  const config::Account& account = inputs_.accounts[account_];
+  const Registration registration{message, account.server, account.user,
+                                  text::accountFolderName(account.server, account.user)};
+  steps_([&] { host_.registerMessage(registration); });
+}
+
+void RetrievalWriterHost::reportSpam(const WrittenMessage& message) {
+  const config::Account& account = inputs_.accounts[account_];
+  const AntispamRow row{account.server, message.from, message.to, message.subject, message.dateText,
+                        std::string(texts::kRecoverable), message.identifier};
+  steps_([&] {
+    host_.accountStatus(account_, std::string(texts::kSpamRemoved));
+    host_.log(std::string(texts::kSpamRemoved));
+    host_.addAntispamRow(row);
+  });
+}
+
+void RetrievalWriterHost::queueReceiptNotification(const WrittenMessage& message) {
+  engine::queueReceiptNotification(message, inputs_);
+  steps_([&] { host_.outboxChanged(); });
+}
+
+void RetrievalWriterHost::writeContainer(const std::string& path, const std::string& bytes) {
+  // The journal line goes first: a container of this session never exists without it, so a
+  // session cut before QUIT cannot leave a message stored twice after the next one.
+  if (journal_ && !uid_.empty()) journal_->record(uid_, path);
+  batch_.writeNew(path, bytes);
+}
+
+}  // namespace plumeroc::engine

@@ -1,0 +1,62 @@
+#pragma once
+// The message writer's host during a retrieval: each thing the writer asks of the program becomes
+// a step on the main thread through the retrieval's host; containers are written into the
+// session's group commit, each one recorded first in the account's retrieval journal.
+#include <string>
+
+#include "engine/outbox_item.h"
+#include "engine/retrieval_journal.h"
+#include "engine/transfer_inputs.h"
+#include "engine/worker_hosts.h"
+#include "engine/worker_steps.h"
+#include "engine/writer_host.h"
+#include "platform/group_commit.h"
+
+namespace plumeroc::engine {
+
+// The receipt notification of a stored message (customer-service accounts): sent by the first
+// sending identity (the default one without any) to the message's sender, with the receipt text's
+// variables replaced, in two parts of the same type (HTML with [NOTIF] html).
+OutboxMessage receiptNotification(const WrittenMessage& message, const TransferInputs& inputs, std::time_t now);
+
+// Queues it in the outbox as "REPAUTOMATIQUE " + a number from 0 to 7999 (drawn again while
+// that item exists); returns the ".mail" path. Throws std::system_error.
+std::string queueReceiptNotification(const WrittenMessage& message, TransferInputs& inputs);
+
+class RetrievalWriterHost final : public MessageWriterHost {
+ public:
+  RetrievalWriterHost(WorkerSteps& steps, RetrievalHost& host, TransferInputs& inputs, platform::GroupCommit& batch)
+      : steps_(steps), host_(host), inputs_(inputs), batch_(batch) {}
+
+  // The account served now, its journal, and the id on the server of the message being written
+  // (empty when the server gives none: the message is then not journaled).
+  void setAccount(std::size_t index, RetrievalJournal* journal) {
+    account_ = index;
+    journal_ = journal;
+  }
+  void setMessageUid(std::string uid) { uid_ = std::move(uid); }
+
+  const config::Settings& settings() const override { return inputs_.settings; }
+  const std::string& dataDirectory() const override { return inputs_.dataDir; }
+  std::time_t now() override { return inputs_.now(); }
+  int randomBelow(int below) override;
+  RuleResult askRules(const std::string& from, const std::string& subject) override;
+  bool isSpam(const WrittenMessage& message, long serverSize) override;
+  void addPathIndex(const std::string& key, const std::string& containerPath) override;
+  void registerMessage(const WrittenMessage& message) override;
+  void reportSpam(const WrittenMessage& message) override;
+  void queueReceiptNotification(const WrittenMessage& message) override;
+  const config::AccountList& accounts() const override { return inputs_.accounts; }
+  void writeContainer(const std::string& path, const std::string& bytes) override;
+
+ private:
+  WorkerSteps& steps_;
+  RetrievalHost& host_;
+  TransferInputs& inputs_;
+  platform::GroupCommit& batch_;
+  std::size_t account_ = 0;
+  RetrievalJournal* journal_ = nullptr;
+  std::string uid_;
+};
+
+}  // namespace plumeroc::engine

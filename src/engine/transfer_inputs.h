@@ -1,0 +1,45 @@
+#pragma once
+// The copies of the configuration a transfer thread works from: taken on the main thread when
+// the thread is started, so that the thread never reads the core's lists while they change.
+#include <ctime>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/configuration.h"
+#include "net/connection.h"
+#include "net/mail_server.h"
+#include "net/pop3_client.h"
+#include "platform/group_commit.h"
+#include "store/store_layout.h"
+
+namespace plumeroc::engine {
+
+struct TransferInputs {
+  config::Settings settings;
+  config::AccountList accounts;
+  config::IdentityList identities;
+  std::vector<std::string> receiptText;  // lecture.txt: the receipt notification's text
+  std::string dataDir;                   // with its trailing '/'
+  // Authorities and trusted certificates; the thread sets its own time-out and cancel signal.
+  net::ConnectionOptions connection;
+  // How a retrieval makes the containers of a session durable before QUIT.
+  platform::GroupCommit::Flush flush = platform::GroupCommit::Flush::Auto;
+  std::function<std::time_t()> clock;  // the system clock when empty
+  store::RandomSource random;          // the system's generator when empty
+
+  static TransferInputs from(const config::Configuration& configuration, std::string dataDir);
+
+  std::time_t now() const { return clock ? clock() : std::time(nullptr); }
+  // A number from 0 to bound - 1.
+  unsigned randomBelow(unsigned bound);
+};
+
+// Where an account's server is: its port (110 when not a number), and TLS required when its
+// secure flag is "Oui": from the first byte, or through STLS on port 110.
+net::MailServer accountServer(const config::Account& account);
+
+// The POP3 client's options for a thread: 5000 ms to connect, the thread's cancel signal.
+net::Pop3Options pop3Options(const TransferInputs& inputs, std::shared_ptr<net::CancelSignal> cancel);
+
+}  // namespace plumeroc::engine

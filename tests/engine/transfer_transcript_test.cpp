@@ -1,0 +1,280 @@
+// The transfer threads against scripted servers, for what real servers will not do: a connection
+// cut in the middle of a message, refused headers and messages, silence, a stop.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/outbox_item.h"
+#include "engine/outbox_sending.h"
+#include "engine/retrieval.h"
+#include "engine/retrieval_journal.h"
+#include "engine/server_check.h"
+#include "engine/fake_transfer_host.h"
+#include "net/smtp_client.h"
+#include "net/support/fake_server.h"
+#include "platform/file_io.h"
+#include "store/attachment_pack.h"
+#include "store/container.h"
+#include "store/header_block.h"
+#include "store/store_layout.h"
+#include "support/temp_dir.h"
+#include "text/name_filters.h"
+
+namespace plumeroc::engine {
+namespace {
+
+using testing::FakeServer;
+using testing::FakeTransferHost;
+using Steps = std::vector<FakeServer::Step>;
+
+Steps operator+(Steps a, const Steps& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Steps pop3Login() {
+  return {FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"), FakeServer::send("+OK\r\nUIDL\r\n.\r\n"),
+          FakeServer::expect("USER jean"),   FakeServer::send("+OK\r\n"), FakeServer::expect("PASS s3cret"),
+          FakeServer::send("+OK\r\n")};
+}
+
+Steps send(std::string text) { return {FakeServer::send(std::move(text))}; }
+Steps expect(std::string line) { return {FakeServer::expect(std::move(line))}; }
+
+TransferInputs inputsAt(const FakeServer& server, const std::string& dataDir) {
+  TransferInputs inputs;
+  inputs.dataDir = dataDir;
+  config::Account a;
+  a.server = "127.0.0.1";
+  a.port = std::to_string(server.port());
+  a.user = "jean";
+  a.password = "s3cret";
+  inputs.accounts = {a};
+  inputs.connection.readTimeoutMs = 5000;
+  return inputs;
+}
+
+std::string folderOf(const std::string& dataDir) { return dataDir + text::accountFolderName("127.0.0.1", "jean") + "/"; }
+
+std::string message(const std::string& subject) {
+  return "From: a@example.org\r\nTo: b@example.org\r\nSubject: " + subject +
+         "\r\nDate: Tue, 13 May 2025 08:00:00 +0000\r\n\r\nCorps\r\n";
+}
+
+TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherLosesNorDuplicates) {
+  ::plumeroc::testing::TempDir dir;
+  const std::string two = message("Deux");
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
+                    expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") + expect("RETR 2") +
+                    send("+OK\r\n" + two.substr(0, 40)) + Steps{FakeServer::accept()} +
+                    // The next session: message 1 is already stored, only message 2 is downloaded.
+                    pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
+                    expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
+  const auto inputs = inputsAt(server, dir.path());
+  FakeTransferHost host;
+  {
+    platform::HeadlessMainThread main;
+    THRETRIEVE retrieval(main, host, inputs, {});
+    testing::runUntilFinished(main, retrieval);
+  }
+  ASSERT_EQ(host.registered.size(), 1u);
+  EXPECT_TRUE(host.logged("Erreur : Impossible de se connecter  La connexion a \xE9t\xE9 ferm\xE9""e par le serveur"));
+  EXPECT_TRUE(platform::fileExists(folderOf(dir.path()) + "retrieval.journal"));
+  {
+    platform::HeadlessMainThread main;
+    THRETRIEVE retrieval(main, host, inputs, {});
+    testing::runUntilFinished(main, retrieval);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.registered.size(), 2u);
+  EXPECT_EQ(host.registered[1].message.subject, "Deux");
+  EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
+  EXPECT_EQ(platform::listDirectory(folderOf(dir.path())).size(), 2u);  // no journal, nothing else
+}
+
+TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServer) {
+  ::plumeroc::testing::TempDir dir;
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
+                    expect("RETR 1") + send("+OK\r\n" + message("Pour la regle") + ".\r\n") + expect("RETR 2") +
+                    send("+OK\r\n" + message("Normal") + ".\r\n") + expect("DELE 2") + send("+OK\r\n") +
+                    expect("QUIT") + send("+OK\r\n"));
+  auto inputs = inputsAt(server, dir.path());
+  // A customer-service account: the stored message gets its receipt notification in the outbox.
+  inputs.accounts[0].sc = "Oui";
+  inputs.settings.iduse = inputs.settings.mat = true;
+  inputs.identities = {"\"Service\" <service@plumeroc.test>"};
+  inputs.receiptText = {"Recu le %date% : %sujet%"};
+  platform::writeFileAtomically(dir.file("bloque"), "a file where the rule's folder should be");
+  FakeTransferHost host;
+  host.rule = {RuleResult::Kind::Folder, "bloque"};
+  host.ruleWord = "regle";
+  {
+    platform::HeadlessMainThread main;
+    THRETRIEVE retrieval(main, host, inputs, {});
+    testing::runUntilFinished(main, retrieval);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.registered.size(), 1u);
+  EXPECT_EQ(host.registered[0].message.subject, "Normal");
+  std::string raw;
+  for (const auto& name : platform::listDirectory(dir.path()))
+    if (name.rfind("MIME", 0) == 0 && name.size() > 8 && name.substr(name.size() - 4) == ".txt") raw = name;
+  ASSERT_FALSE(raw.empty());
+  EXPECT_EQ(platform::readFile(dir.file(raw)), message("Pour la regle"));
+  EXPECT_TRUE(host.logged("Erreur : Impossible de d\xE9""crypter MIME  "));
+  EXPECT_TRUE(host.logged("Erreur : Impossible de d\xE9""crypter MIME  ") &&
+              host.logs.end() != std::find_if(host.logs.begin(), host.logs.end(), [&](const std::string& l) {
+                return l.find(" info du fichier sur " + dir.file(raw)) != std::string::npos;
+              }));
+
+  const auto outbox = listOutboxItems(dir.path());
+  ASSERT_EQ(outbox.size(), 1u);
+  EXPECT_NE(outbox[0].find("BOITEENVOI/REPAUTOMATIQUE "), std::string::npos);
+  const auto item = parseOutboxMail(*platform::readFile(outbox[0]));
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->fields.subject, "[ID=" + host.registered[0].message.identifier +
+                                      "] Notification de r\xE9""ception pour a@example.org");
+  EXPECT_EQ(item->fields.from, "\"Service\" <service@plumeroc.test>");
+  ASSERT_EQ(item->parts.size(), 2u);
+  EXPECT_EQ(item->parts[1].text.substr(0, 8), "Recu le ");
+  EXPECT_NE(item->parts[1].text.find(": Normal"), std::string::npos);
+  EXPECT_EQ(platform::readFile(outbox[0].substr(0, outbox[0].size() - 5) + ".pack"), "   0");
+  EXPECT_EQ(host.outboxChanges, 1);
+}
+
+TEST(TransferTranscript, CheckListsAnUnreadableHeaderAsAPlaceholderAndMarksLargeMessages) {
+  ::plumeroc::testing::TempDir dir;
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 3 2000011\r\n") + expect("LIST") +
+                    send("+OK\r\n1 1000001\r\n2 1000000\r\n3 10\r\n.\r\n") + expect("TOP 1 0") +
+                    send("-ERR cannot\r\n") + expect("TOP 2 0") + send("+OK\r\nSubject: gros\r\n\r\n.\r\n") +
+                    expect("TOP 3 0") + send("+OK\r\nX-Priority: 1\r\nSubject: petit\r\n\r\n.\r\n") +
+                    expect("QUIT") + send("+OK\r\n"));
+  FakeTransferHost host;
+  {
+    platform::HeadlessMainThread main;
+    THNumber check(main, host, inputsAt(server, dir.path()), true);
+    testing::runUntilFinished(main, check);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.listing.size(), 3u);
+  EXPECT_EQ(host.listing[0].subject, "Mail mal cod\xE9 -> vous pouvez quand m\xEAme le t\xE9l\xE9""charger !");
+  EXPECT_EQ(host.listing[0].sender, "expediteur.inconnu@plumeroc.invalid");
+  EXPECT_EQ(host.listing[0].icon, 4);
+  EXPECT_EQ(host.listing[1].icon, 0);
+  EXPECT_EQ(host.listing[2].priority, "1");
+  EXPECT_EQ(host.listing[2].size, "10");
+}
+
+TEST(TransferTranscript, AStopEndsTheThreadAtOnceWithoutItsEndStepsOrAnyFile) {
+  ::plumeroc::testing::TempDir dir;
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 1 100\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n.\r\n") +
+                    expect("RETR 1") + send("+OK\r\nSubject: coup\r\n\r\ndebut") + Steps{FakeServer::hold()});
+  FakeTransferHost host;
+  platform::HeadlessMainThread main;
+  THRETRIEVE retrieval(main, host, inputsAt(server, dir.path()), {});
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.received().empty() || server.received().back() != "RETR 1") {
+    main.runFor(std::chrono::milliseconds(20));
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+  }
+  const auto stopped = std::chrono::steady_clock::now();
+  retrieval.stop();
+  testing::runUntilFinished(main, retrieval);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
+  server.finish();
+  EXPECT_FALSE(host.ended(Operation::Retrieve));  // the stopper clears the flag
+  EXPECT_TRUE(host.registered.empty());
+  EXPECT_EQ(server.received().back(), "RETR 1");  // no QUIT
+  EXPECT_TRUE(platform::listDirectory(folderOf(dir.path())).empty());
+}
+
+// The DATA lines the client sends for an item without attachments.
+std::size_t dataLines(const std::string& mailPath) {
+  const std::string data = net::smtpDataText(withoutFinalDot(*platform::readFile(mailPath)));
+  return static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n'));
+}
+
+TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
+  ::plumeroc::testing::TempDir dir;
+  for (const auto* name : {"a-refuse", "b-accepte"}) {
+    OutboxMessage m;
+    m.from = "moi@plumeroc.test";
+    m.to = std::string(name) + "@example.org";
+    m.subject = name;
+    m.parts = {{"text/plain", "texte"}, {"text/html", "<b>texte</b>"}};
+    writeOutboxItem(dir.path(), name, formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
+  }
+  const auto queue = listOutboxItems(dir.path());
+  ASSERT_EQ(queue.size(), 2u);
+  FakeServer server(Steps{FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")} +
+                    expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+                    expect("RCPT TO:<a-refuse@example.org>") + send("550 5.1.1 inconnu\r\n") + expect("RSET") +
+                    send("250 ok\r\n") + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+                    expect("RCPT TO:<b-accepte@example.org>") + send("250 ok\r\n") + expect("DATA") +
+                    send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[1]))} + send("250 queued\r\n") +
+                    expect("QUIT") + send("221 bye\r\n"));
+  TransferInputs inputs;
+  inputs.dataDir = dir.path();
+  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  inputs.connection.readTimeoutMs = 5000;
+  FakeTransferHost host;
+  {
+    platform::HeadlessMainThread main;
+    THSEND sending(main, host, inputs, queue);
+    testing::runUntilFinished(main, sending);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_TRUE(host.logged("Erreur de transmission au serveur "));
+  EXPECT_EQ(listOutboxItems(dir.path()), std::vector<std::string>{queue[0]});
+  EXPECT_TRUE(platform::fileExists(dir.file("BOITEENVOI/a-refuse.pack")));
+  EXPECT_TRUE(platform::fileExists(dir.file("ARCHIVE/ENVOYES/b-accepte.pvlx")));
+  EXPECT_FALSE(platform::fileExists(dir.file("ARCHIVE/ENVOYES/a-refuse.pvlx")));
+  EXPECT_EQ(host.whitelist, std::vector<std::string>{"b-accepte@example.org"});
+  EXPECT_TRUE(host.ended(Operation::Send));
+}
+
+TEST(TransferTranscript, AFailedSmtpConnectionStillEndsWithTheEndStep) {
+  ::plumeroc::testing::TempDir dir;
+  OutboxMessage m;
+  m.from = "moi@plumeroc.test";
+  m.to = "toi@example.org";
+  writeOutboxItem(dir.path(), "x", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
+  FakeServer server(Steps{FakeServer::send("554 no service\r\n"), FakeServer::close()});
+  TransferInputs inputs;
+  inputs.dataDir = dir.path();
+  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  FakeTransferHost host;
+  {
+    platform::HeadlessMainThread main;
+    THSEND sending(main, host, inputs, listOutboxItems(dir.path()));
+    testing::runUntilFinished(main, sending);
+  }
+  EXPECT_TRUE(host.logged("Impossible de se connecter au serveur SMTP"));
+  EXPECT_EQ(host.statuses.back(), "Connexion Impossible au serveur -> pour plus d'informations voir le log");
+  EXPECT_EQ(listOutboxItems(dir.path()).size(), 1u);
+  EXPECT_EQ(host.outboxChanges, 1);
+  EXPECT_TRUE(host.ended(Operation::Send));
+
+  FakeTransferHost idle;
+  {
+    platform::HeadlessMainThread main;
+    THSEND sending(main, idle, inputs, {});
+    testing::runUntilFinished(main, sending);
+  }
+  EXPECT_EQ(idle.statuses.front(), "Aucun message \xE0 envoyer");
+  EXPECT_TRUE(idle.ended(Operation::Send));
+}
+
+}  // namespace
+}  // namespace plumeroc::engine
