@@ -74,6 +74,8 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+  // The worker threads, when they are made after the core (they need it).
+  void setWorkers(WorkerControl* workers) { workers_ = workers; }
 
   // ---- The main window's life ----
   // `FormCreate`: data directory, LOG.OVT, the first-start check, ARCHIVE/.

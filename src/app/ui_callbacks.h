@@ -1,7 +1,11 @@
 #pragma once
 // What the core asks of the windows: the modal messages it shows and the attention window it
 // raises. The desktop program answers with message boxes; tests and the command line script them.
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "engine/worker_hosts.h"
 
 namespace plumeroc::app {
 
@@ -18,6 +22,16 @@ class UiCallbacks {
   virtual void inform(std::string_view caption, std::string_view text, MessageIcon icon) = 0;
   // Shows the attention window ("Attention :") with the log's attention list.
   virtual void showAttention() {}
+
+  // The transfer threads' dialogs; the defaults are what a run without windows answers.
+  // "Mot de passe refusé :": the new password typed, or nothing.
+  virtual std::optional<std::string> askNewPassword(std::string_view /*server*/, std::string_view /*user*/) {
+    return std::nullopt;
+  }
+  // "Suppression sur le serveur ?": the answers when its ten-second count-down runs out.
+  virtual engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) { return {}; }
+  // The junk assistant, modal: it starts the deletion of the ticked rows itself.
+  virtual void showJunkAssistant() {}
 };
 
 // An open reading or compose window, as the core sees it. The windows register themselves in the

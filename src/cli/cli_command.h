@@ -48,6 +48,7 @@ std::vector<Command> importCommands();
 std::vector<Command> storeCommands();
 std::vector<Command> dbCommands();
 std::vector<Command> listCommands();
+std::vector<Command> transferCommands();
 
 // Writes cp1252 text to a UTF-8 stream.
 void printLine(std::ostream& out, std::string_view cp1252);

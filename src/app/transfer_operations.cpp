@@ -1,0 +1,451 @@
+#include "app/transfer_operations.h"
+
+#include <charconv>
+
+#include "app/app_texts.h"
+#include "app/transfer_texts.h"
+#include "app/worker_gate.h"
+#include "engine/engine_texts.h"
+#include "engine/outbox_sending.h"
+#include "engine/server_check.h"
+#include "text/case.h"
+
+namespace plumeroc::app {
+
+class TransferOperations::Job {
+ public:
+  virtual ~Job() = default;
+  virtual bool finished() const = 0;
+};
+
+// A worker on its own gate. Ending it stops the worker (its connection is cut at once) and
+// closes the gate, so that a step it waits for is dropped and the join below cannot hang.
+template <class Worker>
+class TransferOperations::JobOf final : public TransferOperations::Job {
+ public:
+  template <class Host, class... Args>
+  JobOf(platform::MainThread& main, Host& host, Args&&... args)
+      : gate_(main), worker_(gate_, host, std::forward<Args>(args)...) {}
+  ~JobOf() override {
+    worker_.stop();
+    gate_.close();
+  }
+  bool finished() const override { return worker_.finished(); }
+
+ private:
+  WorkerGate gate_;
+  Worker worker_;  // last: joined before the gate goes
+};
+
+namespace {
+
+std::string text(std::string_view t) { return std::string(t); }
+
+}  // namespace
+
+TransferOperations::TransferOperations(Application& app, platform::MainThread& mainThread, UiCallbacks& ui,
+                                       platform::Connectivity& connectivity, Options options)
+    : app_(app),
+      mainThread_(mainThread),
+      connectivity_(connectivity),
+      options_(std::move(options)),
+      hosts_(app, ui, models_,
+             {[this] {
+                // The check found mail and automatic retrieval is on.
+                if (app_.flags().RetrieveRunning || app_.flags().DeleteRunning) {
+                  app_.log().AjouterLog(texts::kRetrievalAlreadyRunning);
+                  return;
+                }
+                startRetrieval({});
+              },
+              [this] { checkTimerBlocked_ = false; }}) {
+  app_.setWorkers(this);
+}
+
+TransferOperations::~TransferOperations() {
+  app_.setWorkers(nullptr);
+  // The jobs go first, while the hosts and models their steps touch still exist.
+  check_.reset();
+  retrieve_.reset();
+  delete_.reset();
+  send_.reset();
+  retired_.clear();
+}
+
+bool TransferOperations::busy() const {
+  const OperationFlags& f = app_.flags();
+  return f.CheckRunning || f.RetrieveRunning || f.DeleteRunning;
+}
+
+bool TransferOperations::idle() const {
+  for (const auto* job : {&check_, &retrieve_, &delete_, &send_})
+    if (*job && !(*job)->finished()) return false;
+  for (const auto& job : retired_)
+    if (!job->finished()) return false;
+  return true;
+}
+
+void TransferOperations::reap() {
+  for (auto* job : {&check_, &retrieve_, &delete_, &send_})
+    if (*job && (*job)->finished()) job->reset();
+  std::erase_if(retired_, [](const std::unique_ptr<Job>& job) { return job->finished(); });
+}
+
+std::unique_ptr<TransferOperations::Job>& TransferOperations::slot(Operation op) {
+  switch (op) {
+    case Operation::Check:
+      return check_;
+    case Operation::Retrieve:
+      return retrieve_;
+    case Operation::Delete:
+      return delete_;
+    case Operation::Send:
+      break;
+  }
+  return send_;
+}
+
+void TransferOperations::retire(std::unique_ptr<Job>& job) {
+  if (!job) return;
+  if (job->finished())
+    job.reset();
+  else
+    retired_.push_back(std::move(job));
+}
+
+void TransferOperations::stop(Operation op) { slot(op).reset(); }
+
+engine::TransferInputs TransferOperations::inputs() const {
+  engine::TransferInputs in = engine::TransferInputs::from(app_.configuration(), app_.paths().dataDir);
+  in.connection = options_.connection;
+  in.flush = options_.flush;
+  return in;
+}
+
+// ---- Refusals ----
+
+void TransferOperations::logRunning() {
+  const OperationFlags& f = app_.flags();
+  if (f.CheckRunning) {
+    app_.log().AjouterLog2(texts::kCheckBlocked);
+    tasksWindow_.label = text(texts::kCheckRunningLabel);
+  }
+  if (f.RetrieveRunning) {
+    app_.log().AjouterLog2(texts::kRetrieveBlocked);
+    tasksWindow_.label = text(texts::kRetrieveRunningLabel);
+  }
+  if (f.DeleteRunning) {
+    app_.log().AjouterLog2(texts::kDeleteBlocked);
+    tasksWindow_.label = text(texts::kDeleteRunningLabel);
+  }
+}
+
+void TransferOperations::refuse(std::string_view refusal, std::string_view task) {
+  app_.log().AjouterLog(refusal);
+  // Without an account the task could never run: queuing it would only refuse it again at
+  // every tick.
+  if (app_.configuration().accounts.empty()) return;
+  logRunning();
+  app_.tasks().emplace_back(task);
+  tasksWindow_.visible = true;
+}
+
+// ---- Starters ----
+
+void TransferOperations::startCheck(bool checkAll) {
+  retire(check_);
+  app_.flags().CheckRunning = true;
+  models_.newMail.clearAcknowledged();
+  models_.failedAccounts.clear();
+  check_ = std::make_unique<JobOf<engine::THNumber>>(mainThread_, static_cast<engine::CheckHost&>(hosts_), inputs(),
+                                                     checkAll);
+}
+
+void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
+  retire(retrieve_);
+  app_.flags().RetrieveRunning = true;
+  models_.newMail.clearAcknowledged();
+  models_.failedAccounts.clear();
+  retrieve_ = std::make_unique<JobOf<engine::THRETRIEVE>>(mainThread_, static_cast<engine::RetrievalHost&>(hosts_),
+                                                          inputs(), std::move(request));
+}
+
+void TransferOperations::startDeletion(engine::DeletionRequest request) {
+  retire(delete_);
+  app_.flags().DeleteRunning = true;
+  delete_ = std::make_unique<JobOf<engine::THDELETE>>(mainThread_, static_cast<engine::DeletionHost&>(hosts_),
+                                                      inputs(), std::move(request));
+}
+
+void TransferOperations::startSending(std::vector<std::string> queue) {
+  retire(send_);
+  app_.flags().SendRunning = true;
+  send_ = std::make_unique<JobOf<engine::THSEND>>(mainThread_, static_cast<engine::SendingHost&>(hosts_), inputs(),
+                                                  std::move(queue));
+}
+
+void TransferOperations::check() {
+  if (app_.configuration().accounts.empty() || busy()) {
+    refuse(texts::kAlreadyChecking, texts::kCheckTask);
+    return;
+  }
+  app_.log().AjouterLog2(texts::kUserStartsCheck);
+  startCheck(true);
+}
+
+void TransferOperations::retrieveAll() {
+  if (app_.configuration().accounts.empty() || busy()) {
+    refuse(texts::kAlreadyRetrieving, texts::kRetrieveTask);
+    return;
+  }
+  app_.log().AjouterLog(texts::kUserStartsRetrieval);
+  startRetrieval({});
+}
+
+void TransferOperations::retrieveAccount(std::size_t account) {
+  if (account >= app_.configuration().accounts.size()) return;
+  if (busy()) {
+    refuse(texts::kAlreadyRetrieving, text(texts::kRetrieveTask) + " " + std::to_string(account));
+    return;
+  }
+  engine::RetrievalRequest request;
+  request.mode = engine::RetrievalRequest::Mode::OneAccount;
+  request.account = account;
+  startRetrieval(std::move(request));
+}
+
+void TransferOperations::retrieveSelected(const std::vector<std::size_t>& listingRows) {
+  const ListModel& listing = app_.tabs().serverListing();
+  std::vector<std::string> dates, sizes;
+  for (const std::size_t i : listingRows) {
+    if (i >= listing.size()) continue;
+    if (listing.cell(i, 1 + kListingSender) == engine::texts::kPlaceholderAddress) {
+      hosts_.inform(text(texts::kCaptionWarning), text(texts::kUnreadableSelected));
+      return;
+    }
+    dates.emplace_back(listing.cell(i, 1 + kListingDate));
+    sizes.emplace_back(listing.cell(i, 1 + kListingSize));
+  }
+  if (dates.empty()) return;
+  retrieveMatching(std::move(dates), std::move(sizes));
+}
+
+void TransferOperations::retrieveMatching(std::vector<std::string> dateTexts, std::vector<std::string> sizes) {
+  if (app_.configuration().accounts.empty() || dateTexts.empty()) return;
+  if (busy()) {
+    app_.log().AjouterLog(texts::kAlreadyRetrieving);
+    logRunning();
+    return;
+  }
+  app_.log().AjouterLog2(texts::kUserStartsSelected);
+  engine::RetrievalRequest request;
+  request.mode = engine::RetrievalRequest::Mode::Selected;
+  request.dateTexts = std::move(dateTexts);
+  request.sizes = std::move(sizes);
+  startRetrieval(std::move(request));
+}
+
+engine::DeletionRequest TransferOperations::deletionServers(
+    const std::vector<std::pair<std::string, std::string>>& serverUsers) const {
+  engine::DeletionRequest request;
+  for (const auto& [server, user] : serverUsers) {
+    bool seen = false;
+    for (const auto& s : request.servers)
+      seen = seen || (text::equalsIgnoreCase(s.host, server) && text::equalsIgnoreCase(s.user, user));
+    if (seen) continue;
+    engine::DeletionRequest::Server entry{server, user, ""};
+    for (const auto& a : app_.configuration().accounts)
+      if (text::equalsIgnoreCase(a.server, server) && text::equalsIgnoreCase(a.user, user)) {
+        entry.password = a.password;
+        break;
+      }
+    request.servers.push_back(std::move(entry));
+  }
+  return request;
+}
+
+void TransferOperations::deleteSelected(const std::vector<std::size_t>& listingRows) {
+  const ListModel& listing = app_.tabs().serverListing();
+  std::vector<std::pair<std::string, std::string>> serverUsers;
+  std::vector<std::string> dates, sizes;
+  for (const std::size_t i : listingRows) {
+    if (i >= listing.size()) continue;
+    serverUsers.emplace_back(listing.cell(i, 1 + kListingServer), listing.cell(i, 1 + kListingUser));
+    dates.emplace_back(listing.cell(i, 1 + kListingDate));
+    sizes.emplace_back(listing.cell(i, 1 + kListingSize));
+  }
+  if (dates.empty()) return;
+  if (busy()) {
+    logRunning();
+    return;
+  }
+  engine::DeletionRequest request = deletionServers(serverUsers);
+  request.dateTexts = std::move(dates);
+  request.sizes = std::move(sizes);
+  startDeletion(std::move(request));
+}
+
+void TransferOperations::deleteMatching(std::vector<std::string> dateTexts, std::vector<std::string> sizes) {
+  if (dateTexts.empty()) return;
+  if (busy()) {
+    logRunning();
+    return;
+  }
+  std::vector<std::pair<std::string, std::string>> serverUsers;
+  for (const auto& a : app_.configuration().accounts)
+    if (!a.isImap()) serverUsers.emplace_back(a.server, a.user);
+  engine::DeletionRequest request = deletionServers(serverUsers);
+  request.dateTexts = std::move(dateTexts);
+  request.sizes = std::move(sizes);
+  startDeletion(std::move(request));
+}
+
+void TransferOperations::deleteJunk(const std::vector<std::size_t>& junkRows) {
+  const ListModel& junk = models_.junk;
+  std::vector<std::pair<std::string, std::string>> serverUsers;
+  std::vector<std::string> dates, sizes;
+  for (const std::size_t i : junkRows) {
+    if (i >= junk.size()) continue;
+    serverUsers.emplace_back(junk.cell(i, 0), junk.cell(i, 1));
+    dates.emplace_back(junk.cell(i, 4));
+    sizes.emplace_back(junk.cell(i, 6));
+  }
+  if (dates.empty() || busy()) return;
+  engine::DeletionRequest request = deletionServers(serverUsers);
+  request.dateTexts = std::move(dates);
+  request.sizes = std::move(sizes);
+  request.spamRows = true;
+  startDeletion(std::move(request));
+}
+
+void TransferOperations::send() {
+  if (app_.flags().SendRunning) {
+    app_.log().AjouterLog(texts::kAlreadySending);
+    app_.log().AjouterLog2(texts::kSendingBlocked);
+    return;
+  }
+  app_.ChargerBOITEENVOIE();
+  app_.log().AjouterLog(texts::kUserStartsSending);
+  startSending(app_.outboxPaths());
+}
+
+void TransferOperations::sendItem(const std::string& mailPath) {
+  if (app_.flags().SendRunning) {
+    app_.log().AjouterLog(texts::kAlreadySending);
+    app_.log().AjouterLog2(texts::kSendingBlocked);
+    return;
+  }
+  app_.log().AjouterLog(texts::kUserStartsSending);
+  startSending({mailPath});
+}
+
+// ---- Timers ----
+
+void TransferOperations::automaticCheck() {
+  app_.log().AjouterLog2(texts::kAutoCheck);
+  startCheck(false);
+}
+
+// A check that runs while the others are idle may be stuck: "DEBLOCK" ends it and starts anew.
+void TransferOperations::unblockCheck(std::string_view line) {
+  app_.log().AjouterLog(line);
+  stop(Operation::Check);
+  app_.flags().CheckRunning = false;
+  automaticCheck();
+}
+
+void TransferOperations::onCheckTimer() {
+  const config::Settings& s = app_.configuration().settings;
+  if (checkTimerBlocked_ || app_.configuration().accounts.empty()) return;
+  if (!s.desop && !s.confor) {
+    if (!busy()) automaticCheck();
+    return;
+  }
+  const bool online = connectivity_.online();
+  const bool othersIdle = !app_.flags().RetrieveRunning && !app_.flags().DeleteRunning;
+  if (s.desop) {
+    if (!online) {
+      app_.log().AjouterLog2(texts::kOffline);
+      return;
+    }
+    if (!busy()) {
+      automaticCheck();
+      return;
+    }
+    app_.log().AjouterLog(texts::kAlreadyChecking2);
+    if (s.deblock && othersIdle) {
+      unblockCheck(texts::kUnblockOnline);
+      return;
+    }
+  }
+  if (!s.confor) return;
+  if (online) {
+    if (!busy()) {
+      automaticCheck();
+      return;
+    }
+    app_.log().AjouterLog(texts::kAlreadyChecking2);
+    if (s.deblock && othersIdle) unblockCheck(texts::kUnblockDialUp);
+    return;
+  }
+  // Dialling belongs to the dial-up manager; the check waits for its connection.
+  checkPending_ = true;
+  app_.log().AjouterLog(texts::kDialing);
+}
+
+void TransferOperations::onSendTimer() {
+  const config::Settings& s = app_.configuration().settings;
+  if (app_.tabs().outbox().empty()) return;
+  if (!s.desop && !s.confor) {
+    send();
+    return;
+  }
+  const bool online = connectivity_.online();
+  if (online) {
+    if (app_.flags().SendRunning) {
+      app_.log().AjouterLog(texts::kAlreadySending2);
+      return;
+    }
+    app_.log().AjouterLog2(texts::kAutoSend);
+    send();
+    return;
+  }
+  if (s.desop) {
+    app_.log().AjouterLog2(texts::kOffline);
+    return;
+  }
+  sendPending_ = true;
+  app_.log().AjouterLog(texts::kDialing);
+}
+
+void TransferOperations::onConnectionTimer() {
+  reap();
+  auto& tasks = app_.tasks();
+  if (!busy() && !tasks.empty()) {
+    const std::string task = tasks.front();
+    tasks.erase(tasks.begin());
+    const std::string oneAccount = text(texts::kRetrieveTask) + " ";
+    if (task == texts::kRetrieveTask) {
+      retrieveAll();
+      tasksWindow_.label = text(texts::kRetrieveRunningLabel);
+    } else if (task == texts::kCheckTask) {
+      check();
+      tasksWindow_.label = text(texts::kCheckRunningLabel);
+    } else if (task.starts_with(oneAccount)) {
+      std::size_t account = 0;
+      const char* first = task.data() + oneAccount.size();
+      const char* last = task.data() + task.size();
+      const auto [end, error] = std::from_chars(first, last, account);
+      if (error == std::errc() && end == last && account < app_.configuration().accounts.size()) {
+        engine::RetrievalRequest request;
+        request.mode = engine::RetrievalRequest::Mode::OneAccount;
+        request.account = account;
+        startRetrieval(std::move(request));
+      }
+      tasksWindow_.label = text(texts::kRetrieveRunningLabel);
+    }
+  }
+  if (tasks.empty()) tasksWindow_.visible = false;
+}
+
+}  // namespace plumeroc::app

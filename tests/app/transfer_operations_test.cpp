@@ -1,0 +1,282 @@
+// The starters of the server operations, their refusals, the timers and the stops, with accounts
+// that lead nowhere (nothing here needs a mail server), and the new-mail notification decision.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "app/new_mail_notification.h"
+#include "app/transfer_fixture.h"
+
+namespace plumeroc::app {
+namespace {
+
+using testing::TransferCore;
+
+const std::string kCheckTask = "V\xE9rification des messages";
+const std::string kRetrieveTask = "R\xE9""cup\xE9ration des messages";
+
+// A loopback port that takes connections and never says a word: a stuck server.
+class SilentServer {
+ public:
+  SilentServer() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&a), len);
+    ::listen(fd_, 8);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+  }
+  ~SilentServer() { ::close(fd_); }
+  std::string port() const { return std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  unsigned short port_ = 0;
+};
+
+// A port nobody listens on: connecting is refused at once.
+std::string closedPort() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  ::close(fd);
+  return std::to_string(ntohs(a.sin_port));
+}
+
+config::Configuration oneAccount(const std::string& port) {
+  config::Configuration c;
+  config::Account a;
+  a.server = "127.0.0.1";
+  a.port = port;
+  a.user = "bob";
+  a.password = "pw";
+  a.nom = "Bob";
+  a.check = "Oui";
+  c.accounts = {a};
+  return c;
+}
+
+struct RefusalCase {
+  const char* name;
+  Operation running;
+  void (*start)(TransferOperations&);
+  std::string refusal;
+  std::string runningLine;  // logged without status
+  std::string label;        // the tasks window's, "" when it is not shown
+  std::vector<std::string> tasks;
+};
+
+TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
+  const std::string checking = "La v\xE9rification est d\xE9j\xE0 en cours, si celle-ci est bloqu\xE9""e, terminez le thread...";
+  const std::string retrieving =
+      "La r\xE9""cup\xE9ration est d\xE9j\xE0 en cours, si celle-ci est bloqu\xE9""e, terminez le thread...";
+  const std::string deleting = "La suppression est d\xE9j\xE0 en cours, si celle-ci est bloqu\xE9""e, terminez le thread...";
+  const std::vector<RefusalCase> cases = {
+      {"check during a retrieval", Operation::Retrieve, [](TransferOperations& o) { o.check(); },
+       "Chargement d\xE9j\xE0 en cours Verif", retrieving, "R\xE9""cup\xE9ration en cours", {kCheckTask}},
+      {"retrieve all during a check", Operation::Check, [](TransferOperations& o) { o.retrieveAll(); },
+       "Chargement d\xE9j\xE0 en cours -> r\xE9""ception", checking, "V\xE9rification en cours", {kRetrieveTask}},
+      {"one account during a deletion", Operation::Delete, [](TransferOperations& o) { o.retrieveAccount(0); },
+       "Chargement d\xE9j\xE0 en cours -> r\xE9""ception", deleting, "Suppression en cours", {kRetrieveTask + " 0"}},
+      {"selected during a check", Operation::Check, [](TransferOperations& o) { o.retrieveSelected({0}); },
+       "Chargement d\xE9j\xE0 en cours -> r\xE9""ception", checking, "", {}},
+      {"send during a sending", Operation::Send, [](TransferOperations& o) { o.send(); },
+       "La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0",
+       "L'envoi est d\xE9j\xE0 en cours, si celle-ci est bloqu\xE9""e, terminez le thread...", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferCore core;
+    core.configure(oneAccount(closedPort()));
+    core.start();
+    core.app->tabs().serverListing().append(
+        {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+    core.app->flags().flag(c.running) = true;
+    c.start(*core.ops);
+    EXPECT_TRUE(core.ops->idle());  // nothing started
+    const auto messages = core.messages();
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_TRUE(core.logged(c.refusal));
+    EXPECT_TRUE(core.logged(c.runningLine));
+    EXPECT_EQ(core.app->log().statusText(), c.refusal);  // the running line leaves the status
+    EXPECT_EQ(core.ops->tasksWindow().visible, !c.label.empty());
+    if (!c.label.empty()) EXPECT_EQ(core.ops->tasksWindow().label, c.label);
+    EXPECT_EQ(core.app->tasks(), c.tasks);
+  }
+}
+
+TEST(TransferStarters, WithoutAccountACheckIsRefusedButNotQueued) {
+  TransferCore core;
+  core.start();
+  core.ops->check();
+  core.ops->retrieveAll();
+  EXPECT_TRUE(core.logged("Chargement d\xE9j\xE0 en cours Verif"));
+  EXPECT_TRUE(core.app->tasks().empty());
+  EXPECT_FALSE(core.ops->tasksWindow().visible);
+  EXPECT_TRUE(core.ops->idle());
+}
+
+TEST(TransferStarters, AnUnreadableHeaderCannotBeRetrievedSelectively) {
+  TransferCore core;
+  core.configure(oneAccount(closedPort()));
+  core.start();
+  core.app->tabs().serverListing().append({"", 0, {"127.0.0.1", "bob", "", "expediteur.inconnu@plumeroc.invalid",
+                                                   "01/05/2025 10:00:00", "1", "120", "3"}});
+  core.ops->retrieveSelected({0});
+  EXPECT_EQ(core.ui.informed, (std::vector<std::string>{
+                                  "Attention: Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si "
+                                  "celui-ci est illisible !"}));
+  EXPECT_FALSE(core.app->flags().RetrieveRunning);
+  EXPECT_TRUE(core.ops->idle());
+}
+
+TEST(TransferStarters, TheTickRunsAQueuedRetrievalOfOneAccountAndAFailureIsNoted) {
+  TransferCore core;
+  core.configure(oneAccount(closedPort()));
+  core.start();
+  core.app->tasks() = {kRetrieveTask + " 0"};
+  core.app->flags().CheckRunning = true;
+  core.ops->onConnectionTimer();  // a check runs: the task waits
+  EXPECT_EQ(core.app->tasks().size(), 1u);
+  core.app->flags().CheckRunning = false;
+  core.ops->onConnectionTimer();
+  EXPECT_TRUE(core.app->flags().RetrieveRunning);
+  EXPECT_TRUE(core.app->tasks().empty());
+  EXPECT_FALSE(core.ops->tasksWindow().visible);
+  EXPECT_EQ(core.ops->tasksWindow().label, "R\xE9""cup\xE9ration en cours");
+  core.runUntilIdle();
+  EXPECT_FALSE(core.app->flags().RetrieveRunning);
+  EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
+  const std::string status(core.app->tabs().accountSummary().cell(0, 2));
+  EXPECT_EQ(status.rfind("Erreur : Impossible de se connecter", 0), 0u) << status;
+}
+
+TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
+  TransferCore core;
+  auto c = oneAccount(closedPort());
+  c.settings.desop = true;
+  core.configure(c);
+  core.start();
+  core.connectivity.isOnline = false;
+  core.ops->onCheckTimer();
+  EXPECT_TRUE(core.logged("Vous n'\xEAtes pas connect\xE9 au net la v\xE9rification ne sera pas d\xE9marr\xE9""e ..."));
+  EXPECT_FALSE(core.app->flags().CheckRunning);
+
+  core.connectivity.isOnline = true;
+  core.ops->onCheckTimer();
+  EXPECT_TRUE(core.app->flags().CheckRunning);
+  EXPECT_TRUE(core.logged("Le logiciel d\xE9marre le thread de v\xE9rification, automatiquement ..."));
+  core.runUntilIdle();
+  EXPECT_FALSE(core.app->flags().CheckRunning);
+
+  // The timer's check skips an account without the automatic-check flag.
+  core.app->configuration().accounts[0].check = "Non";
+  core.ops->onCheckTimer();
+  core.runUntilIdle();
+  EXPECT_TRUE(core.ops->models().failedAccounts.empty());
+}
+
+TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
+  SilentServer stuck;
+  TransferCore core;
+  auto c = oneAccount(stuck.port());
+  c.settings.desop = true;
+  c.settings.deblock = true;
+  core.configure(c);
+  core.start();
+  core.ops->check();
+  ASSERT_TRUE(core.app->flags().CheckRunning);
+  core.mainThread.runFor(std::chrono::milliseconds(50));
+
+  const auto before = std::chrono::steady_clock::now();
+  core.ops->onCheckTimer();  // the check hangs on a silent server: a new one replaces it
+  EXPECT_TRUE(core.logged("Chargement d\xE9j\xE0 en cours Verif 2"));
+  EXPECT_TRUE(core.logged("Deblocage du thread N\xB0""1"));
+  EXPECT_TRUE(core.app->flags().CheckRunning);
+  EXPECT_FALSE(core.ops->idle());
+
+  core.ops->stop(Operation::Check);  // an individual stop
+  EXPECT_TRUE(core.ops->idle());
+
+  core.ops->check();
+  core.mainThread.runFor(std::chrono::milliseconds(50));
+  core.app->destructproc();  // the global stop
+  EXPECT_TRUE(core.ops->idle());
+  EXPECT_FALSE(core.app->flags().any());
+  // The silent server would hold a read for a minute: the stops cut the connections.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
+}
+
+TEST(NewMailNotification, TheDecisionFollowsTheSettingsTheListingAndTheAcknowledgement) {
+  engine::NewMailNotice notice;
+  notice.total = 5;
+  notice.listed = 5;
+  notice.senders = " , a@x.org , b@x.org";
+  notice.subjects = " , Un , Deux";
+  notice.balloonTitle = "Vous avez des nouveaux messages !";
+  notice.balloonText = "Vous avez 5 messages sur le serveur !";
+  config::Settings all;
+  all.notifPopup = all.notifBandeau = all.notifWav = all.notifSystray = true;
+  all.notifWavfile = "son.wav";
+
+  struct Case {
+    const char* name;
+    std::size_t total, rows;
+    bool acknowledged;
+    bool raised, windows;
+  };
+  for (const auto& c : std::vector<Case>{{"mail listed", 5, 5, false, true, true},
+                                         {"acknowledged", 5, 5, true, false, false},
+                                         {"nothing on the servers", 0, 0, false, false, false},
+                                         {"all set aside as spam", 2, 0, false, true, false}}) {
+    SCOPED_TRACE(c.name);
+    engine::NewMailNotice n = notice;
+    n.total = c.total;
+    const auto decided = decideNewMailNotification(all, n, c.rows, c.acknowledged);
+    ASSERT_EQ(decided.has_value(), c.raised);
+    if (!decided) continue;
+    EXPECT_EQ(decided->popup, c.windows);
+    EXPECT_EQ(decided->banner, c.windows);
+    EXPECT_EQ(decided->sound, c.windows);
+    EXPECT_EQ(decided->balloon, c.windows);
+    EXPECT_TRUE(decided->trayNewMail);
+  }
+
+  auto n = notice;
+  n.spam = "pop.x.org + c@x.org ";
+  const auto d = decideNewMailNotification(all, n, 5, false);
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->popupText, "Vous avez 5 nouveau(x) message(s)");
+  EXPECT_EQ(d->scrollingText, std::string(18, ' ') +
+                                  "Vous avez 5 nouveau(x) message(s) , Les personnes suivantes vous ont \xE9""crit :  , "
+                                  "a@x.org , b@x.org , avec les sujets :  , Un , Deux ,les messages des serveurs "
+                                  "suivants ont \xE9t\xE9 filtr\xE9s : pop.x.org + c@x.org ");
+  EXPECT_EQ(d->balloonText, "Vous avez 5 messages sur le serveur !");
+  EXPECT_EQ(d->soundFile, "son.wav");
+
+  // "OPtion1": showing the pop-up acknowledges, so the next check stays quiet until a starter.
+  NewMailState state;
+  all.option1 = true;
+  EXPECT_TRUE(state.raise(all, notice, 5));
+  EXPECT_EQ(state.tray(), NewMailState::Tray::NewMail);
+  EXPECT_TRUE(state.acknowledged());
+  EXPECT_FALSE(state.raise(all, notice, 5));
+  state.clearAcknowledged();
+  EXPECT_TRUE(state.raise(all, notice, 5));
+  EXPECT_EQ(state.raised(), 2u);
+}
+
+}  // namespace
+}  // namespace plumeroc::app

@@ -1,0 +1,148 @@
+// The server operations through the core, end to end against the real Dovecot and Postfix.
+#include <gtest/gtest.h>
+
+#include "app/transfer_fixture.h"
+#include "engine/outbox_item.h"
+#include "net/support/test_servers.h"
+#include "store/store_layout.h"
+#include "text/name_filters.h"
+
+namespace plumeroc::app {
+namespace {
+
+using plumeroc::testing::TestServers;
+using testing::TransferCore;
+
+const TestServers& servers() { return TestServers::get(); }
+
+config::Account accountOf(const TestServers::User& user, std::uint16_t port, bool secure) {
+  config::Account a;
+  a.server = "localhost";
+  a.port = std::to_string(port);
+  a.user = user.name;
+  a.password = user.password;
+  a.ssl = secure ? "Oui" : "Non";
+  a.nom = user.name;
+  a.check = "Oui";
+  return a;
+}
+
+std::string datedMessage(int day, const std::string& subject) {
+  return "From: Expediteur <expediteur" + std::to_string(day) + "@example.org>\nTo: vous@plumeroc.test\nSubject: " +
+         subject + "\nDate: Mon, " + std::to_string(day) + " May 2025 10:00:00 +0200\n\nBonjour\n";
+}
+
+TransferOperations::Options serverOptions() {
+  TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
+  options.connection.caFile = servers().certFile;
+  options.connection.readTimeoutMs = 10000;
+  return options;
+}
+
+TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegistersThem) {
+  const auto a = servers().addUser("appchk");
+  const auto b = servers().addUser("appchks");
+  servers().seed(a, {datedMessage(1, "Un"), datedMessage(2, "Deux"), datedMessage(3, "Trois")});
+  servers().seed(b, {datedMessage(4, "Quatre"), datedMessage(5, "Cinq")});
+  TransferCore core;
+  config::Configuration c;
+  c.settings.notifSystray = true;
+  c.accounts = {accountOf(a, servers().pop3, false), accountOf(b, servers().pop3s, true)};
+  core.configure(c);
+  core.start(serverOptions());
+
+  core.ops->check();
+  EXPECT_TRUE(core.app->flags().CheckRunning);
+  core.runUntilIdle();
+  EXPECT_FALSE(core.app->flags().any());
+  const ListModel& listing = core.app->tabs().serverListing();
+  ASSERT_EQ(listing.size(), 5u);
+  EXPECT_EQ(listing.cell(0, 3), "Un");
+  EXPECT_EQ(listing.cell(4, 2), b.name);
+  const auto& raised = core.ops->models().newMail.current();
+  ASSERT_TRUE(raised);
+  EXPECT_EQ(raised->balloonText, "Vous avez 5 messages sur le serveur !");
+  EXPECT_EQ(core.ops->models().newMail.tray(), NewMailState::Tray::NewMail);
+  EXPECT_TRUE(core.logged("L'utilisateur lance le thread de v\xE9rification des messages sur le serveur"));
+  EXPECT_TRUE(core.ops->models().failedAccounts.empty());
+
+  core.ops->retrieveAll();
+  core.runUntilIdle();
+  EXPECT_FALSE(core.app->flags().any());
+  EXPECT_TRUE(listing.empty());
+  EXPECT_TRUE(servers().messageFiles(a).empty());
+  EXPECT_TRUE(servers().messageFiles(b).empty());
+  std::size_t stored = 0;
+  for (const auto& account : c.accounts)
+    for (const auto& path : store::listContainers(core.data(text::accountFolderName(account.server, account.user)))) {
+      ++stored;
+      EXPECT_TRUE(core.app->database().mailexistedansdatabase(path)) << path;
+    }
+  EXPECT_EQ(stored, 5u);
+  EXPECT_EQ(core.app->tabs().newMessages().size(), 5u);
+  EXPECT_EQ(core.ops->models().receivedJournal.size(), 5u);
+  const Tab* tab = core.app->tabs().tabOfFolder(text::accountFolderName("localhost", a.name));
+  ASSERT_TRUE(tab);
+  EXPECT_EQ(tab->list->size(), 3u);
+}
+
+TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
+  const auto sender = servers().addUser("appsend");
+  const auto to = servers().addUser("appto");
+  TransferCore core;
+  config::Configuration c;
+  c.settings.smtpServeur = "localhost";
+  c.settings.smtpPort = servers().submission;
+  c.settings.smtpType = true;
+  c.settings.smtpUsername = sender.name;
+  c.settings.smtpPassword = sender.password;
+  c.settings.smtpEmail = sender.address;
+  c.settings.ssl = true;
+  c.accounts = {accountOf(to, servers().pop3, false)};
+  core.configure(c);
+  engine::OutboxMessage message;
+  message.from = sender.address;
+  message.to = to.address;
+  message.subject = "Depuis la boite d'envoi";
+  message.parts = {{"text/plain", "Bonjour"}};
+  engine::writeOutboxItem(core.data(), "item1", engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+  core.start(serverOptions());
+  ASSERT_EQ(core.app->tabs().outbox().size(), 1u);
+
+  core.ops->send();
+  EXPECT_TRUE(core.app->flags().SendRunning);
+  core.runUntilIdle();
+  ASSERT_TRUE(servers().waitForMessages(to, 1));
+  EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
+  EXPECT_TRUE(core.app->tabs().outbox().empty());
+  EXPECT_TRUE(platform::fileExists(core.data("ARCHIVE/ENVOYES/item1.pvlx")));
+  EXPECT_TRUE(core.app->antispam().whitelist.containsIgnoreCase(to.address));
+  EXPECT_FALSE(core.app->flags().SendRunning);
+}
+
+TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUsesIt) {
+  const auto user = servers().addUser("appwrong");
+  servers().seed(user, {datedMessage(6, "Six")});
+  TransferCore core;
+  config::Configuration c;
+  c.accounts = {accountOf(user, servers().pop3, false)};
+  c.accounts[0].password = "faux";
+  core.configure(c);
+  core.start(serverOptions());
+  core.ui.newPassword = user.password;
+
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_EQ(core.app->tabs().accountSummary().cell(0, 2), "Identification Impossible");
+  EXPECT_EQ(core.ui.passwordAsked, (std::vector<std::string>{"localhost " + user.name}));
+  EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
+  EXPECT_EQ(core.app->configuration().accounts[0].password, user.password);
+
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
+  EXPECT_TRUE(core.ops->models().failedAccounts.empty());
+}
+
+}  // namespace
+}  // namespace plumeroc::app
