@@ -89,6 +89,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
       .presence =
           [this] {
             if (core_.configuration().settings.pres1) acknowledged_ = true;
+            if (newMail_) newMail_->touched(core_.configuration().settings);
           },
       .closed = [this] { notificationClosed(); },
   };
@@ -119,6 +120,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
 }
 
 TForm1::~TForm1() {
+  if (newMail_) newMail_->unsubscribe(newMailSubscription_);
   core_.tabs().unsubscribe(tabsSubscription_);
   core_.statusProgress().unsubscribe(progressSubscription_);
   core_.log().unsubscribe(logSubscription_);
@@ -281,6 +283,7 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     closeNotifications();
     acknowledged_ = false;
+    if (newMail_) newMail_->clearAcknowledged();
   } else if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayIcon::available() &&
              tray_->state() != TrayState::Hidden) {
     // While the icon is in the tray, minimising goes there.
@@ -302,6 +305,37 @@ void TForm1::closeNotifications() {
 
 void TForm1::notificationClosed() {
   if (tray_->state() == TrayState::NewMail) tray_->setState(TrayState::Idle);
+  if (newMail_) newMail_->closed();
+}
+
+void TForm1::watchNewMail(app::NewMailState& state) {
+  newMail_ = &state;
+  newMailShown_ = state.raised();
+  newMailSubscription_ = state.subscribe([this](const app::NewMailState::Change&) { newMailChanged(); });
+}
+
+void TForm1::newMailChanged() {
+  // The searching and idle images show only while the icon is in the tray; new mail shows it.
+  switch (newMail_->tray()) {
+    case app::NewMailState::Tray::Searching:
+      if (tray_->state() != TrayState::Hidden) tray_->setState(TrayState::Searching);
+      break;
+    case app::NewMailState::Tray::Idle:
+      if (tray_->state() == TrayState::Searching || tray_->state() == TrayState::NewMail)
+        tray_->setState(TrayState::Idle);
+      break;
+    case app::NewMailState::Tray::NewMail:
+      break;
+  }
+  if (newMail_->raised() == newMailShown_) return;
+  newMailShown_ = newMail_->raised();
+  const auto& n = newMail_->current();
+  if (!n) return;
+  if (n->trayNewMail) tray_->setState(TrayState::NewMail);
+  if (n->balloon) tray_->showBalloon(n->balloonTitle, n->balloonText);
+  if (n->popup) popup_->announce(n->popupText, n->scrollingText);
+  if (n->banner) banner_->announce(n->scrollingText);
+  if (n->sound) sound_.play(n->soundFile);
 }
 
 void TForm1::openSettings() {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/new_mail_notification.h"
 #include "app/outside_request.h"
 #include "ui/attention_window.h"
 #include "ui/message_list_view.h"
@@ -83,6 +84,9 @@ class TForm1 final : public QMainWindow {
   void showAttention();
   // Tells the user about new mail by the means the settings choose.
   void announceNewMail(const NewMailFacts& facts);
+  // Follows the server operations' new-mail state: the tray icon while a check runs, and the
+  // notifications the core decides at the end of a check. The state outlives the window.
+  void watchNewMail(app::NewMailState& state);
   // Loads the notification image (BMP) into both notification windows.
   void loadNotificationImage();
   void setAutomaticCheckBlocked(bool blocked);
@@ -157,6 +161,7 @@ class TForm1 final : public QMainWindow {
 
   void closeNotifications();
   void notificationClosed();
+  void newMailChanged();
 
   app::Application& core_;
   QTabWidget* tabs_;
@@ -193,6 +198,9 @@ class TForm1 final : public QMainWindow {
   int logSubscription_ = 0;
   int progressSubscription_ = 0;
   int tabsSubscription_ = 0;
+  app::NewMailState* newMail_ = nullptr;
+  int newMailSubscription_ = 0;
+  std::size_t newMailShown_ = 0;  // the notifications raised so far, all shown
   bool startupDone_ = false;
   bool sessionEnding_ = false;
   bool inTray_ = false;

@@ -11,7 +11,9 @@
 
 #include "app/application.h"
 #include "app/outside_request.h"
+#include "app/transfer_operations.h"
 #include "config/configuration.h"
+#include "platform/connectivity.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"
 #include "platform/registry_store.h"
@@ -149,10 +151,19 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     std::unique_ptr<platform::SingleInstance>& instance;
     ~StopListening() { instance.reset(); }
   } stopListening{instance};
+  // The server operations: the check, retrieval, deletion and sending threads and their starters.
+  platform::SystemConnectivity connectivity;
+  app::TransferOperations transfers(core, mainThread, callbacks, connectivity);
+  core.setServerOperations(&transfers);
+  struct NoServerOperationsAtEnd {
+    app::Application& core;
+    ~NoServerOperationsAtEnd() { core.setServerOperations(nullptr); }
+  } noServerOperationsAtEnd{core};
   reading::ReadingServices readingServices{core, callbacks, nullptr, nullptr, nullptr, {}, {}};
   TForm1 window(core);
   callbacks.setWindow(&window, [&window] { window.showAttention(); });
   connectMessageWindows(window, core, readingServices);
+  window.watchNewMail(transfers.models().newMail);
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);
     trace(window.isVisible() && !window.isMinimized() ? "forward:shown" : "forward:hidden");

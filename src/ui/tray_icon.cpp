@@ -81,7 +81,11 @@ void TrayIcon::showBalloon(int count) {
   std::string text(texts::kBalloonTextBefore);
   text += std::to_string(count);
   text += texts::kBalloonTextAfter;
-  icon_->showMessage(qs(texts::kBalloonTitle), qs(text), trayIcon(TrayImage::NewMail), 10000);
+  showBalloon(texts::kBalloonTitle, text);
+}
+
+void TrayIcon::showBalloon(std::string_view title, std::string_view text) {
+  icon_->showMessage(qs(title), qs(text), trayIcon(TrayImage::NewMail), 10000);
 }
 
 void TrayIcon::setAutomaticCheckBlocked(bool blocked) {

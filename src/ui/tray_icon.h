@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace plumeroc::ui {
 
@@ -37,6 +38,7 @@ class TrayIcon {
 
   // "Vous avez des nouveaux messages !" for 10 seconds, as a desktop notification.
   void showBalloon(int count);
+  void showBalloon(std::string_view title, std::string_view text);
   // The caption of the automatic-check entry follows the blocked state.
   void setAutomaticCheckBlocked(bool blocked);
   // The entries that start server operations ("&Télécharger les messages", "&Vérifier les
