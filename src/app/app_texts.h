@@ -70,6 +70,14 @@ inline constexpr std::string_view kSettingsSaved = "Le logiciel a sauvegard\xE9 
 inline constexpr std::string_view kProcessesEnded = "Fin des processus";
 inline constexpr std::string_view kProcessEnded = "Fin du processus";
 inline constexpr std::string_view kThreadStoppedByUser = "Le thread  a \xE9t\xE9 stopp\xE9 par l'utilisateur !";
+inline constexpr std::string_view kProcessEndedCheck = "Fin du processus pour la v\xE9rification";
+inline constexpr std::string_view kProcessEndedRetrieve = "Fin du processus pour la r\xE9""ception";
+inline constexpr std::string_view kProcessEndedSend = "Fin du processus pour l'envoi";
+inline constexpr std::string_view kProcessEndedDelete = "Fin du processus pour la suppression";
+inline constexpr std::string_view kCheckStoppedByUser = "Le thread de v\xE9rification a \xE9t\xE9 stopp\xE9 par l'utilisateur !";
+inline constexpr std::string_view kRetrieveStoppedByUser = "Le thread de r\xE9""ception a \xE9t\xE9 stopp\xE9 par l'utilisateur !";
+inline constexpr std::string_view kSendStoppedByUser = "Le thread d'envoi a \xE9t\xE9 stopp\xE9 par l'utilisateur !";
+inline constexpr std::string_view kDeleteStoppedByUser = "Le thread de suppression a \xE9t\xE9 stopp\xE9 par l'utilisateur !";
 inline constexpr std::string_view kUserStartsSending =
     "L'utilisateur lance le thread d'envoi des messages sur le serveur";
 
@@ -92,5 +100,9 @@ inline constexpr std::string_view kWindowsOpen =
 inline constexpr std::string_view kWindowsOpenMails = " Mails ouvert(s)\r\n";
 inline constexpr std::string_view kWindowsOpenCompose = " fen\xEAtre d'\xE9""criture(s) ouverte(s)";
 inline constexpr std::string_view kReallyQuit = "Voulez-vous Quitter ?";
+inline constexpr std::string_view kCaptionSettings = "Attention";
+inline constexpr std::string_view kStopBeforeSettings =
+    "Pour configurer le logiciel, les actions sur le serveur en cours doivent \xEAtre stopp\xE9""es ! Voulez vous "
+    "continuer ?";
 
 }  // namespace plumeroc::app::texts

@@ -20,6 +20,7 @@
 #include "app/list_model.h"
 #include "app/menus.h"
 #include "app/path_index.h"
+#include "app/server_operations.h"
 #include "app/tabs.h"
 #include "app/ui_callbacks.h"
 #include "app/view_state.h"
@@ -92,6 +93,8 @@ class Application {
   void destructproc();
   // The stop buttons ("Arrêter"): every worker is stopped, running or not.
   void stopAllOperations();
+  // The individual stops of the menu ("&Arrêter la vérification", ...): that worker only.
+  void stopOperation(Operation op);
 
   // ---- Configuration ----
   // `CHARGECONF`: loads the database, the configuration and everything built from it; false when
@@ -100,6 +103,14 @@ class Application {
   // `SAVECONF`: writes conf.ini, dossier.ini, ConfSmtp.cof and confpop3.ini. Throws
   // std::system_error when a file cannot be written (the error reaches the error report).
   bool SAVECONF();
+
+  // ---- The settings window ----
+  // Before it opens: while a check or a retrieval runs, or an IMAP operation is registered, the
+  // user is asked whether to stop them (and they are stopped); false when the user said no.
+  bool beforeSettings();
+  // After it closed and saved (through SAVECONF): the retrieval menus again and, when the
+  // accounts, the folders or the window's layout changed, the tabs.
+  void afterSettings(bool rebuildTabs);
 
   // ---- Tabs, lists and menus ----
   // `windcompte`: builds the account and folder tabs, the tree, the transfer targets, and fills
@@ -110,6 +121,11 @@ class Application {
   // `MAJMENU`: the per-account retrieval entries.
   void MAJMENU();
   void ChargerBOITEENVOIE();
+  // The account summary: one row per account (server, user, three empty cells).
+  void fillAccountSummary();
+  // The stored message a row of a message list stands for (through the path index): its base
+  // path, "" when the row has none.
+  std::string basePathOfRow(const ListModel& list, std::size_t row) const;
   // A click on a column header of a list.
   void sortList(ListModel& list, std::size_t column);
   // The "Voir" commands.
@@ -156,6 +172,10 @@ class Application {
   text::ColumnSortDirection& sortDirection() { return sortDirection_; }
   std::size_t storedMessageCount() const { return storedCount_; }
 
+  // The starters of the server operations; null until the engine side sets them.
+  void setServerOperations(ServerOperations* operations) { serverOperations_ = operations; }
+  ServerOperations* serverOperations() const { return serverOperations_; }
+
   OperationFlags& flags() { return flags_; }
   std::vector<std::string>& tasks() { return tasks_; }
   ImapThreadTable& imapThreads() { return imapThreads_; }
@@ -182,7 +202,6 @@ class Application {
   void fillLists();
   void rebuildTree();
   void finishLoading();
-  void fillAccountSummary();
   void saveIdentifierLists(bool withLeftOnServer);
   CloseOutcome quitPath();
   void reportUnreadable(std::string_view path);
@@ -193,6 +212,7 @@ class Application {
   platform::MainThread& mainThread_;
   UiCallbacks& ui_;
   WorkerControl* workers_;
+  ServerOperations* serverOperations_ = nullptr;
   Clock clock_;
 
   ActivityLog log_;

@@ -78,6 +78,7 @@ void TabSet::setInformationTabShown(bool shown) {
 }
 
 void TabSet::removeDynamicTabs() {
+  observers_.notify({ChangeKind::ListsGoing});
   std::erase_if(tabs_, [](const Tab& t) { return t.isDynamic(); });
   dynamicLists_.clear();
   observers_.notify({ChangeKind::Rebuilt});

@@ -63,7 +63,9 @@ struct Tab {
 
 class TabSet {
  public:
-  enum class ChangeKind { Rebuilt, Captions, Visibility };
+  // ListsGoing comes just before the account and folder lists are destroyed: observers of
+  // those lists let go of them then.
+  enum class ChangeKind { Rebuilt, Captions, Visibility, ListsGoing };
   struct Change {
     ChangeKind kind;
   };

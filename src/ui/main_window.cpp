@@ -2,10 +2,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenuBar>
+#include <QElapsedTimer>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QToolBar>
 
 #include "app/log_texts.h"
 #include "platform/file_io.h"
@@ -13,113 +12,158 @@
 #include "ui/qt_text.h"
 #include "ui/settings_window.h"
 #include "ui/startup_windows.h"
+#include "ui/stop_window.h"
 #include "ui/ui_texts.h"
 #include "ui/window_opacity.h"
 
 namespace plumeroc::ui {
 
-TForm1::TForm1(Context context) : ctx_(std::move(context)) {
+TForm1::TForm1(app::Application& core) : core_(core) {
   setObjectName("TForm1");
   setWindowTitle(qs(texts::kProgramName));
   resize(900, 600);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("PageControl");
+  tree_ = new QTreeWidget(this);
+  tree_->setObjectName("Dossiers");
+  tree_->setHeaderLabel(qs(texts::kTreeTitle));
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  tabSplitter_ = new QSplitter(Qt::Horizontal, this);
+  tabSplitter_->addWidget(tree_);
+  tabSplitter_->addWidget(tabs_);
+  tabSplitter_->setStretchFactor(1, 1);
+  tabSplitter_->setSizes({210, 690});
   logList_ = new QListWidget(this);
   logList_->setObjectName("log");
   QPalette pal = logList_->palette();
   pal.setColor(QPalette::Text, QColor(0, 128, 128));  // teal, as the log has always been
   logList_->setPalette(pal);
   auto* splitter = new QSplitter(Qt::Vertical, this);
-  splitter->addWidget(tabs_);
+  splitter->addWidget(tabSplitter_);
   splitter->addWidget(logList_);
   splitter->setStretchFactor(0, 4);
   splitter->setStretchFactor(1, 1);
   splitter->setSizes({420, 110});
   setCentralWidget(splitter);
 
-  buildMenus();
-  buildStatusBar();
-
-  for (auto it = ctx_.log.lines().rbegin(); it != ctx_.log.lines().rend(); ++it) logList_->insertItem(0, qs(*it));
-  status_->setText(qs(ctx_.log.statusText()));
-  logSubscription_ = ctx_.log.subscribe([this](app::ActivityLog::Change change) {
-    if (change == app::ActivityLog::Change::LogLine && !ctx_.log.lines().empty())
-      logList_->insertItem(0, qs(ctx_.log.lines().front()));
-    else if (change == app::ActivityLog::Change::StatusText)
-      status_->setText(qs(ctx_.log.statusText()));
-  });
-
   tray_ = std::make_unique<TrayIcon>(TrayIcon::Actions{
       .configuration = [this] { restoreFromTray(); openSettings(); },
-      .newMessages = [this] { restoreFromTray(); },
-      .write = {},
-      .retrieve = {},
-      .check = {},
+      .newMessages =
+          [this] {
+            restoreFromTray();
+            checkNow();
+            for (std::size_t i = 0; i < core_.tabs().size(); ++i)
+              if (core_.tabs()[i].kind == app::TabKind::NewMessages) tabs_->setCurrentIndex(static_cast<int>(i));
+          },
+      .write = [this] { route({app::OutsideRequest::Kind::WriteTo, {}, "", "", ""}); },
+      .retrieve = [this] { retrieveAll(); },
+      .check = [this] { checkNow(); },
       .toggleAutomaticCheck = [this] { setAutomaticCheckBlocked(!checkBlocked_); },
       .open = [this] { restoreFromTray(); },
       .close = [this] { quitProgram(); },
   });
+  buildMenus();
+  buildToolBars();
+  buildStatusBar();
+
+  app::ActivityLog& log = core_.log();
+  for (auto it = log.lines().rbegin(); it != log.lines().rend(); ++it) logList_->insertItem(0, qs(*it));
+  status_->setText(qs(log.statusText()));
+  logSubscription_ = log.subscribe([this](app::ActivityLog::Change change) {
+    const app::ActivityLog& l = core_.log();
+    if (change == app::ActivityLog::Change::LogLine && !l.lines().empty())
+      logList_->insertItem(0, qs(l.lines().front()));
+    else if (change == app::ActivityLog::Change::StatusText)
+      status_->setText(qs(l.statusText()));
+  });
+  progressSubscription_ = core_.statusProgress().subscribe([this](const app::Progress::Change&) {
+    const app::Progress& p = core_.statusProgress();
+    progress_->setRange(0, std::max(p.maximum(), 1));
+    progress_->setValue(std::min(p.position(), std::max(p.maximum(), 1)));
+  });
+  tabsSubscription_ = core_.tabs().subscribe([this](const app::TabSet::Change& change) { tabsChanged(change.kind); });
+
   const NotificationCallbacks callbacks{
       .showMainWindow = [this] { restoreFromTray(); },
-      .presence = [this] {
-        if (ctx_.config.settings.pres1) acknowledged_ = true;
-      },
+      .presence =
+          [this] {
+            if (core_.configuration().settings.pres1) acknowledged_ = true;
+            if (newMail_) newMail_->touched(core_.configuration().settings);
+          },
       .closed = [this] { notificationClosed(); },
   };
   popup_ = std::make_unique<PopupWindow>(callbacks);
   banner_ = std::make_unique<BannerWindow>(callbacks);
-  attention_ = std::make_unique<AttentionWindow>(ctx_.log, ctx_.config.settings);
-}
+  attention_ = std::make_unique<AttentionWindow>(core_.log(), core_.configuration().settings);
 
-TForm1::~TForm1() { ctx_.log.unsubscribe(logSubscription_); }
-
-void TForm1::buildMenus() {
-  QMenu* file = menuBar()->addMenu(qs(texts::kMenuFile));
-  QAction* configuration = file->addAction(qs(texts::kMenuConfiguration));
-  connect(configuration, &QAction::triggered, this, [this] { openSettings(); });
-  QAction* reduce = file->addAction(qs(texts::kMenuReduce));
-  reduce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-  connect(reduce, &QAction::triggered, this, [this] { hideToTray(); });
-  blockAction_ = file->addAction(qs(texts::kMenuBlockCheck));
-  connect(blockAction_, &QAction::triggered, this, [this] { setAutomaticCheckBlocked(!checkBlocked_); });
-  file->addSeparator();
-  QAction* quit = file->addAction(qs(texts::kMenuQuit));
-  connect(quit, &QAction::triggered, this, [this] { quitProgram(); });
-
-  QMenu* log = menuBar()->addMenu(qs(texts::kMenuLog));
-  connect(log->addAction(qs(texts::kLogRead)), &QAction::triggered, this, [this] { showAttention(); });
-  connect(log->addAction(qs(texts::kLogViewTotal)), &QAction::triggered, this, [this] {
-    if (!ctx_.log.loadLogFile()) return;
-    showAttention();
+  statusTimer_.setInterval(app::TimerState::kStatusMs);
+  connect(&statusTimer_, &QTimer::timeout, this, [this] { statusTick(); });
+  purgeTimer_.setInterval(app::TimerState::kPurgeMs);
+  connect(&purgeTimer_, &QTimer::timeout, this, [this] {
+    core_.onPurgeTimer();
+    if (!core_.timers().purge) purgeTimer_.stop();
   });
-  log->addAction(qs(texts::kLogReportTotal));  // kept in its place; it has never done anything
-  connect(log->addAction(qs(texts::kLogClean)), &QAction::triggered, this, [this] {
-    ctx_.log.cleanLog();
-    inform(this, texts::kProgramName, app::texts::kLogDeleted, QMessageBox::Information);
+  connectionTimer_.setInterval(app::TimerState::kConnectionMs);
+  connect(&connectionTimer_, &QTimer::timeout, this, [this] { connectionTick(); });
+  connect(&checkTimer_, &QTimer::timeout, this, [this] {
+    if (auto* ops = core_.serverOperations()) ops->onCheckTimer();
+  });
+  connect(&sendTimer_, &QTimer::timeout, this, [this] {
+    if (auto* ops = core_.serverOperations()) ops->onSendTimer();
   });
 
-  QToolBar* tools = addToolBar(qs(texts::kToolConfiguration));
-  tools->setObjectName("ToolBar");
-  tools->setMovable(false);
-  tools->setContextMenuPolicy(Qt::PreventContextMenu);
-  tools->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  QAction* configure = tools->addAction(qs(texts::kToolConfiguration));
-  connect(configure, &QAction::triggered, this, [this] { openSettings(); });
+  connectFolderTree();
+  buildPages();
+  applyLayout();
+  refreshActivity();
 }
 
-void TForm1::buildStatusBar() {
-  status_ = new QLabel(this);
-  status_->setObjectName("statusText");
-  logon_ = new QLabel(qs(ctx_.paths.logon), this);
-  logon_->setObjectName("logonName");
-  progress_ = new QProgressBar(this);
-  progress_->setRange(0, 10);
-  progress_->setValue(0);
-  progress_->setMaximumWidth(240);
-  statusBar()->addWidget(status_, 1);
-  statusBar()->addWidget(logon_);
-  statusBar()->addPermanentWidget(progress_);
+TForm1::~TForm1() {
+  if (newMail_) newMail_->unsubscribe(newMailSubscription_);
+  core_.tabs().unsubscribe(tabsSubscription_);
+  core_.statusProgress().unsubscribe(progressSubscription_);
+  core_.log().unsubscribe(logSubscription_);
+  releasePages();
+}
+
+void TForm1::loadAtFirstShowing() {
+  LoadingWindow loading(this);
+  app::Progress& progress = core_.loadingWindow().progress;
+  // The loading runs on this thread: the window is repainted now and then, and nothing else
+  // (input, a later launch, the end of the session) is handled until it is done.
+  QElapsedTimer sincePaint;
+  sincePaint.start();
+  const int subscription = progress.subscribe([&](const app::Progress::Change&) {
+    loading.progress()->setRange(0, std::max(progress.maximum(), 1));
+    loading.progress()->setValue(std::min(progress.position(), std::max(progress.maximum(), 1)));
+    if (sincePaint.elapsed() >= 40) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+      sincePaint.restart();
+    }
+  });
+  loading.show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+  core_.show();
+  progress.unsubscribe(subscription);
+  loading.hide();
+
+  rebuildRetrievalMenus();
+  applyLayout();
+  loadNotificationImage();
+  statusTick();
+  startTimers();
+}
+
+void TForm1::startTimers() {
+  const app::TimerState& t = core_.timers();
+  if (t.status) statusTimer_.start();
+  if (t.purge) purgeTimer_.start();
+  if (t.connection) connectionTimer_.start();
+  checkTimer_.stop();
+  if (t.checkMs > 0 && !checkBlocked_) checkTimer_.start(t.checkMs);
+  sendTimer_.stop();
+  if (t.sendMs > 0) sendTimer_.start(t.sendMs);
 }
 
 void TForm1::hideToTray() {
@@ -135,8 +179,9 @@ void TForm1::hideToTray() {
 }
 
 void TForm1::restoreFromTray() {
-  if (startupDone_ && ctx_.config.settings.openprotect && (inTray_ || !isVisible() || isMinimized())) {
-    if (!checkStartupPassword(ctx_.paths.userFolder, ctx_.config.settings.openpass, this)) {
+  const config::Settings& s = core_.configuration().settings;
+  if (startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized())) {
+    if (!checkStartupPassword(core_.paths().userFolder, s.openpass, this)) {
       hideToTray();
       return;
     }
@@ -151,37 +196,80 @@ void TForm1::restoreFromTray() {
 
 void TForm1::handleRequest(const std::string& request) {
   restoreFromTray();
+  route(app::parseOutsideRequest(request));
   if (requestObserver) requestObserver(request);
 }
 
+void TForm1::handleCommandLine(const std::vector<std::string>& arguments) {
+  if (const auto request = app::commandLineRequest(arguments)) route(*request);
+}
+
+void TForm1::route(const app::OutsideRequest& request) {
+  using Kind = app::OutsideRequest::Kind;
+  switch (request.kind) {
+    case Kind::BringForward:
+      return;
+    case Kind::OpenMessage:
+      if (messageWindows.openFile)
+        messageWindows.openFile(request.path);
+      else
+        core_.log().AjouterLog2(std::string(texts::kWouldOpen) + request.path);
+      return;
+    case Kind::WriteTo:
+    case Kind::SendFiles:
+      break;
+  }
+  if (messageWindows.compose) {
+    messageWindows.compose(request);
+    return;
+  }
+  std::string line;
+  if (request.kind == Kind::WriteTo) {
+    line = std::string(texts::kWouldWrite) + request.to + std::string(texts::kWouldWriteSubject) + request.subject;
+  } else {
+    line = texts::kWouldSendFiles;
+    for (const auto& file : request.files) line += file + "|";
+  }
+  core_.log().AjouterLog2(line);
+}
+
 void TForm1::quitProgram() {
-  quitRequested_ = true;
+  core_.requestQuit();
   close();
 }
 
 void TForm1::endSession() {
+  if (sessionEnding_) return;
   sessionEnding_ = true;
-  close();
+  core_.endSession();
+  tray_->setState(TrayState::Hidden);
+  QApplication::exit(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  ctx_.log.LogCle("Tform1 FormClose");
-  if (sessionEnding_) {
-    tray_->setState(TrayState::Hidden);
-    event->accept();
-    QApplication::exit(0);
-    return;
-  }
   event->ignore();
-  if (!quitRequested_) {
-    hideToTray();
+  if (sessionEnding_) {
+    event->accept();
     return;
   }
-  // Shown first, so that the question has the window in front of it.
-  showNormal();
-  if (!askYesNo(this, texts::kProgramName, texts::kQuitQuestion, QMessageBox::Question)) {
-    quitRequested_ = false;
-    return;
+  // The questions of a quit have the window in front of them, unless the start-up password
+  // keeps it hidden: a quit abandoned must not open the window without the password.
+  const config::Settings& s = core_.configuration().settings;
+  const bool locked = startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized());
+  if (core_.quitRequested() && !locked) restoreFromTray();
+  switch (core_.close()) {
+    case app::CloseOutcome::HiddenToTray:
+      hideToTray();
+      return;
+    case app::CloseOutcome::QuitAbandoned:
+      refreshActivity();
+      return;
+    case app::CloseOutcome::ShowStopWindow:
+      openStopWindow(true);
+      return;
+    case app::CloseOutcome::Quit:
+    case app::CloseOutcome::EndNow:
+      break;
   }
   tray_->setState(TrayState::Hidden);
   closeNotifications();
@@ -195,6 +283,7 @@ void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     closeNotifications();
     acknowledged_ = false;
+    if (newMail_) newMail_->clearAcknowledged();
   } else if (event->type() == QEvent::WindowStateChange && isMinimized() && TrayIcon::available() &&
              tray_->state() != TrayState::Hidden) {
     // While the icon is in the tray, minimising goes there.
@@ -203,8 +292,10 @@ void TForm1::changeEvent(QEvent* event) {
 }
 
 void TForm1::showEvent(QShowEvent* event) {
-  applyTransparency(*this, ctx_.config.settings);
+  applyTransparency(*this, core_.configuration().settings);
   QMainWindow::showEvent(event);
+  // Later showings bring the open message windows back.
+  if (startupDone_ && !event->spontaneous()) core_.show();
 }
 
 void TForm1::closeNotifications() {
@@ -214,16 +305,65 @@ void TForm1::closeNotifications() {
 
 void TForm1::notificationClosed() {
   if (tray_->state() == TrayState::NewMail) tray_->setState(TrayState::Idle);
+  if (newMail_) newMail_->closed();
+}
+
+void TForm1::watchNewMail(app::NewMailState& state) {
+  newMail_ = &state;
+  newMailShown_ = state.raised();
+  newMailSubscription_ = state.subscribe([this](const app::NewMailState::Change&) { newMailChanged(); });
+}
+
+void TForm1::newMailChanged() {
+  // The searching and idle images show only while the icon is in the tray; new mail shows it.
+  switch (newMail_->tray()) {
+    case app::NewMailState::Tray::Searching:
+      if (tray_->state() != TrayState::Hidden) tray_->setState(TrayState::Searching);
+      break;
+    case app::NewMailState::Tray::Idle:
+      if (tray_->state() == TrayState::Searching || tray_->state() == TrayState::NewMail)
+        tray_->setState(TrayState::Idle);
+      break;
+    case app::NewMailState::Tray::NewMail:
+      break;
+  }
+  if (newMail_->raised() == newMailShown_) return;
+  newMailShown_ = newMail_->raised();
+  const auto& n = newMail_->current();
+  if (!n) return;
+  if (n->trayNewMail) tray_->setState(TrayState::NewMail);
+  if (n->balloon) tray_->showBalloon(n->balloonTitle, n->balloonText);
+  if (n->popup) popup_->announce(n->popupText, n->scrollingText);
+  if (n->banner) banner_->announce(n->scrollingText);
+  if (n->sound) sound_.play(n->soundFile);
 }
 
 void TForm1::openSettings() {
-  TForm2 settings(ctx_.config, ctx_.files, ctx_.paths.logon,
-                  {.stopWorkers = {}, .accountsChanged = {}, .extraTabChanged = {}}, this);
+  if (!core_.beforeSettings()) return;
+  TForm2 settings(core_.configuration(), core_.files(), core_.paths().logon,
+                  {.stopWorkers = [this] { core_.destructproc(); },
+                   .accountsChanged = [this] { core_.fillAccountSummary(); },
+                   .extraTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
+                   .saveConfiguration = [this] { core_.SAVECONF(); }},
+                  this);
   settings.exec();
-  // The account tabs are built by the application core once it exists; until then a change of
-  // accounts or folders has nothing to rebuild here.
+  core_.afterSettings(settings.rebuildNeeded());
+  rebuildRetrievalMenus();
+  applyLayout();
   showNormal();
-  applyTransparency(*this, ctx_.config.settings);
+  applyTransparency(*this, core_.configuration().settings);
+  // The check timer runs again, with the period just saved.
+  if (checkBlocked_) setAutomaticCheckBlocked(false);
+  startTimers();
+}
+
+void TForm1::openStopWindow(bool fromQuit) {
+  StopWindow window(core_, fromQuit, this);
+  window.exec();
+  if (!window.stopChosen()) return;
+  tray_->setState(TrayState::Hidden);
+  closeNotifications();
+  QApplication::exit(0);
 }
 
 void TForm1::showAttention() {
@@ -232,7 +372,7 @@ void TForm1::showAttention() {
 }
 
 void TForm1::announceNewMail(const NewMailFacts& facts) {
-  const config::Settings& s = ctx_.config.settings;
+  const config::Settings& s = core_.configuration().settings;
   if (s.notifSystray) {
     tray_->setState(TrayState::NewMail);
     tray_->showBalloon(facts.count);
@@ -244,7 +384,7 @@ void TForm1::announceNewMail(const NewMailFacts& facts) {
 }
 
 void TForm1::loadNotificationImage() {
-  const config::Settings& s = ctx_.config.settings;
+  const config::Settings& s = core_.configuration().settings;
   QPixmap image;
   if (s.notifBmp && !s.notifBmpfile.empty())
     image.load(QString::fromStdString(platform::nativePath(s.notifBmpfile).string()));
@@ -256,6 +396,29 @@ void TForm1::setAutomaticCheckBlocked(bool blocked) {
   checkBlocked_ = blocked;
   blockAction_->setText(qs(blocked ? texts::kMenuRestartCheck : texts::kMenuBlockCheckPlain));
   tray_->setAutomaticCheckBlocked(blocked);
+  if (blocked) {
+    checkTimer_.stop();
+  } else if (core_.timers().checkMs > 0 && !checkTimer_.isActive() && startupDone_) {
+    checkTimer_.start(core_.timers().checkMs);
+  }
+}
+
+void TForm1::statusTick() {
+  core_.onStatusTimer();
+  refreshInformation();
+  // While mail waits on the servers the tray keeps the new-mail icon.
+  if (core_.newMailIcon() && (tray_->state() == TrayState::Idle || tray_->state() == TrayState::Searching))
+    tray_->setState(TrayState::NewMail);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A click on the status bar or its progress bar shows the information tab.
+  if (event->type() == QEvent::MouseButtonPress && (watched == status_ || watched == progress_ || watched == logon_)) {
+    for (std::size_t i = 0; i < core_.tabs().size(); ++i)
+      if (core_.tabs()[i].kind == app::TabKind::Information && core_.tabs()[i].visible)
+        tabs_->setCurrentIndex(static_cast<int>(i));
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 }  // namespace plumeroc::ui

@@ -1,39 +1,63 @@
 #pragma once
-// The main window (TForm1): menus, tool bar, status bar, the activity log and the tab area that
-// the account tabs fill; the tray icon and the new-mail notifications belong to it.
+// The main window (TForm1), a view of the application core: the tabs and their lists, the folder
+// tree, the menus and the two tool-bar layouts, the status bar and the activity log; the tray
+// icon and the new-mail notifications belong to it. What it shows comes from the core's models,
+// what it does goes through the core's commands.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/activity_log.h"
-#include "config/configuration.h"
-#include "platform/program_paths.h"
+#include "app/application.h"
+#include "app/new_mail_notification.h"
+#include "app/outside_request.h"
 #include "ui/attention_window.h"
+#include "ui/message_list_view.h"
 #include "ui/notification_sound.h"
 #include "ui/notification_windows.h"
 #include "ui/tray_icon.h"
+
+class QCheckBox;
+class QMenu;
+class QPushButton;
+class QSplitter;
 
 namespace plumeroc::ui {
 
 class TForm1 final : public QMainWindow {
  public:
-  struct Context {
-    platform::ProgramPaths paths;
-    config::ConfigFiles files;
-    app::ActivityLog& log;
-    config::Configuration& config;
+  // What the message windows do; the program sets them. While one is empty the window logs
+  // what it would open.
+  struct MessageWindowHooks {
+    // "&Ouvrir (lire)" on a row (already marked read): the stored message's base path.
+    std::function<void(const std::string& basePath)> openStored;
+    // A message file from outside (a later launch, the command line, "&Ouverture d'un message").
+    std::function<void(const std::string& path)> openFile;
+    // A new message: to an address, or with files attached.
+    std::function<void(const app::OutsideRequest&)> compose;
+    // "&Transferer": the selected rows of a list moved to entry `target` of the transfer table.
+    std::function<void(std::size_t target, app::ListModel& source, const std::vector<std::size_t>& rows)> transfer;
   };
 
-  explicit TForm1(Context context);
+  explicit TForm1(app::Application& core);
   ~TForm1() override;
 
-  // Set once the first showing has loaded everything: later showings ask the start-up password.
+  // The first showing: the loading window with its progress while the core loads everything in
+  // its order, then the tabs, the menus and the timers.
+  void loadAtFirstShowing();
+  // Set once the first showing is over: later showings ask the start-up password.
   void setStartupDone() { startupDone_ = true; }
 
   // Puts the idle icon in the tray and hides the window; without a tray the window is minimised,
@@ -42,60 +66,142 @@ class TForm1 final : public QMainWindow {
   // Hides the tray icon and shows the window in front (asking the start-up password when set).
   void restoreFromTray();
   bool inTray() const { return inTray_; }
-  // A later launch handed its request: the window comes forward.
+  // A later launch handed its request: the window comes forward and does what it asks.
   void handleRequest(const std::string& request);
-  // The quit commands: the close that really ends the program, after asking.
+  // The program's own arguments at its first start.
+  void handleCommandLine(const std::vector<std::string>& arguments);
+  // The quit commands: the close that really ends the program, after the core's questions.
   void quitProgram();
-  // The desktop session ends: no question, nothing kept waiting.
+  // The desktop session ends: database.OVT is saved and the program ends, without a question.
   void endSession();
   bool sessionEnding() const { return sessionEnding_; }
 
+  // The settings window, modal; on its close the core saves and the tabs are built again when
+  // the accounts, folders or layouts changed.
   void openSettings();
+  // The stop window; "Arrêter !" ends the program.
+  void openStopWindow(bool fromQuit);
   void showAttention();
   // Tells the user about new mail by the means the settings choose.
   void announceNewMail(const NewMailFacts& facts);
+  // Follows the server operations' new-mail state: the tray icon while a check runs, and the
+  // notifications the core decides at the end of a check. The state outlives the window.
+  void watchNewMail(app::NewMailState& state);
   // Loads the notification image (BMP) into both notification windows.
   void loadNotificationImage();
   void setAutomaticCheckBlocked(bool blocked);
   bool automaticCheckBlocked() const { return checkBlocked_; }
   bool notificationAcknowledged() const { return acknowledged_; }
 
+  // The one-second status tick: the core's refresh, then the tab captions, the information tab
+  // and the new-mail tray icon.
+  void statusTick();
+  // The 500 ms tick: the stop buttons and activity boxes follow the running operations, the
+  // server commands are enabled while the program can start them; then the queued tasks.
+  void connectionTick();
+
+  app::Application& core() { return core_; }
   TrayIcon& tray() { return *tray_; }
   PopupWindow& popup() { return *popup_; }
   BannerWindow& banner() { return *banner_; }
   AttentionWindow& attention() { return *attention_; }
   QTabWidget* tabs() { return tabs_; }
+  QTreeWidget* folderTree() { return tree_; }
   QListWidget* logList() { return logList_; }
   QLabel* statusLabel() { return status_; }
+  QToolBar* toolBar(bool withText) { return withText ? toolBarText_ : toolBarIcons_; }
+  // The view of a list of the core, while its tab exists.
+  MessageListView* listView(const app::ListModel& list) const;
   // Runs after each request handed over (tests and diagnostics watch it).
   std::function<void(const std::string&)> requestObserver;
+  MessageWindowHooks messageWindows;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Menus and tool bars (main_window_menus.cpp).
   void buildMenus();
+  void buildToolBars();
   void buildStatusBar();
+  void rebuildRetrievalMenus();
+  // `loadbarr` and the folder selector: the tool bar of the "BARRE" layout, the folder tree of
+  // "LISTVIEW".
+  void applyLayout();
+  void startTimers();
+  // The stop buttons, activity boxes and server commands, as the operations stand.
+  void refreshActivity();
+  void checkNow();
+  void retrieveAll();
+  void sendNow();
+
+  // Tabs, lists and the folder tree (main_window_tabs.cpp).
+  void tabsChanged(app::TabSet::ChangeKind kind);
+  void buildPages();
+  void releasePages();
+  QWidget* makePage(const app::Tab& tab);
+  enum class ListUse { Plain, Messages, ServerListing };
+  MessageListView* makeList(app::ListModel& list, ListUse use, QWidget* parent);
+  bool pagesMatch() const;
+  void connectFolderTree();
+  QWidget* makeImapPage(const app::Tab& tab);
+  QWidget* makeInformationPage();
+  void applyCaptions();
+  void applyVisibility();
+  void refreshFolderSelector();
+  void rebuildFolderTree();
+  void refreshInformation();
+  void listMenu(MessageListView& view, QPoint at);
+  void listingMenu(MessageListView& view, QPoint at);
+  void openRow(MessageListView& view);
+  void route(const app::OutsideRequest& request);
+
   void closeNotifications();
   void notificationClosed();
+  void newMailChanged();
 
-  Context ctx_;
+  app::Application& core_;
   QTabWidget* tabs_;
+  QTreeWidget* tree_;
+  QSplitter* tabSplitter_;
   QListWidget* logList_;
   QLabel* status_;
   QLabel* logon_;
   QProgressBar* progress_;
+  QToolBar* toolBarText_ = nullptr;
+  QToolBar* toolBarIcons_ = nullptr;
+  QComboBox* folderSelector_ = nullptr;
+  QMenu* retrieveMenuText_ = nullptr;
+  QMenu* retrieveMenuIcons_ = nullptr;
   QAction* blockAction_ = nullptr;
+  std::vector<QAction*> serverActions_;  // enabled only while server operations can start
+  std::vector<QAction*> stopActions_;    // the tool bars' "Arrêter"
+  std::array<QAction*, 4> operationStops_{};  // check, retrieval, sending, deletion
+  std::vector<QAction*> viewActions_;
+
+  // The pages of the tabs, in the core's tab order, and the views of their lists.
+  std::vector<MessageListView*> views_;
+  std::string currentTab_;  // the component name of the current tab, kept over a rebuild
+  QPointer<QLabel> infoHeaders_, infoTabs_, infoSlowdown_, infoOpenMails_;
+  std::array<QPointer<QCheckBox>, 4> activity_{};
+  QPointer<QPushButton> infoStop_;
+
+  QTimer statusTimer_, purgeTimer_, connectionTimer_, checkTimer_, sendTimer_;
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<PopupWindow> popup_;
   std::unique_ptr<BannerWindow> banner_;
   std::unique_ptr<AttentionWindow> attention_;
   NotificationSound sound_;
   int logSubscription_ = 0;
+  int progressSubscription_ = 0;
+  int tabsSubscription_ = 0;
+  app::NewMailState* newMail_ = nullptr;
+  int newMailSubscription_ = 0;
+  std::size_t newMailShown_ = 0;  // the notifications raised so far, all shown
   bool startupDone_ = false;
-  bool quitRequested_ = false;
   bool sessionEnding_ = false;
   bool inTray_ = false;
   bool acknowledged_ = false;

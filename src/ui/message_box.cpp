@@ -7,7 +7,11 @@ namespace {
 
 int showBox(QWidget* parent, std::string_view caption, std::string_view text, QMessageBox::Icon icon,
             QMessageBox::StandardButtons buttons) {
-  QMessageBox box(icon, qs(caption), qs(text), buttons, parent);
+  // A carriage return alone breaks the line, as it always has in the program's boxes.
+  QString shown = qs(text);
+  for (qsizetype i = 0; i < shown.size(); ++i)
+    if (shown[i] == u'\r' && (i + 1 == shown.size() || shown[i + 1] != u'\n')) shown[i] = u'\n';
+  QMessageBox box(icon, qs(caption), shown, buttons, parent);
   box.setObjectName("plumerocMessageBox");
   return box.exec();
 }

@@ -82,9 +82,11 @@ int PopupWindow::restingY() const {
 
 void PopupWindow::setBackground(const QPixmap& image) { applyBackground(background_, image, size()); }
 
-void PopupWindow::announce(const NewMailFacts& facts) {
-  text_->setText(qs(popupText(facts)));
-  line_ = scrollingText(facts);
+void PopupWindow::announce(const NewMailFacts& facts) { announce(popupText(facts), scrollingText(facts)); }
+
+void PopupWindow::announce(std::string_view text, std::string scrollingLine) {
+  text_->setText(qs(text));
+  line_ = std::move(scrollingLine);
   scroll_->setText(qs(line_));
   reachedEnd_ = false;
   move(kRestX, restingY());
@@ -172,12 +174,14 @@ BannerWindow::BannerWindow(NotificationCallbacks callbacks)
 
 void BannerWindow::setBackground(const QPixmap& image) { applyBackground(background_, image, size()); }
 
-void BannerWindow::announce(const NewMailFacts& facts) {
+void BannerWindow::announce(const NewMailFacts& facts) { announce(scrollingText(facts)); }
+
+void BannerWindow::announce(std::string scrollingLine) {
   const QRect area = screenArea();
   setGeometry(area.left() + 10, area.top() + 8, area.width() - 20, 25);
   scroll_->setGeometry(6, 0, width() - 12, 25);
   if (background_->isVisible()) background_->setGeometry(rect());
-  line_ = scrollingText(facts);
+  line_ = std::move(scrollingLine);
   scroll_->setText(qs(line_));
   show();
   raise();

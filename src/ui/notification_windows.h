@@ -31,6 +31,8 @@ class PopupWindow final : public QWidget {
   void setBackground(const QPixmap& image);
   // Shows the pop-up at the left edge and starts sliding and scrolling.
   void announce(const NewMailFacts& facts);
+  // The same with the texts already made (by the core, at the end of a check).
+  void announce(std::string_view text, std::string scrollingLine);
   // Stops the timers, moves the window back and hides it.
   void closeNotification();
 
@@ -63,6 +65,7 @@ class BannerWindow final : public QWidget {
 
   void setBackground(const QPixmap& image);
   void announce(const NewMailFacts& facts);
+  void announce(std::string scrollingLine);
   void closeNotification();
 
   QString scrollingLine() const { return scroll_->text(); }

@@ -9,13 +9,17 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "app/activity_log.h"
+#include "app/application.h"
+#include "app/outside_request.h"
+#include "app/transfer_operations.h"
 #include "config/configuration.h"
-#include "config/config_texts.h"
+#include "platform/connectivity.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"
 #include "platform/registry_store.h"
 #include "platform/single_instance.h"
+#include "reading/reading_opener.h"
+#include "store/component_files.h"
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/error_box.h"
@@ -25,7 +29,8 @@
 #include "ui/plumeroc_application.h"
 #include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
-#include "ui/settings_window.h"
+#include "ui/qt_ui_callbacks.h"
+#include "ui/reading_window.h"
 #include "ui/startup_windows.h"
 #include "ui/ui_texts.h"
 
@@ -60,6 +65,29 @@ std::string programFilePath() {
   std::error_code error;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   return error ? std::string() : platform::fromNativePath(exe);
+}
+
+// The lists and the requests from outside open their messages in reading windows. A message
+// file from outside is read from its copy in the program directory (a copy that fails leaves
+// whatever the directory holds under that name, as before).
+void connectMessageWindows(TForm1& window, app::Application& core, reading::ReadingServices& services) {
+  window.messageWindows.openStored = [&services](const std::string& basePath) {
+    reading::openStoredMessage(services, basePath, readingWindowFactory());
+  };
+  window.messageWindows.openFile = [&core, &services](const std::string& path) {
+    const std::string copy = app::messageFileCopyPath(core.paths().programDir, path);
+    const std::string basePath = store::basePathOf(copy);
+    bool open = false;
+    for (const auto& entry : core.windows().reading) open = open || entry.first == basePath;
+    if (!open && copy != path) {
+      try {
+        platform::removeFile(copy);
+        platform::copyFileNoReplace(path, copy);
+      } catch (const std::exception&) {
+      }
+    }
+    reading::openStoredMessage(services, basePath, readingWindowFactory());
+  };
 }
 
 }  // namespace
@@ -114,36 +142,32 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   application.setSupportAddress(supportAddress(registry));
   platform::removeFile(paths.programDir + "maj.exe");
 
-  app::ActivityLog log(paths.programDir);
-  log.LogCle("Tform1 FormCreate");
-  platform::ensureDataDirectory(paths);
-  log.ensureLogFile();
-  config::ConfigFiles files{paths.dataDir, paths.userFolder,
-                            config::ScrambleKeys::forProgramDirectory(paths.programDir)};
-  bool firstStart = false;
-  if (!platform::fileExists(files.path("conf.ini"))) {
-    log.AjouterLog(std::string(texts::kFirstStart) + paths.userFolder);
-    firstStart = true;
-  }
-  platform::ensureDirectory(paths.dataDir + "ARCHIVE");
-
-  config::Configuration configuration;
   QtMainThread mainThread;
+  QtUiCallbacks callbacks;
+  app::Application core(paths, config::ScrambleKeys::forProgramDirectory(paths.programDir), mainThread, callbacks);
+  core.create();
   // Whatever way this function ends, the listener stops before the main thread it posts to.
   struct StopListening {
     std::unique_ptr<platform::SingleInstance>& instance;
     ~StopListening() { instance.reset(); }
   } stopListening{instance};
-  TForm1 window({paths, files, log, configuration});
+  // The server operations: the check, retrieval, deletion and sending threads and their starters.
+  platform::SystemConnectivity connectivity;
+  app::TransferOperations transfers(core, mainThread, callbacks, connectivity);
+  core.setServerOperations(&transfers);
+  struct NoServerOperationsAtEnd {
+    app::Application& core;
+    ~NoServerOperationsAtEnd() { core.setServerOperations(nullptr); }
+  } noServerOperationsAtEnd{core};
+  reading::ReadingServices readingServices{core, callbacks, nullptr, nullptr, nullptr, {}, {}};
+  TForm1 window(core);
+  callbacks.setWindow(&window, [&window] { window.showAttention(); });
+  connectMessageWindows(window, core, readingServices);
+  window.watchNewMail(transfers.models().newMail);
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);
     trace(window.isVisible() && !window.isMinimized() ? "forward:shown" : "forward:hidden");
   };
-  instance->listen([&mainThread, &window](std::string request) {
-    mainThread.post([&window, request = std::move(request)] { window.handleRequest(request); });
-  });
-  splash->finish(&window);
-  splash.reset();
 
   // The end of the session: everything stops at once.
   std::unique_ptr<QSocketNotifier> terminate;
@@ -154,27 +178,23 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     std::signal(SIGHUP, onTerminate);
   }
 
-  // The first showing: the configuration, then the welcome window of a first start.
-  // Until the application core loads everything in its order, the configuration is read here.
-  log.AjouterLog(texts::kLoadingConfiguration);
-  const config::LoadReport report = config::loadConfiguration(files, configuration);
-  log.AjouterLog(report.confIniFound ? texts::kConfigurationLoaded : texts::kDefaultConfiguration);
-  for (std::string_view failure : report.failures)
-    inform(nullptr, config::texts::kCaptionAttention, failure, QMessageBox::Critical);
-  window.loadNotificationImage();
-  if (firstStart) {
-    WelcomeWindow welcome(paths.logon, [&configuration] { configuration.settings.recois = 5; });
+  // The first showing: everything is loaded in the program's order, then the welcome window of
+  // a first start, the command line, the start-up password.
+  const bool firstStart = core.firstStart();
+  window.loadAtFirstShowing();
+  splash->finish(&window);
+  splash.reset();
+  if (firstStart && !window.sessionEnding()) {
+    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.recois = 5; });
     welcome.exec();
     // The guided configuration comes with its own window; until then both choices open the settings.
-    if (!window.sessionEnding()) {
-      TForm2 settings(configuration, files, paths.logon, {}, nullptr);
-      settings.exec();
-    }
+    if (!window.sessionEnding()) window.openSettings();
   }
   // A session that ended during the start leaves at once.
   if (window.sessionEnding()) return 0;
-  if (configuration.settings.openprotect &&
-      !checkStartupPassword(paths.userFolder, configuration.settings.openpass, nullptr))
+  window.handleCommandLine(arguments);
+  const config::Settings& settings = core.configuration().settings;
+  if (settings.openprotect && !checkStartupPassword(paths.userFolder, settings.openpass, nullptr))
     return window.sessionEnding() ? 0 : 1;
   window.setStartupDone();
 
@@ -183,6 +203,10 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   } else {
     window.show();
   }
+  // Requests of later launches wait until the start is over.
+  instance->listen([&mainThread, &window](std::string request) {
+    mainThread.post([&window, request = std::move(request)] { window.handleRequest(request); });
+  });
   trace(reduce ? "ready:reduce" : "ready");
   if (afterStart) QTimer::singleShot(0, &window, [&window, afterStart] { afterStart(window); });
 

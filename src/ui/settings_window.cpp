@@ -160,7 +160,10 @@ void TForm2::showEvent(QShowEvent* event) {
 }
 
 void TForm2::save() {
-  config::saveConfiguration(files_, config_);
+  if (hooks_.saveConfiguration)
+    hooks_.saveConfiguration();
+  else
+    config::saveConfiguration(files_, config_);
   config::saveKnownPasswords(files_.path("password.kif"), files_.passwordsKey(), config_.knownPasswords);
   config::saveTextList(files_.path("reception.txt"), config_.readNotification);
   config::saveTextList(files_.path("lecture.txt"), config_.receiptNotification);

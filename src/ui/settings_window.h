@@ -24,6 +24,9 @@ class TForm2 final : public QDialog {
     std::function<void()> accountsChanged;
     // "Utiliser le Tab-Informations et aide" shows or hides the information tab at once.
     std::function<void(bool)> extraTabChanged;
+    // Writes conf.ini and the account, folder and identity files (the application core's
+    // `SAVECONF`); without it the window writes them itself.
+    std::function<void()> saveConfiguration;
   };
 
   TForm2(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/app_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/tray_images.h"
@@ -83,6 +84,18 @@ void WelcomeWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   QDialog::closeEvent(event);
+}
+
+LoadingWindow::LoadingWindow(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+  setObjectName("loadingWindow");
+  setWindowTitle(qs(texts::kProgramName));
+  auto* label = new QLabel(qs(app::texts::kLoadingWindow), this);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 0);
+  progress_->setMinimumWidth(320);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(label);
+  layout->addWidget(progress_);
 }
 
 PasswordWindow::PasswordWindow(std::string_view login, QWidget* parent) : QDialog(parent) {

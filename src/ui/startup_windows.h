@@ -3,6 +3,7 @@
 // password.
 #include <QDialog>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QRadioButton>
 #include <QSplashScreen>
 #include <functional>
@@ -41,6 +42,16 @@ class PasswordWindow final : public QDialog {
 
  private:
   QLineEdit* field_;
+};
+
+// "Chargement en cours..." with the progress of the first showing's loading.
+class LoadingWindow final : public QWidget {
+ public:
+  explicit LoadingWindow(QWidget* parent = nullptr);
+  QProgressBar* progress() { return progress_; }
+
+ private:
+  QProgressBar* progress_;
 };
 
 // Asks for the start-up password; true when it matches. A wrong one says so ("Password" box).

@@ -23,8 +23,8 @@ TrayIcon::TrayIcon(Actions actions)
   addEntry(*menu_, texts::kTrayConfiguration, actions_.configuration);
   addEntry(*menu_, texts::kTrayNewMessages, actions_.newMessages);
   addEntry(*menu_, texts::kTrayWrite, actions_.write);
-  addEntry(*menu_, texts::kTrayRetrieve, actions_.retrieve);
-  addEntry(*menu_, texts::kTrayCheck, actions_.check);
+  retrieveAction_ = addEntry(*menu_, texts::kTrayRetrieve, actions_.retrieve);
+  checkAction_ = addEntry(*menu_, texts::kTrayCheck, actions_.check);
   blockAction_ = addEntry(*menu_, texts::kMenuBlockCheck, actions_.toggleAutomaticCheck);
   addEntry(*menu_, texts::kTrayOpen, actions_.open);
   addEntry(*menu_, texts::kTrayClose, actions_.close);
@@ -81,11 +81,24 @@ void TrayIcon::showBalloon(int count) {
   std::string text(texts::kBalloonTextBefore);
   text += std::to_string(count);
   text += texts::kBalloonTextAfter;
-  icon_->showMessage(qs(texts::kBalloonTitle), qs(text), trayIcon(TrayImage::NewMail), 10000);
+  showBalloon(texts::kBalloonTitle, text);
+}
+
+void TrayIcon::showBalloon(std::string_view title, std::string_view text) {
+  icon_->showMessage(qs(title), qs(text), trayIcon(TrayImage::NewMail), 10000);
 }
 
 void TrayIcon::setAutomaticCheckBlocked(bool blocked) {
   blockAction_->setText(qs(blocked ? texts::kMenuRestartCheck : texts::kMenuBlockCheckPlain));
+}
+
+}  // namespace plumeroc::ui
+
+namespace plumeroc::ui {
+
+void TrayIcon::setServerCommandsEnabled(bool enabled) {
+  retrieveAction_->setEnabled(enabled);
+  checkAction_->setEnabled(enabled);
 }
 
 }  // namespace plumeroc::ui

@@ -6,6 +6,7 @@
 #include <QSystemTrayIcon>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace plumeroc::ui {
 
@@ -37,8 +38,12 @@ class TrayIcon {
 
   // "Vous avez des nouveaux messages !" for 10 seconds, as a desktop notification.
   void showBalloon(int count);
+  void showBalloon(std::string_view title, std::string_view text);
   // The caption of the automatic-check entry follows the blocked state.
   void setAutomaticCheckBlocked(bool blocked);
+  // The entries that start server operations ("&Télécharger les messages", "&Vérifier les
+  // messages"), enabled only while the program can start them.
+  void setServerCommandsEnabled(bool enabled);
 
   QMenu* menu() { return menu_.get(); }
   QSystemTrayIcon* systemIcon() { return icon_.get(); }
@@ -48,6 +53,8 @@ class TrayIcon {
   std::unique_ptr<QMenu> menu_;
   std::unique_ptr<QSystemTrayIcon> icon_;
   QAction* blockAction_ = nullptr;
+  QAction* retrieveAction_ = nullptr;
+  QAction* checkAction_ = nullptr;
   TrayState state_ = TrayState::Hidden;
 };
 

@@ -53,6 +53,69 @@ inline constexpr std::string_view kLoadingConfiguration = "Chargement de la conf
 inline constexpr std::string_view kConfigurationLoaded = "La configuration a \xE9t\xE9 charg\xE9""e";
 inline constexpr std::string_view kDefaultConfiguration = "VIDE -> Chargement de la configuration par d\xE9""faut";
 
+// The main window's menus and tool bars. "&Messages", "&Voir" and "Recevoir les mails" are this
+// program's own captions; the other texts are those the program has always shown.
+inline constexpr std::string_view kMenuMessages = "&Messages";
+inline constexpr std::string_view kMenuView = "&Voir";
+inline constexpr std::string_view kMenuOpenFile = "&Ouverture d'un message";
+inline constexpr std::string_view kOpenFileTitle = "Choisissez le mail \xE0 ouvrir.";
+inline constexpr std::string_view kOpenFileFilter = "Fichiers mail (*.pvlx)";
+inline constexpr std::string_view kMenuCheck = "&V\xE9rifier les messages";
+inline constexpr std::string_view kMenuRetrieveAll = "&Recevoir les e-mails qui se trouvent sur le serveur";
+inline constexpr std::string_view kMenuSend = "&Envoyer les e-mails en attente";
+inline constexpr std::string_view kMenuStopCheck = "&Arr\xEAter la v\xE9rification";
+inline constexpr std::string_view kMenuStopRetrieve = "Arr&\xEAter la r\xE9""ception";
+inline constexpr std::string_view kMenuStopSend = "A&rr\xEAter l'envoi";
+inline constexpr std::string_view kMenuStopDelete = "Arr\xEA&ter la suppression";
+inline constexpr std::string_view kViewAll = "&Tout voir";
+inline constexpr std::string_view kViewAccounts = "&Voir uniquement les tabs des comptes";
+inline constexpr std::string_view kViewFolders = "&Voir uniquement les tabs des dossiers";
+inline constexpr std::string_view kViewGeneral = "&Voir uniquement les tabs g\xE9n\xE9raux";
+inline constexpr std::string_view kToolCheck = "V\xE9rifier bo\xEEtes";
+inline constexpr std::string_view kToolRetrieve = "Recevoir les mails";
+inline constexpr std::string_view kToolSend = "Envoyer les mails ";
+inline constexpr std::string_view kToolStop = "Arr\xEAter";
+inline constexpr std::string_view kToolStopHint = "Terminer une op\xE9ration en cours";
+inline constexpr std::string_view kRetrieveAllAccounts = "&Sur tous les comptes";
+inline constexpr std::string_view kRetrieveAllAccountsPlain = "Sur tous les comptes";
+
+// The lists' menus.
+inline constexpr std::string_view kListOpen = "&Ouvrir (lire)";
+inline constexpr std::string_view kListTransfer = "&Transferer";
+inline constexpr std::string_view kListingDelete = "&Supprimer le(s) message(s) s\xE9lectionn\xE9(s)";
+inline constexpr std::string_view kListingRetrieveSelected = "&T\xE9l\xE9""charger uniquement le(s) message(s) s\xE9lectionn\xE9(s)";
+inline constexpr std::string_view kListingRetrieveAll = "&T\xE9l\xE9""charger tous les messages";
+inline constexpr std::string_view kReadingMessage = "Lecture d'un message";
+
+// The folder tree, the IMAP tabs and the information tab.
+inline constexpr std::string_view kTreeTitle = "Dossiers";
+inline constexpr std::string_view kTreeHide = "Cacher";
+inline constexpr std::string_view kTreeShowAll = "Revoir tout";
+inline constexpr std::string_view kImapStored = "Mail(s) sur le disque dur :";
+inline constexpr std::string_view kImapServer = "Mail(s) sur le serveur :";
+inline constexpr std::string_view kImapNoFolder = "(Aucun)";
+inline constexpr std::string_view kActivityCheck = "V\xE9rification des messages sur le serveur";
+inline constexpr std::string_view kActivityRetrieve = "R\xE9""ception des messages sur le serveur";
+inline constexpr std::string_view kActivitySend = "Envoi des messages sur le serveur";
+inline constexpr std::string_view kActivityDelete = "Suppression des messages sur le serveur";
+
+// The stop window.
+inline constexpr std::string_view kStopCaption = "Arr\xEAter une op\xE9ration";
+inline constexpr std::string_view kStopGroup = "Op\xE9rations en cours ...";
+inline constexpr std::string_view kStopSending = "Arr\xEAter l'envoi des messages";
+inline constexpr std::string_view kStopReception = "Arr\xEAter la r\xE9""ception de messages";
+inline constexpr std::string_view kStopCheck = "Arr\xEAter la v\xE9rification des nouveaux messages";
+inline constexpr std::string_view kStopDeletion = "Arr\xEAter la suppression des messages";
+inline constexpr std::string_view kStopButton = "Arr\xEAter !";
+inline constexpr std::string_view kOperationsStopped = "Op\xE9rations arr\xEAt\xE9""es !";
+
+// What a request from outside or a list asks to open, logged until the reading and compose
+// windows exist (this program's own wording).
+inline constexpr std::string_view kWouldOpen = "Message \xE0 ouvrir : ";
+inline constexpr std::string_view kWouldWrite = "Message \xE0 \xE9""crire, \xE0 : ";
+inline constexpr std::string_view kWouldWriteSubject = " ; sujet : ";
+inline constexpr std::string_view kWouldSendFiles = "Message \xE0 \xE9""crire avec les fichiers : ";
+
 // The attention window.
 inline constexpr std::string_view kAttentionCaption = "Attention :";
 inline constexpr std::string_view kAttentionGroup = "A votre attention :";

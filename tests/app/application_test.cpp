@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <future>
@@ -349,6 +350,104 @@ TEST_F(Core, StoppingWorkersClearsTheFlags) {
   EXPECT_EQ(workers.stopped.size(), 4u);
   EXPECT_EQ(app->log().statusText(), "Fin du processus");
   EXPECT_EQ(logMessages(app->log()).back(), "Le thread  a \xE9t\xE9 stopp\xE9 par l'utilisateur !");
+}
+
+TEST_F(Core, TheSettingsWindowStopsRunningOperationsOnlyWhenTheUserAgrees) {
+  prepareStore();
+  auto app = start();
+  // Nothing runs: no question.
+  EXPECT_TRUE(app->beforeSettings());
+  EXPECT_TRUE(ui.shown.empty());
+
+  // Sending alone does not hold the settings window back; a check does.
+  app->flags().SendRunning = true;
+  EXPECT_TRUE(app->beforeSettings());
+  app->flags().CheckRunning = true;
+  ui.answers = {Answer::No};
+  EXPECT_FALSE(app->beforeSettings());
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.shown[0].caption, "Attention");
+  EXPECT_EQ(ui.shown[0].text,
+            "Pour configurer le logiciel, les actions sur le serveur en cours doivent \xEAtre stopp\xE9""es ! Voulez "
+            "vous continuer ?");
+  EXPECT_EQ(ui.shown[0].icon, MessageIcon::Information);
+  EXPECT_TRUE(workers.stopped.empty());
+
+  ui.answers = {Answer::Yes};
+  app->imapThreads().handles = {"12"};
+  app->imapThreads().keys = {"imap.example.org"};
+  EXPECT_TRUE(app->beforeSettings());
+  EXPECT_EQ(workers.stopped, (std::vector<Operation>{Operation::Check, Operation::Send}));
+  EXPECT_FALSE(app->flags().any());
+  EXPECT_TRUE(app->imapThreads().keys.empty());
+}
+
+TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
+  prepareStore();
+  auto app = start();
+  std::vector<TabSet::ChangeKind> heard;
+  app->tabs().subscribe([&](const TabSet::Change& c) {
+    if (c.kind != TabSet::ChangeKind::Captions) heard.push_back(c.kind);
+  });
+  config::Account added;
+  added.server = "pop.other.org";
+  added.user = "eve";
+  added.nom = "Eve";
+  app->configuration().accounts.push_back(added);
+  app->SAVECONF();
+
+  app->afterSettings(false);
+  EXPECT_TRUE(heard.empty());
+  EXPECT_EQ(app->tabs().size(), 10u);
+  // The retrieval menus follow the accounts in every case.
+  EXPECT_EQ(app->retrievalMenus().size(), 4u);
+
+  app->afterSettings(true);
+  // The windows let go of the old lists before they are destroyed.
+  using K = TabSet::ChangeKind;
+  EXPECT_EQ(heard, (std::vector{K::ListsGoing, K::Rebuilt, K::Visibility, K::Rebuilt}));
+  ASSERT_EQ(app->tabs().size(), 11u);
+  EXPECT_EQ(app->tabs()[10].name, "k58ipopRotherRorgeve");
+  EXPECT_EQ(app->tabs()[10].caption, "Eve ( 0 )");
+  // The lists were filled again, without a second pair per row in the path index.
+  EXPECT_EQ(app->tabs()[8].list->size(), 2u);
+  EXPECT_EQ(app->pathIndex().size(), 6u);
+}
+
+TEST_F(Core, AnIndividualStopEndsThatOperationAlone) {
+  prepareStore();
+  auto app = start();
+  app->flags().RetrieveRunning = true;
+  app->flags().SendRunning = true;
+  app->stopOperation(Operation::Retrieve);
+  EXPECT_EQ(workers.stopped, std::vector<Operation>{Operation::Retrieve});
+  EXPECT_FALSE(app->flags().RetrieveRunning);
+  EXPECT_TRUE(app->flags().SendRunning);
+  EXPECT_EQ(app->log().statusText(), "Fin du processus pour la r\xE9""ception");
+  EXPECT_EQ(logMessages(app->log()).back(), "Le thread de r\xE9""ception a \xE9t\xE9 stopp\xE9 par l'utilisateur !");
+  EXPECT_EQ(app->statusProgress().position(), 10);
+}
+
+TEST_F(Core, ARowLeadsToItsStoredMessage) {
+  prepareStore();
+  auto app = start();
+  const ListModel& account = *app->tabs()[8].list;
+  ASSERT_EQ(account.size(), 2u);
+  std::vector<std::string> paths{app->basePathOfRow(account, 0), app->basePathOfRow(account, 1)};
+  std::sort(paths.begin(), paths.end());
+  EXPECT_EQ(paths, (std::vector<std::string>{data("popRexampleRorgbob/a"), data("popRexampleRorgbob/b")}));
+  EXPECT_EQ(app->basePathOfRow(account, 2), "");
+
+  // In the new messages list the date comes after server and user.
+  StoredMessage m;
+  m.containerPath = data("popRexampleRorgbob/n.pvlx");
+  m.identifier = "77";
+  m.dateText = "10/12/2026 09:00:00";
+  m.accountFolder = "popRexampleRorgbob";
+  m.server = "pop.example.org";
+  m.user = "bob";
+  app->registerStoredMessage(m);
+  EXPECT_EQ(app->basePathOfRow(app->tabs().newMessages(), 0), data("popRexampleRorgbob/n"));
 }
 
 TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {

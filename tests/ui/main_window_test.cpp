@@ -11,7 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/activity_log.h"
+#include "core_fixture.h"
+#include "store/message_database.h"
 #include "support/temp_dir.h"
 #include "ui/main_window.h"
 #include "ui/plumeroc_application.h"
@@ -31,13 +32,11 @@ QAction* menuEntry(QMainWindow& window, const QString& text) {
   return nullptr;
 }
 
-struct Fixture {
-  testing::TempDir dir;
-  app::ActivityLog log{dir.path()};
-  config::Configuration config;
-  ui::TForm1 window{{platform::ProgramPaths{dir.path(), "jean", "jean", dir.path() + "jean/"},
-                     config::ConfigFiles{dir.path() + "jean/", "jean", config::ScrambleKeys::defaults()}, log,
-                     config}};
+// The window over a core on an empty data directory (a first start).
+struct Fixture : testing::CoreFixture {
+  Fixture() { start(); }
+  app::ActivityLog& log() { return core->log(); }
+  ui::TForm1& win() { return *window; }
 };
 
 }  // namespace
@@ -68,17 +67,25 @@ class MainWindowTest : public QObject {
     QVERIFY(!late);
   }
 
-  void closingWithoutATrayMinimises() {
+  void closingMinimisesWithoutATrayAndSavesTheDatabase() {
     QVERIFY(!ui::TrayIcon::available());  // the offscreen platform has no tray
-    Fixture f;
-    f.window.show();
-    QVERIFY(f.window.close() == false);
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    f.window->show();
+    platform::removeFile(f.data("database.OVT"));
+    QVERIFY(f.window->close() == false);
     // The window is still there, minimised, so that the user can find it again.
-    QVERIFY(f.window.isVisible());
-    QVERIFY(f.window.isMinimized());
-    QVERIFY(!f.window.inTray());
-    f.window.restoreFromTray();
-    QVERIFY(!f.window.isMinimized());
+    QVERIFY(f.window->isVisible());
+    QVERIFY(f.window->isMinimized());
+    QVERIFY(!f.window->inTray());
+    // Every close writes the message identifiers: the one line read, the four added.
+    store::MessageDatabase saved;
+    QVERIFY(saved.loadFile(f.data("database.OVT")));
+    QCOMPARE(saved.size(), std::size_t{5});
+    QVERIFY(QFile::exists(QString::fromStdString(f.data("filtrage.ovt"))));
+    f.window->restoreFromTray();
+    QVERIFY(!f.window->isMinimized());
   }
 
   void anErrorReachingTheLoopShowsTheReportAndTheProgramGoesOn() {
@@ -100,36 +107,37 @@ class MainWindowTest : public QObject {
 
   void logMenuShowsLoadsAndCleansTheLog() {
     Fixture f;
-    f.log.AjouterLog("premier");
-    f.log.AjouterLog("second");
+    f.log().AjouterLog("premier");
+    f.log().AjouterLog("second");
     // Newest first, the last one also in the status bar.
-    QVERIFY(f.window.logList()->item(0)->text().endsWith(" ----> second"));
-    QVERIFY(f.window.logList()->item(1)->text().endsWith(" ----> premier"));
-    QCOMPARE(f.window.statusLabel()->text(), "second");
+    QVERIFY(f.win().logList()->item(0)->text().endsWith(" ----> second"));
+    QVERIFY(f.win().logList()->item(1)->text().endsWith(" ----> premier"));
+    QCOMPARE(f.win().statusLabel()->text(), "second");
 
-    QAction* viewTotal = menuEntry(f.window, "Voir le LOG TOTAL du logiciel ");
+    QAction* viewTotal = menuEntry(f.win(), "Voir le LOG TOTAL du logiciel ");
     QVERIFY(viewTotal);
-    viewTotal->trigger();  // no LOG.OVT yet: nothing happens
-    QVERIFY(!f.window.attention().isVisible());
+    platform::removeFile(f.dir.file("LOG.OVT"));  // made at start-up, gone since
+    viewTotal->trigger();  // no LOG.OVT: nothing happens
+    QVERIFY(!f.win().attention().isVisible());
 
     testing::writeBytes(f.dir.file("LOG.OVT"), "ligne \xE9t\xE9\r\nautre\r\n");
     viewTotal->trigger();
-    QVERIFY(f.window.attention().isVisible());
-    QCOMPARE(f.window.attention().list()->count(), 2);
-    QCOMPARE(f.window.attention().list()->item(0)->text(), QString::fromUtf8("ligne été"));
+    QVERIFY(f.win().attention().isVisible());
+    QCOMPARE(f.win().attention().list()->count(), 2);
+    QCOMPARE(f.win().attention().list()->item(0)->text(), QString::fromUtf8("ligne été"));
 
     testing::SeenBox box;
     testing::recordNextBox(box);
-    menuEntry(f.window, "Nettoyer le log")->trigger();
+    menuEntry(f.win(), "Nettoyer le log")->trigger();
     QCOMPARE(box.text, QString::fromUtf8("Log supprimé"));
-    QCOMPARE(f.window.attention().list()->count(), 0);
+    QCOMPARE(f.win().attention().list()->count(), 0);
     QVERIFY(!QFile::exists(QString::fromStdString(f.dir.file("LOG.OVT"))));
   }
 
   void popupAnnouncesScrollsAndCloses() {
     Fixture f;
-    f.config.settings.notifPopup = true;
-    f.config.settings.pres1 = true;
+    f.core->configuration().settings.notifPopup = true;
+    f.core->configuration().settings.pres1 = true;
     const struct {
       ui::NewMailFacts facts;
       const char* line;
@@ -142,10 +150,10 @@ class MainWindowTest : public QObject {
          " , avec les sujets : Salut ,les messages des serveurs suivants ont été filtrés : pop.exemple.fr"},
     };
     for (const auto& c : cases) {
-      f.window.announceNewMail(c.facts);
-      QCOMPARE(f.window.popup().scrollingLine(), QString::fromUtf8(c.line));
+      f.win().announceNewMail(c.facts);
+      QCOMPARE(f.win().popup().scrollingLine(), QString::fromUtf8(c.line));
     }
-    ui::PopupWindow& popup = f.window.popup();
+    ui::PopupWindow& popup = f.win().popup();
     QVERIFY(popup.isVisible());
     QVERIFY(popup.sliding());
     QCOMPARE(popup.findChild<QLabel*>("popupText")->text(), "Vous avez 1 nouveau(x) message(s)");
@@ -157,20 +165,20 @@ class MainWindowTest : public QObject {
     QTest::mouseClick(popup.findChild<QLabel*>("popupClose"), Qt::LeftButton);
     QVERIFY(!popup.isVisible());
     QCOMPARE(popup.x(), ui::PopupWindow::kRestX);
-    QVERIFY(f.window.isVisible());
+    QVERIFY(f.win().isVisible());
   }
 
   void bannerRunsAlongTheTopAndClosesOnClick() {
     Fixture f;
-    f.config.settings.notifBandeau = true;
-    f.window.announceNewMail({3, "Anne", "Salut", ""});
-    ui::BannerWindow& banner = f.window.banner();
+    f.core->configuration().settings.notifBandeau = true;
+    f.win().announceNewMail({3, "Anne", "Salut", ""});
+    ui::BannerWindow& banner = f.win().banner();
     QVERIFY(banner.isVisible());
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(banner.geometry(), QRect(10, 8, screen.width() - 20, 25));
     QTest::mouseClick(&banner, Qt::LeftButton);
     QVERIFY(!banner.isVisible());
-    QVERIFY(f.window.isVisible());
+    QVERIFY(f.win().isVisible());
   }
 
   void welcomeWindowClosesOnlyThroughItsButton() {

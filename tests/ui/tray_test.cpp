@@ -3,8 +3,7 @@
 #include <QMenu>
 #include <QtTest>
 
-#include "app/activity_log.h"
-#include "support/temp_dir.h"
+#include "core_fixture.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 
@@ -18,12 +17,9 @@ class TrayTest : public QObject {
     QCOMPARE(QGuiApplication::platformName(), "xcb");
     // trayer may still be starting.
     QTRY_VERIFY_WITH_TIMEOUT(ui::TrayIcon::available(), 20000);
-    testing::TempDir dir;
-    app::ActivityLog log(dir.path());
-    config::Configuration config;
-    ui::TForm1 window({platform::ProgramPaths{dir.path(), "jean", "jean", dir.path() + "jean/"},
-                       config::ConfigFiles{dir.path() + "jean/", "jean", config::ScrambleKeys::defaults()}, log,
-                       config});
+    testing::CoreFixture f;
+    f.start();
+    ui::TForm1& window = *f.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -1,15 +1,13 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
-// of $PLUMEROC_HOME), then shows in turn the main window, the settings window on its account
-// page, the new-mail pop-up and the reading window on the stored message named by
-// $PLUMEROC_SCREENSHOT_MESSAGE with the compose window answering it, and saves each as it
-// appears on the screen.
+// of $PLUMEROC_HOME), then shows in turn the main window on an account tab and on the server
+// listing, the settings window on its account page, the new-mail pop-up and the reading window
+// on the stored message named by $PLUMEROC_SCREENSHOT_MESSAGE, and saves each as it appears on
+// the screen.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -18,16 +16,10 @@
 #include <string>
 
 #include "app/application.h"
-#include "config/scramble.h"
-#include "platform/program_paths.h"
-#include "reading/reading_opener.h"
 #include "store/component_files.h"
 #include "text/cp1252.h"
-#include "compose/outbox_writer.h"
-#include "ui/compose_window.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
-#include "ui/qt_main_thread.h"
 #include "ui/reading_window.h"
 #include "ui/settings_window.h"
 
@@ -71,74 +63,22 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
   timer->start();
 }
 
-// The boxes the application core would show; none is expected here.
-class SilentUi final : public plumeroc::app::UiCallbacks {
- public:
-  plumeroc::app::Answer ask(std::string_view, std::string_view, plumeroc::app::MessageIcon,
-                            plumeroc::app::MessageButtons) override {
-    return plumeroc::app::Answer::No;
-  }
-  void inform(std::string_view, std::string_view text, plumeroc::app::MessageIcon) override {
-    std::fprintf(stderr, "plumeroc-screenshots: %s\n", plumeroc::text::cp1252ToUtf8(text).c_str());
-  }
-};
-
-// The reply to the message of the reading window, with a line typed above the quoted message.
-void composeWindow(plumeroc::ui::TForm14& reading) {
-  reading.session().reply(false);
-  auto* wait = new QTimer;
-  wait->setInterval(50);
-  QObject::connect(wait, &QTimer::timeout, [wait, &reading] {
-    plumeroc::ui::TForm10* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<plumeroc::ui::TForm10*>(w); f && f->isVisible()) form = f;
-    if (!form) return;
-    wait->stop();
-    wait->deleteLater();
-    form->move(60, 40);
-    form->resize(860, 640);
-    QTextCursor cursor = form->visualEditor()->textCursor();
-    cursor.movePosition(QTextCursor::Start);
-    cursor.insertHtml(QString::fromUtf8("<p>Bonjour Claire,<br>C'est not\u00e9, je serai l\u00e0 jeudi.<br>Anne</p><br>"));
-    if (const char* attachment = std::getenv("PLUMEROC_SCREENSHOT_ATTACHMENT"))
-      form->ajouterpiece(plumeroc::text::utf8ToCp1252(attachment));
-    grabWhenSettled([form] { return form->frameGeometry(); }, "compose-window.png", [form, &reading] {
-      form->closeWithoutAsking();
-      reading.close();
-      QApplication::exit(failures);
-    });
-  });
-  wait->start();
-}
-
-void readingWindow() {
+void readingWindow(plumeroc::ui::TForm1& window) {
   const char* message = std::getenv("PLUMEROC_SCREENSHOT_MESSAGE");
   if (!message || !*message) {
     QApplication::exit(failures);
     return;
   }
-  // The application core and the reading services live until the end of the program.
-  static plumeroc::ui::QtMainThread mainThread;
-  static SilentUi silent;
-  const plumeroc::platform::ProgramPaths paths = plumeroc::platform::currentProgramPaths();
-  static plumeroc::app::Application core(paths, plumeroc::config::ScrambleKeys::forProgramDirectory(paths.programDir),
-                                         mainThread, silent);
-  core.create();
-  core.show();
-  static plumeroc::ui::ComposeServices composeServices{core, {}, {}, {}};
-  static plumeroc::ui::ComposeWindows composeWindows(composeServices);
-  static plumeroc::compose::OutboxWriter outbox;
-  static plumeroc::reading::ReadingServices services{core, silent, &composeWindows, nullptr, &outbox, {}, {}};
-  const std::string base = plumeroc::store::basePathOf(plumeroc::text::utf8ToCp1252(message));
-  if (plumeroc::reading::openStoredMessage(services, base, plumeroc::ui::readingWindowFactory()) !=
-      plumeroc::reading::OpenOutcome::Opened) {
+  // As the lists open a row.
+  window.messageWindows.openStored(plumeroc::store::basePathOf(plumeroc::text::utf8ToCp1252(message)));
+  plumeroc::ui::TForm14* form = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* f = dynamic_cast<plumeroc::ui::TForm14*>(w); f && f->isVisible()) form = f;
+  if (!form) {
     std::fputs("plumeroc-screenshots: the message did not open\n", stderr);
     QApplication::exit(++failures);
     return;
   }
-  plumeroc::ui::TForm14* form = nullptr;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<plumeroc::ui::TForm14*>(w); f && f->isVisible()) form = f;
   form->move(40, 30);
   form->resize(820, 660);
   // Once the attachments are listed and the page has asked for its remote image.
@@ -148,9 +88,36 @@ void readingWindow() {
     if (!form->session().extractionFinished() || !form->remoteBarShown()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] { composeWindow(*form); });
+    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] {
+      form->close();
+      QApplication::exit(failures);
+    });
   });
   wait->start();
+}
+
+void showTab(plumeroc::ui::TForm1& window, plumeroc::app::TabKind kind) {
+  const auto& tabs = window.core().tabs();
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i].kind == kind) {
+      window.tabs()->setCurrentIndex(static_cast<int>(i));
+      return;
+    }
+}
+
+// The server listing as a check of the two accounts leaves it (the check itself needs servers).
+void serverListing(plumeroc::ui::TForm1& window) {
+  using plumeroc::app::ListRow;
+  window.core().tabs().serverListing().assign({
+      ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "Devis n\xB0 2026-114 : menuiserie", "Atelier Bois <contact@bois.fr>",
+                      "10/12/2026 08:12:40", "1", "48213", "3"}},
+      ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "URGENT : r\xE9union d\xE9plac\xE9""e \xE0 14 h",
+                      "Paul Durand <paul@exemple.fr>", "10/12/2026 09:30:02", "2", "5120", "1"}},
+      ListRow{"", 4, {"pop.exemple.fr", "anne.martin", "Photos de l'\xE9t\xE9", "Marie <marie@exemple.fr>",
+                      "10/12/2026 10:05:51", "3", "2483917", "5"}},
+  });
+  window.statusTick();
+  showTab(window, plumeroc::app::TabKind::ServerListing);
 }
 
 void popup(plumeroc::ui::TForm1& window) {
@@ -163,11 +130,11 @@ void popup(plumeroc::ui::TForm1& window) {
   // Once it has slid all the way in.
   auto* wait = new QTimer;
   wait->setInterval(50);
-  QObject::connect(wait, &QTimer::timeout, [wait, &pop] {
+  QObject::connect(wait, &QTimer::timeout, [wait, &pop, &window] {
     if (pop.sliding()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [] { readingWindow(); });
+    grabWhenSettled([&pop] { return pop.frameGeometry(); }, "popup.png", [&window] { readingWindow(window); });
   });
   wait->start();
 }
@@ -202,10 +169,15 @@ int main(int argc, char** argv) {
   int programArgc = 1;
   return plumeroc::ui::runPlumeroc(programArgc, argv, [](plumeroc::ui::TForm1& window) {
     window.move(20, 20);
+    window.resize(1100, 680);
     window.showNormal();
     window.raise();
     window.activateWindow();
-    grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window.png",
-                    [&window] { QTimer::singleShot(0, &window, [&window] { settingsPage(window); }); });
+    showTab(window, plumeroc::app::TabKind::Pop3Account);
+    grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window-account.png", [&window] {
+      serverListing(window);
+      grabWhenSettled([&window] { return window.frameGeometry(); }, "main-window-listing.png",
+                      [&window] { QTimer::singleShot(0, &window, [&window] { settingsPage(window); }); });
+    });
   });
 }

@@ -1,0 +1,245 @@
+// The main window's menus, its two tool-bar layouts and its status bar.
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include "app/log_texts.h"
+#include "ui/list_images.h"
+#include "ui/main_window.h"
+#include "ui/message_box.h"
+#include "ui/qt_text.h"
+#include "ui/ui_texts.h"
+
+namespace plumeroc::ui {
+namespace {
+
+QAction* addEntry(QMenu* menu, std::string_view caption, QObject* context, std::function<void()> run) {
+  QAction* action = menu->addAction(qs(caption));
+  QObject::connect(action, &QAction::triggered, context, [run = std::move(run)] { run(); });
+  return action;
+}
+
+}  // namespace
+
+void TForm1::checkNow() {
+  if (auto* ops = core_.serverOperations()) ops->check();
+}
+
+void TForm1::retrieveAll() {
+  if (auto* ops = core_.serverOperations()) ops->retrieveAll();
+}
+
+void TForm1::sendNow() {
+  if (auto* ops = core_.serverOperations()) ops->send();
+}
+
+void TForm1::buildMenus() {
+  QMenu* file = menuBar()->addMenu(qs(texts::kMenuFile));
+  addEntry(file, texts::kMenuConfiguration, this, [this] { openSettings(); });
+  addEntry(file, texts::kMenuOpenFile, this, [this] {
+    const QString chosen = QFileDialog::getOpenFileName(this, qs(texts::kOpenFileTitle), {}, qs(texts::kOpenFileFilter));
+    if (chosen.isEmpty()) return;
+    app::OutsideRequest request;
+    request.kind = app::OutsideRequest::Kind::OpenMessage;
+    request.path = cp(chosen);
+    route(request);
+  });
+  file->addSeparator();
+  QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] { hideToTray(); });
+  reduce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+  blockAction_ = addEntry(file, texts::kMenuBlockCheck, this, [this] { setAutomaticCheckBlocked(!checkBlocked_); });
+  file->addSeparator();
+  addEntry(file, texts::kMenuQuit, this, [this] { quitProgram(); });
+
+  QMenu* messages = menuBar()->addMenu(qs(texts::kMenuMessages));
+  messages->setObjectName("messagesMenu");
+  QAction* check = addEntry(messages, texts::kMenuCheck, this, [this] { checkNow(); });
+  check->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  QAction* retrieve = addEntry(messages, texts::kMenuRetrieveAll, this, [this] { retrieveAll(); });
+  retrieve->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  QAction* send = addEntry(messages, texts::kMenuSend, this, [this] { sendNow(); });
+  send->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  serverActions_ = {check, retrieve, send};
+  messages->addSeparator();
+  const std::array<std::pair<std::string_view, app::Operation>, 4> stops = {{
+      {texts::kMenuStopCheck, app::Operation::Check},
+      {texts::kMenuStopRetrieve, app::Operation::Retrieve},
+      {texts::kMenuStopSend, app::Operation::Send},
+      {texts::kMenuStopDelete, app::Operation::Delete},
+  }};
+  for (std::size_t i = 0; i < stops.size(); ++i) {
+    const app::Operation op = stops[i].second;
+    operationStops_[i] = addEntry(messages, stops[i].first, this, [this, op] {
+      core_.stopOperation(op);
+      refreshActivity();
+    });
+  }
+
+  QMenu* view = menuBar()->addMenu(qs(texts::kMenuView));
+  auto* views = new QActionGroup(this);
+  const std::array<std::pair<std::string_view, app::TabView>, 4> choices = {{
+      {texts::kViewAll, app::TabView::All},
+      {texts::kViewAccounts, app::TabView::AccountsOnly},
+      {texts::kViewFolders, app::TabView::FoldersOnly},
+      {texts::kViewGeneral, app::TabView::GeneralOnly},
+  }};
+  for (const auto& [caption, choice] : choices) {
+    QAction* action = addEntry(view, caption, this, [this, v = choice] { core_.setTabView(v); });
+    action->setCheckable(true);
+    views->addAction(action);
+    viewActions_.push_back(action);
+  }
+
+  QMenu* log = menuBar()->addMenu(qs(texts::kMenuLog));
+  addEntry(log, texts::kLogRead, this, [this] { showAttention(); });
+  addEntry(log, texts::kLogViewTotal, this, [this] {
+    if (core_.log().loadLogFile()) showAttention();
+  });
+  log->addAction(qs(texts::kLogReportTotal));  // kept in its place; it has never done anything
+  addEntry(log, texts::kLogClean, this, [this] {
+    core_.log().cleanLog();
+    inform(this, texts::kProgramName, app::texts::kLogDeleted, QMessageBox::Information);
+  });
+}
+
+void TForm1::buildToolBars() {
+  QAction* check = new QAction(toolIcon(ToolImage::Check), qs(texts::kToolCheck), this);
+  connect(check, &QAction::triggered, this, [this] { checkNow(); });
+  QAction* send = new QAction(toolIcon(ToolImage::Send), qs(texts::kToolSend), this);
+  connect(send, &QAction::triggered, this, [this] { sendNow(); });
+  QAction* stop = new QAction(toolIcon(ToolImage::Stop), qs(texts::kToolStop), this);
+  stop->setToolTip(qs(texts::kToolStopHint));
+  connect(stop, &QAction::triggered, this, [this] {
+    core_.stopAllOperations();
+    refreshActivity();
+  });
+  QAction* configure = new QAction(toolIcon(ToolImage::Configuration), qs(texts::kToolConfiguration), this);
+  connect(configure, &QAction::triggered, this, [this] { openSettings(); });
+  serverActions_.push_back(check);
+  serverActions_.push_back(send);
+  stopActions_.push_back(stop);
+
+  // Each layout has its own retrieval button, with its own menu of accounts.
+  const auto makeBar = [&](const char* name, bool withText, QMenu*& retrieveMenu) {
+    QToolBar* bar = addToolBar(withText ? qs(texts::kToolConfiguration) : QString());
+    bar->setObjectName(name);
+    bar->setMovable(false);
+    bar->setFloatable(false);
+    bar->setContextMenuPolicy(Qt::PreventContextMenu);
+    bar->setToolButtonStyle(withText ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    bar->toggleViewAction()->setVisible(false);
+    bar->addAction(check);
+    auto* retrieve = new QToolButton(bar);
+    retrieve->setObjectName("MENURETRIEVE");
+    QAction* retrieveAction = new QAction(toolIcon(ToolImage::Retrieve), qs(texts::kToolRetrieve), retrieve);
+    connect(retrieveAction, &QAction::triggered, this, [this] { retrieveAll(); });
+    retrieve->setDefaultAction(retrieveAction);
+    retrieve->setToolButtonStyle(bar->toolButtonStyle());
+    retrieveMenu = new QMenu(retrieve);
+    retrieve->setMenu(retrieveMenu);
+    retrieve->setPopupMode(QToolButton::MenuButtonPopup);
+    bar->addWidget(retrieve);
+    serverActions_.push_back(retrieveAction);
+    bar->addAction(send);
+    bar->addAction(stop);
+    bar->addSeparator();
+    bar->addAction(configure);
+    return bar;
+  };
+  toolBarText_ = makeBar("ToolBar1", true, retrieveMenuText_);
+  // The folder selector of the layout with text.
+  toolBarText_->addSeparator();
+  folderSelector_ = new QComboBox(toolBarText_);
+  folderSelector_->setObjectName("folderSelector");
+  folderSelector_->setMinimumContentsLength(24);
+  folderSelector_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  toolBarText_->addWidget(folderSelector_);
+  connect(folderSelector_, &QComboBox::activated, this, [this](int item) {
+    const int tab = folderSelector_->itemData(item).toInt();
+    if (tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);
+  });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { refreshFolderSelector(); });
+  toolBarIcons_ = makeBar("ToolBar2", false, retrieveMenuIcons_);
+}
+
+void TForm1::buildStatusBar() {
+  status_ = new QLabel(this);
+  status_->setObjectName("statusText");
+  logon_ = new QLabel(qs(core_.paths().logon), this);
+  logon_->setObjectName("logonName");
+  progress_ = new QProgressBar(this);
+  progress_->setObjectName("statusProgress");
+  progress_->setRange(0, 10);
+  progress_->setValue(0);
+  progress_->setMaximumWidth(240);
+  statusBar()->addWidget(status_, 1);
+  statusBar()->addWidget(logon_);
+  statusBar()->addPermanentWidget(progress_);
+  for (QWidget* w : {static_cast<QWidget*>(status_), static_cast<QWidget*>(logon_), static_cast<QWidget*>(progress_)})
+    w->installEventFilter(this);
+}
+
+void TForm1::rebuildRetrievalMenus() {
+  const auto fill = [this](QMenu* menu, std::string_view allAccounts, std::string_view prefix) {
+    menu->clear();
+    QAction* all = menu->addAction(qs(allAccounts));
+    connect(all, &QAction::triggered, this, [this] { retrieveAll(); });
+    all->setEnabled(core_.serverOperations() != nullptr);
+    menu->addSeparator();
+    for (const app::MenuEntry& entry : core_.retrievalMenus()) {
+      // "MNU_RETR" + i belongs to the layout with text, "MNU_RET" + i to the other.
+      const std::string_view rest = std::string_view(entry.name).substr(std::min(entry.name.size(), prefix.size()));
+      if (!entry.name.starts_with(prefix) || rest.empty() || rest.front() < '0' || rest.front() > '9') continue;
+      QAction* action = menu->addAction(qs(entry.caption));
+      action->setObjectName(qs(entry.name));
+      action->setEnabled(core_.serverOperations() != nullptr);
+      connect(action, &QAction::triggered, this, [this, account = entry.target] {
+        if (auto* ops = core_.serverOperations()) ops->retrieveAccount(account);
+      });
+    }
+  };
+  fill(retrieveMenuText_, texts::kRetrieveAllAccounts, "MNU_RETR");
+  fill(retrieveMenuIcons_, texts::kRetrieveAllAccountsPlain, "MNU_RET");
+}
+
+void TForm1::applyLayout() {
+  const config::Settings& s = core_.configuration().settings;
+  toolBarText_->setVisible(s.barre);
+  toolBarIcons_->setVisible(!s.barre);
+  // With text the tabs stay on one row and scroll; without, every tab shows, its caption
+  // shortened if need be (a tab bar does not wrap onto several rows here).
+  tabs_->setUsesScrollButtons(s.barre);
+  tabs_->tabBar()->setElideMode(s.barre ? Qt::ElideNone : Qt::ElideRight);
+  tabs_->tabBar()->setExpanding(false);
+  tree_->setVisible(s.listview);
+  const auto view = static_cast<std::size_t>(core_.viewState().view);
+  if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
+}
+
+void TForm1::connectionTick() {
+  refreshActivity();
+  if (auto* ops = core_.serverOperations()) ops->onConnectionTimer();
+}
+
+void TForm1::refreshActivity() {
+  const app::OperationFlags& f = core_.flags();
+  for (QAction* stop : stopActions_) stop->setEnabled(f.any());
+  if (infoStop_) infoStop_->setEnabled(f.any());
+  const std::array<bool, 4> running = {f.CheckRunning, f.RetrieveRunning, f.SendRunning, f.DeleteRunning};
+  for (std::size_t i = 0; i < running.size(); ++i) {
+    operationStops_[i]->setVisible(running[i]);
+    if (activity_[i]) activity_[i]->setChecked(running[i]);
+  }
+  app::ServerOperations* ops = core_.serverOperations();
+  for (QAction* action : serverActions_) action->setEnabled(ops != nullptr);
+  for (QMenu* menu : {retrieveMenuText_, retrieveMenuIcons_})
+    for (QAction* action : menu->actions()) action->setEnabled(ops != nullptr);
+  tray_->setServerCommandsEnabled(ops != nullptr);
+}
+
+}  // namespace plumeroc::ui

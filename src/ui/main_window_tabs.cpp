@@ -1,0 +1,355 @@
+// The tabs of the main window and what they hold, drawn from the core's tab set: one page per
+// tab in the core's order, rebuilt whenever the core builds its tabs again; the folder tree and
+// the folder selector follow them.
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "reading/message_rows.h"
+#include "store/component_files.h"
+#include "ui/list_images.h"
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/ui_texts.h"
+
+namespace plumeroc::ui {
+
+void TForm1::tabsChanged(app::TabSet::ChangeKind kind) {
+  switch (kind) {
+    case app::TabSet::ChangeKind::ListsGoing:
+      // The account and folder lists are about to be destroyed: their views go first.
+      releasePages();
+      return;
+    case app::TabSet::ChangeKind::Rebuilt:
+      releasePages();
+      buildPages();
+      return;
+    case app::TabSet::ChangeKind::Captions:
+      applyCaptions();
+      return;
+    case app::TabSet::ChangeKind::Visibility:
+      applyVisibility();
+      return;
+  }
+}
+
+bool TForm1::pagesMatch() const {
+  const app::TabSet& set = core_.tabs();
+  if (static_cast<std::size_t>(tabs_->count()) != set.size()) return false;
+  for (std::size_t i = 0; i < set.size(); ++i)
+    if (tabs_->widget(static_cast<int>(i))->objectName() != qs(set[i].name)) return false;
+  return true;
+}
+
+void TForm1::releasePages() {
+  if (tabs_->currentWidget()) currentTab_ = cp(tabs_->currentWidget()->objectName());
+  const QSignalBlocker blocker(tabs_);
+  views_.clear();
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+}
+
+void TForm1::buildPages() {
+  const app::TabSet& set = core_.tabs();
+  {
+    const QSignalBlocker blocker(tabs_);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+      const app::Tab& t = set[i];
+      QWidget* page = makePage(t);
+      page->setObjectName(qs(t.name));
+      const int index = tabs_->addTab(page, tabIcon(t.image), qs(t.caption));
+      tabs_->setTabVisible(index, t.visible);
+      if (t.name == currentTab_) tabs_->setCurrentIndex(index);
+    }
+  }
+  rebuildFolderTree();
+  refreshFolderSelector();
+  refreshInformation();
+  refreshActivity();
+}
+
+QWidget* TForm1::makePage(const app::Tab& tab) {
+  // A page holds its list, so that both keep their names (tab "k58i" + F, list "k59i" + F).
+  const auto listPage = [this](app::ListModel& list, ListUse use) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(makeList(list, use, page));
+    return page;
+  };
+  switch (tab.kind) {
+    case app::TabKind::ServerListing:
+      return listPage(*tab.list, ListUse::ServerListing);
+    case app::TabKind::AccountSummary:
+    case app::TabKind::Outbox:
+    case app::TabKind::Spam:
+      return listPage(*tab.list, ListUse::Plain);
+    case app::TabKind::NewMessages:
+    case app::TabKind::Favourites:
+    case app::TabKind::Pop3Account:
+    case app::TabKind::UserFolder:
+      return listPage(*tab.list, ListUse::Messages);
+    case app::TabKind::ImapAccount:
+      return makeImapPage(tab);
+    case app::TabKind::Information:
+      break;
+  }
+  return makeInformationPage();
+}
+
+MessageListView* TForm1::makeList(app::ListModel& list, ListUse use, QWidget* parent) {
+  auto* view = new MessageListView(list, {}, parent);
+  MessageListView::Actions actions;
+  actions.sort = [this, &list](std::size_t column) { core_.sortList(list, column); };
+  if (use == ListUse::Messages) {
+    actions.open = [this, view] { openRow(*view); };
+    actions.menu = [this, view](QPoint at) { listMenu(*view, at); };
+  } else if (use == ListUse::ServerListing) {
+    actions.deleteKey = [this, view] {
+      const auto rows = view->selectedRows();
+      if (auto* ops = core_.serverOperations(); ops && !rows.empty()) ops->deleteSelected(rows);
+    };
+    actions.menu = [this, view](QPoint at) { listingMenu(*view, at); };
+  }
+  view->setActions(std::move(actions));
+  views_.push_back(view);
+  return view;
+}
+
+QWidget* TForm1::makeImapPage(const app::Tab& tab) {
+  auto* page = new QWidget;
+  auto* folders = new QTreeWidget(page);
+  folders->setObjectName(qs(tab.folder + "treeviewimap"));
+  folders->setHeaderHidden(true);
+  folders->setFixedWidth(190);
+  auto* right = new QVBoxLayout;
+  right->addWidget(new QLabel(qs(texts::kImapStored), page));
+  right->addWidget(makeList(*tab.list, ListUse::Messages, page), 1);
+  auto* serverHead = new QHBoxLayout;
+  serverHead->addWidget(new QLabel(qs(texts::kImapServer), page));
+  auto* folder = new QLabel(qs(texts::kImapNoFolder), page);
+  folder->setObjectName("imapFolder");
+  serverHead->addWidget(folder);
+  serverHead->addStretch(1);
+  right->addLayout(serverHead);
+  right->addWidget(makeList(*tab.serverList, ListUse::Plain, page), 1);
+  auto* layout = new QHBoxLayout(page);
+  layout->addWidget(folders);
+  layout->addLayout(right, 1);
+  return page;
+}
+
+QWidget* TForm1::makeInformationPage() {
+  auto* page = new QWidget;
+  infoHeaders_ = new QLabel(page);
+  infoTabs_ = new QLabel(page);
+  infoSlowdown_ = new QLabel(page);
+  infoOpenMails_ = new QLabel(page);
+  auto* activity = new QGroupBox(page);
+  auto* activityLayout = new QVBoxLayout(activity);
+  const std::array<std::string_view, 4> captions = {texts::kActivityCheck, texts::kActivityRetrieve,
+                                                    texts::kActivitySend, texts::kActivityDelete};
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    auto* box = new QCheckBox(qs(captions[i]), activity);
+    // They show what runs; the user does not tick them.
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setFocusPolicy(Qt::NoFocus);
+    activityLayout->addWidget(box);
+    activity_[i] = box;
+  }
+  auto* stop = new QPushButton(toolIcon(ToolImage::Stop), qs(texts::kToolStop), page);
+  stop->setObjectName("informationStop");
+  stop->setToolTip(qs(texts::kToolStopHint));
+  connect(stop, &QPushButton::clicked, this, [this] {
+    core_.stopAllOperations();
+    refreshActivity();
+  });
+  infoStop_ = stop;
+  auto* layout = new QVBoxLayout(page);
+  for (QLabel* label : {infoHeaders_.data(), infoTabs_.data(), infoSlowdown_.data(), infoOpenMails_.data()})
+    layout->addWidget(label);
+  layout->addWidget(activity);
+  layout->addWidget(stop, 0, Qt::AlignLeft);
+  layout->addStretch(1);
+  return page;
+}
+
+void TForm1::applyCaptions() {
+  if (!pagesMatch()) {
+    releasePages();
+    buildPages();
+    return;
+  }
+  const app::TabSet& set = core_.tabs();
+  for (std::size_t i = 0; i < set.size(); ++i) tabs_->setTabText(static_cast<int>(i), qs(set[i].caption));
+  refreshFolderSelector();
+}
+
+void TForm1::applyVisibility() {
+  if (!pagesMatch()) {
+    releasePages();
+    buildPages();
+    return;
+  }
+  const app::TabSet& set = core_.tabs();
+  for (std::size_t i = 0; i < set.size(); ++i) tabs_->setTabVisible(static_cast<int>(i), set[i].visible);
+  const auto view = static_cast<std::size_t>(core_.viewState().view);
+  if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
+  refreshFolderSelector();
+}
+
+void TForm1::refreshFolderSelector() {
+  if (!folderSelector_) return;
+  const QSignalBlocker blocker(folderSelector_);
+  std::vector<int> shown;
+  for (int i = 0; i < tabs_->count(); ++i)
+    if (tabs_->isTabVisible(i)) shown.push_back(i);
+  bool same = static_cast<std::size_t>(folderSelector_->count()) == shown.size();
+  for (std::size_t k = 0; same && k < shown.size(); ++k)
+    same = folderSelector_->itemData(static_cast<int>(k)).toInt() == shown[k];
+  // Captions change every second: the items are only renamed, so that an open list stays open.
+  if (!same) folderSelector_->clear();
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const int tab = shown[k];
+    if (same)
+      folderSelector_->setItemText(static_cast<int>(k), tabs_->tabText(tab));
+    else
+      folderSelector_->addItem(tabs_->tabIcon(tab), tabs_->tabText(tab), tab);
+    if (tab == tabs_->currentIndex()) folderSelector_->setCurrentIndex(static_cast<int>(k));
+  }
+}
+
+namespace {
+
+void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<app::TreeNode>& nodes) {
+  for (const app::TreeNode& node : nodes) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, qs(node.caption));
+    item->setData(0, Qt::UserRole, node.tab ? static_cast<int>(*node.tab) : -1);
+    addNodes(item, tree, node.children);
+    item->setExpanded(node.expanded || !node.children.empty());
+  }
+}
+
+// The child indices from the roots down to the item, as the core names a node.
+std::vector<std::size_t> nodePath(QTreeWidgetItem* item) {
+  std::vector<std::size_t> path;
+  for (; item; item = item->parent()) {
+    const int index = item->parent() ? item->parent()->indexOfChild(item) : item->treeWidget()->indexOfTopLevelItem(item);
+    path.insert(path.begin(), static_cast<std::size_t>(index));
+  }
+  return path;
+}
+
+}  // namespace
+
+void TForm1::rebuildFolderTree() {
+  tree_->clear();
+  addNodes(nullptr, tree_, core_.folderTree());
+}
+
+void TForm1::connectFolderTree() {
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+    const int tab = item->data(0, Qt::UserRole).toInt();
+    if (tab >= 0 && tab < tabs_->count() && tabs_->isTabVisible(tab)) tabs_->setCurrentIndex(tab);
+  });
+  connect(tree_, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+    QTreeWidgetItem* item = tree_->itemAt(at);
+    QMenu menu;
+    QAction* hide = menu.addAction(qs(texts::kTreeHide));
+    hide->setEnabled(item != nullptr);
+    QAction* all = menu.addAction(qs(texts::kTreeShowAll));
+    QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at));
+    if (chosen == hide && item) {
+      core_.hideTreeNode(nodePath(item));
+      rebuildFolderTree();
+    } else if (chosen == all) {
+      core_.showAllTreeNodes();
+      rebuildFolderTree();
+    }
+  });
+}
+
+void TForm1::refreshInformation() {
+  if (!infoHeaders_) return;
+  const app::InformationTexts& info = core_.information();
+  infoHeaders_->setText(qs(info.headers));
+  infoTabs_->setText(qs(info.tabs));
+  infoSlowdown_->setText(qs(info.slowdown));
+  infoOpenMails_->setText(qs(info.openMails));
+}
+
+MessageListView* TForm1::listView(const app::ListModel& list) const {
+  for (MessageListView* view : views_)
+    if (view->listModel().list() == &list) return view;
+  return nullptr;
+}
+
+void TForm1::openRow(MessageListView& view) {
+  const auto rows = view.selectedRows();
+  app::ListModel* list = view.listModel().list();
+  if (rows.empty() || !list) return;
+  core_.log().AjouterLog(texts::kReadingMessage);
+  std::vector<std::string> bases;
+  for (std::size_t row : rows) bases.push_back(core_.basePathOfRow(*list, row));
+  // Every selected row is marked read; the first one opens.
+  for (const std::string& base : bases)
+    if (!base.empty()) reading::markMessageRead(core_, base + std::string(store::kContainerExtension));
+  if (bases.front().empty()) return;
+  if (messageWindows.openStored)
+    messageWindows.openStored(bases.front());
+  else
+    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + bases.front() + std::string(store::kContainerExtension));
+}
+
+void TForm1::listMenu(MessageListView& view, QPoint at) {
+  app::ListModel* list = view.listModel().list();
+  if (!list) return;
+  const auto rows = view.selectedRows();
+  QMenu menu;
+  QAction* open = menu.addAction(qs(texts::kListOpen));
+  open->setEnabled(!rows.empty());
+  connect(open, &QAction::triggered, this, [this, &view] { openRow(view); });
+  QMenu* transfer = menu.addMenu(qs(texts::kListTransfer));
+  transfer->setObjectName("transferMenu");
+  for (const app::MenuEntry& entry : core_.transferMenus()) {
+    QAction* action = transfer->addAction(qs(entry.caption));
+    action->setObjectName(qs(entry.name));
+    connect(action, &QAction::triggered, this, [this, list, rows, target = entry.target] {
+      if (messageWindows.transfer) messageWindows.transfer(target, *list, rows);
+    });
+  }
+  // Never from the new messages; the other lists once a row is chosen and moving exists.
+  transfer->setEnabled(list != &core_.tabs().newMessages() && !rows.empty() && messageWindows.transfer &&
+                       !core_.transferMenus().empty());
+  menu.exec(at);
+}
+
+void TForm1::listingMenu(MessageListView& view, QPoint at) {
+  const auto rows = view.selectedRows();
+  app::ServerOperations* ops = core_.serverOperations();
+  QMenu menu;
+  QAction* remove = menu.addAction(qs(texts::kListingDelete));
+  remove->setEnabled(ops && !rows.empty());
+  QAction* selected = menu.addAction(qs(texts::kListingRetrieveSelected));
+  selected->setEnabled(ops && !rows.empty());
+  QAction* all = menu.addAction(qs(texts::kListingRetrieveAll));
+  all->setEnabled(ops && !core_.tabs().serverListing().empty());
+  QAction* chosen = menu.exec(at);
+  if (!ops || !chosen) return;
+  if (chosen == remove)
+    ops->deleteSelected(rows);
+  else if (chosen == selected)
+    ops->retrieveSelected(rows);
+  else if (chosen == all)
+    ops->retrieveAll();
+}
+
+}  // namespace plumeroc::ui

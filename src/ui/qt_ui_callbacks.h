@@ -1,0 +1,27 @@
+#pragma once
+// The core's questions and messages as the program's message boxes, in front of the main window.
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "app/ui_callbacks.h"
+
+namespace plumeroc::ui {
+
+class QtUiCallbacks final : public app::UiCallbacks {
+ public:
+  // The window the boxes stand in front of, and what raises the attention window; set once the
+  // main window exists (before, the boxes have no parent).
+  void setWindow(QWidget* window, std::function<void()> showAttention);
+
+  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
+                  app::MessageButtons buttons) override;
+  void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override;
+  void showAttention() override;
+
+ private:
+  QPointer<QWidget> window_;
+  std::function<void()> showAttention_;
+};
+
+}  // namespace plumeroc::ui

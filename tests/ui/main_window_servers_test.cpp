@@ -1,0 +1,104 @@
+// The main window driving the server operations against the real test servers: the tool
+// button's check fills the server listing and announces the mail, the retrieval fills the
+// account's tab.
+#include <QLabel>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/transfer_operations.h"
+#include "core_fixture.h"
+#include "net/support/test_servers.h"
+#include "ui/plumeroc_application.h"
+#include "ui/qt_text.h"
+
+using namespace plumeroc;
+
+namespace {
+
+class Online final : public platform::Connectivity {
+ public:
+  bool online() override { return true; }
+};
+
+QAction* actionNamed(QWidget& root, const QString& text) {
+  for (QAction* a : root.findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+class MainWindowServersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theToolButtonsCheckAndRetrieve() {
+    const auto& servers = testing::TestServers::get();
+    const auto user = servers.addUser("uichk");
+    servers.seed(user, {"From: Anne <anne@example.org>\nTo: vous@plumeroc.test\nSubject: Premier\n"
+                        "Date: Mon, 4 May 2025 10:00:00 +0200\nX-Priority: 1\n\nBonjour\n",
+                        "From: Paul <paul@example.org>\nTo: vous@plumeroc.test\nSubject: Second\n"
+                        "Date: Tue, 5 May 2025 10:00:00 +0200\n\nBonjour\n"});
+    testing::CoreFixture f;
+    config::Configuration c;
+    c.settings.notifPopup = true;
+    config::Account account;
+    account.server = "localhost";
+    account.port = std::to_string(servers.pop3);
+    account.user = user.name;
+    account.password = user.password;
+    account.nom = "Test";
+    c.accounts = {account};
+    platform::ensureDirectory(f.data());
+    config::saveConfiguration(f.files(), c);
+    f.startAndLoad();
+    ui::TForm1& w = *f.window;
+
+    app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
+    options.connection.caFile = servers.certFile;
+    options.connection.readTimeoutMs = 10000;
+    Online online;
+    auto ops = std::make_unique<app::TransferOperations>(*f.core, f.mainThread, f.callbacks, online, options);
+    f.core->setServerOperations(ops.get());
+    w.watchNewMail(ops->models().newMail);
+    w.connectionTick();
+
+    actionNamed(w, QString::fromUtf8("Vérifier boîtes"))->trigger();
+    QVERIFY(f.core->flags().CheckRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.core->flags().any(), 60000);
+    auto* listing = w.tabs()->widget(0)->findChild<QTableView*>("ListView1");
+    QCOMPARE(listing->model()->rowCount(), 2);
+    QCOMPARE(listing->model()->index(0, 3).data().toString(), "Premier");
+    QCOMPARE(listing->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
+    w.statusTick();
+    QCOMPARE(w.tabs()->tabText(0), "Mail(s) disponible(s) sur les serveurs ( 2 )");
+    // The end of the check announced the mail as the core decided.
+    QVERIFY(w.popup().isVisible());
+    QCOMPARE(w.popup().findChild<QLabel*>("popupText")->text(), "Vous avez 2 nouveau(x) message(s)");
+
+    w.toolBar(false)->findChild<QToolButton*>("MENURETRIEVE")->defaultAction()->trigger();
+    QVERIFY(f.core->flags().RetrieveRunning);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.core->flags().any(), 60000);
+    QCOMPARE(listing->model()->rowCount(), 0);
+    auto* stored = w.tabs()->widget(6)->findChild<QTableView*>();
+    QVERIFY(stored);
+    QCOMPARE(stored->model()->rowCount(), 2);
+    w.statusTick();
+    QCOMPARE(w.tabs()->tabText(6), "Test ( 2 )");
+    QCOMPARE(w.tabs()->tabText(2), "Nouveau(x) message(s) ( 2 )");
+
+    // The window lets go of the operations' state before they end.
+    f.window.reset();
+    f.core->setServerOperations(nullptr);
+    ops.reset();
+  }
+};
+
+int main(int argc, char** argv) {
+  ui::PlumerocApplication application(argc, argv);
+  MainWindowServersTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+#include "main_window_servers_test.moc"
