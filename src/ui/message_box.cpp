@@ -3,6 +3,23 @@
 #include "ui/qt_text.h"
 
 namespace plumeroc::ui {
+
+QMessageBox::Icon boxIcon(app::MessageIcon icon) {
+  switch (icon) {
+    case app::MessageIcon::Information:
+      return QMessageBox::Information;
+    case app::MessageIcon::Warning:
+      return QMessageBox::Warning;
+    case app::MessageIcon::Error:
+      return QMessageBox::Critical;
+    case app::MessageIcon::Question:
+      return QMessageBox::Question;
+    case app::MessageIcon::None:
+      break;
+  }
+  return QMessageBox::NoIcon;
+}
+
 namespace {
 
 int showBox(QWidget* parent, std::string_view caption, std::string_view text, QMessageBox::Icon icon,

@@ -3,25 +3,6 @@
 #include "ui/message_box.h"
 
 namespace plumeroc::ui {
-namespace {
-
-QMessageBox::Icon boxIcon(app::MessageIcon icon) {
-  switch (icon) {
-    case app::MessageIcon::Information:
-      return QMessageBox::Information;
-    case app::MessageIcon::Warning:
-      return QMessageBox::Warning;
-    case app::MessageIcon::Error:
-      return QMessageBox::Critical;
-    case app::MessageIcon::Question:
-      return QMessageBox::Question;
-    case app::MessageIcon::None:
-      break;
-  }
-  return QMessageBox::NoIcon;
-}
-
-}  // namespace
 
 void QtUiCallbacks::setWindow(QWidget* window, std::function<void()> showAttention) {
   window_ = window;

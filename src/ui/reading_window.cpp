@@ -41,22 +41,6 @@ DesktopOpener& desktopOpener() {
   return opener;
 }
 
-QMessageBox::Icon boxIcon(app::MessageIcon icon) {
-  switch (icon) {
-    case app::MessageIcon::Information:
-      return QMessageBox::Information;
-    case app::MessageIcon::Warning:
-      return QMessageBox::Warning;
-    case app::MessageIcon::Error:
-      return QMessageBox::Critical;
-    case app::MessageIcon::Question:
-      return QMessageBox::Question;
-    case app::MessageIcon::None:
-      break;
-  }
-  return QMessageBox::NoIcon;
-}
-
 
 bool isWebLink(const QUrl& url) {
   const QString s = url.scheme();

@@ -27,7 +27,7 @@ using app::testing::ScriptedUi;
 
 inline constexpr std::string_view kAccountFolder = "popRexampleRorgbob";
 
-struct StoredSpec {
+struct StoredSample {
   std::string identifier = "4711";
   std::string from = "Alice Martin <alice@example.org>";
   std::string to = "bob@example.org";
@@ -38,7 +38,7 @@ struct StoredSpec {
   std::vector<store::Attachment> attachments;
 };
 
-inline std::string containerOf(const StoredSpec& m) {
+inline std::string containerOf(const StoredSample& m) {
   store::ContainerImage image;
   image.info = m.identifier + "\r\n0\r\n00\r\n";
   image.pack = m.attachments.empty() ? std::string(store::kEmptyPack) : *store::buildPack(m.attachments);
@@ -109,9 +109,9 @@ class ReadingStore {
   std::string base(std::string_view name) const { return data(kAccountFolder) + "/" + std::string(name); }
 
   // Writes the container; call before start() so that the lists show it.
-  std::string store(std::string_view name, const StoredSpec& spec) {
+  std::string store(std::string_view name, const StoredSample& sample) {
     const std::string b = base(name);
-    plumeroc::testing::writeBytes(b + ".pvlx", containerOf(spec));
+    plumeroc::testing::writeBytes(b + ".pvlx", containerOf(sample));
     return b;
   }
 

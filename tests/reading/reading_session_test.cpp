@@ -60,10 +60,10 @@ class Reading : public ::testing::Test {
 };
 
 TEST_F(Reading, OpensAMessageWithItsAttachmentsAndCleansUpAtClose) {
-  StoredSpec spec;
-  spec.body = "<html><body><img src=\"cid:logo@x\"><p>Texte</p></body></html>";
-  spec.attachments = {{"notes.txt", std::string(1500, 'n')}, {"logo.png", "PNG"}};
-  const std::string b = store.store("m", spec);
+  StoredSample sample;
+  sample.body = "<html><body><img src=\"cid:logo@x\"><p>Texte</p></body></html>";
+  sample.attachments = {{"notes.txt", std::string(1500, 'n')}, {"logo.png", "PNG"}};
+  const std::string b = store.store("m", sample);
   start();
 
   FakeReader& r = openLoaded(b);
@@ -100,9 +100,9 @@ TEST_F(Reading, OpensAMessageWithItsAttachmentsAndCleansUpAtClose) {
 }
 
 TEST_F(Reading, AMessageWithoutAttachmentsKeepsItsBodyAndList) {
-  StoredSpec spec;
-  spec.body = "<img src=\"cid:a\">";
-  const std::string b = store.store("m", spec);
+  StoredSample sample;
+  sample.body = "<img src=\"cid:a\">";
+  const std::string b = store.store("m", sample);
   start();
   FakeReader& r = openLoaded(b);
   EXPECT_TRUE(r.session().attachments().empty());
@@ -147,9 +147,9 @@ TEST_F(Reading, AProtectedMessageAsksForItsPassword) {
       {{PasswordChoice::JustRead, "secret"}, true, false, false},
       {{PasswordChoice::ReadAndRemember, "secret"}, true, true, false},
   };
-  StoredSpec spec;
-  spec.password = "secret";
-  const std::string b = store.store("m", spec);
+  StoredSample sample;
+  sample.password = "secret";
+  const std::string b = store.store("m", sample);
   start();
   const std::string kif = store.data("password.kif");
   for (const auto& c : cases) {

@@ -22,7 +22,7 @@
 
 using namespace plumeroc;
 using reading::testing::ReadingStore;
-using reading::testing::StoredSpec;
+using reading::testing::StoredSample;
 
 namespace {
 
@@ -108,14 +108,14 @@ class ReadingWindowTest : public QObject {
  private slots:
   void showsTheMessageAndItsAttachmentsThenCleansUp() {
     Opened o(true);
-    StoredSpec spec;
+    StoredSample sample;
     // No declaration and bytes that are not UTF-8: the view reads them as cp1252.
     // The page's own scripts never run.
-    spec.body =
+    sample.body =
         "<html><body><p id=\"texte\">Caf\xE9 cr\xE8me</p><img id=\"logo\" src=\"cid:logo@x\">"
         "<script>document.getElementById('texte').textContent = 'script';</script></body></html>";
-    spec.attachments = {{"logo.png", pngBytes(2)}, {"notes.txt", "ok"}};
-    const std::string b = o.store.store("m", spec);
+    sample.attachments = {{"logo.png", pngBytes(2)}, {"notes.txt", "ok"}};
+    const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     ui::TForm14* w = readingWindow();
     QVERIFY(w);
@@ -145,9 +145,9 @@ class ReadingWindowTest : public QObject {
 
   void aProtectedMessageAsksForItsPassword() {
     Opened o;
-    StoredSpec spec;
-    spec.password = "s\xE9same";
-    const std::string b = o.store.store("m", spec);
+    StoredSample sample;
+    sample.password = "s\xE9same";
+    const std::string b = o.store.store("m", sample);
 
     // Closing the dialog refuses.
     testing::onNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
@@ -174,9 +174,9 @@ class ReadingWindowTest : public QObject {
   void remoteImagesWaitUntilAllowed() {
     Opened o;
     ImageServer server;
-    StoredSpec spec;
-    spec.body = "<p>Publicit\xE9</p><img id=\"distant\" src=\"" + server.url().toStdString() + "\">";
-    const std::string b = o.store.store("m", spec);
+    StoredSample sample;
+    sample.body = "<p>Publicit\xE9</p><img id=\"distant\" src=\"" + server.url().toStdString() + "\">";
+    const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     ui::TForm14* w = readingWindow();
     QVERIFY(w);
@@ -195,9 +195,9 @@ class ReadingWindowTest : public QObject {
 
   void aBodyAboveTwoMegabytesShows() {
     Opened o;
-    StoredSpec spec;
-    spec.body = "<html><body><pre>" + std::string(3 * 1024 * 1024, 'x') + "</pre><p id=\"fin\">fin</p></body></html>";
-    const std::string b = o.store.store("m", spec);
+    StoredSample sample;
+    sample.body = "<html><body><pre>" + std::string(3 * 1024 * 1024, 'x') + "</pre><p id=\"fin\">fin</p></body></html>";
+    const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     ui::TForm14* w = readingWindow();
     QVERIFY(w);
@@ -211,9 +211,9 @@ class ReadingWindowTest : public QObject {
     Opened o;
     std::vector<QUrl> opened;
     ui::setDesktopOpener([&](const QUrl& url) { opened.push_back(url); });
-    StoredSpec spec;
-    spec.body = "<a id=\"lien\" href=\"https://example.org/page\">lien</a>";
-    const std::string b = o.store.store("m", spec);
+    StoredSample sample;
+    sample.body = "<a id=\"lien\" href=\"https://example.org/page\">lien</a>";
+    const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     ui::TForm14* w = readingWindow();
     QVERIFY(w);
