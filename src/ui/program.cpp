@@ -18,10 +18,12 @@
 #include "platform/program_paths.h"
 #include "platform/registry_store.h"
 #include "platform/single_instance.h"
+#include "compose/outbox_writer.h"
 #include "reading/reading_opener.h"
 #include "store/component_files.h"
 #include "text/case.h"
 #include "text/cp1252.h"
+#include "ui/compose_window.h"
 #include "ui/error_box.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
@@ -87,6 +89,23 @@ void connectMessageWindows(TForm1& window, app::Application& core, reading::Read
       }
     }
     reading::openStoredMessage(services, basePath, readingWindowFactory());
+  };
+}
+
+// "mailto:" links and files handed to the program open a compose window, addressed or with the
+// files attached.
+void connectComposeWindows(TForm1& window, ComposeWindows& compose) {
+  window.messageWindows.compose = [&compose](const app::OutsideRequest& request) {
+    TForm10* form = compose.open();
+    if (request.kind == app::OutsideRequest::Kind::WriteTo) {
+      form->setRecipients(request.to);
+      form->setSubject(request.subject);
+      form->setWindowFlag(Qt::WindowStaysOnTopHint);
+    } else {
+      form->setSubject(std::string(texts::kSendFilesSubject));
+      for (const auto& file : request.files) form->ajouterpiece(file);
+    }
+    form->show();
   };
 }
 
@@ -159,10 +178,15 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
     app::Application& core;
     ~NoServerOperationsAtEnd() { core.setServerOperations(nullptr); }
   } noServerOperationsAtEnd{core};
-  reading::ReadingServices readingServices{core, callbacks, nullptr, nullptr, nullptr, {}, {}};
+  // The compose windows queue into the outbox; "send now" sends the one item at once.
+  compose::OutboxWriter outbox;
+  ComposeServices composeServices{core, [&transfers](const std::string& mailPath) { transfers.sendItem(mailPath); }, {}, {}};
+  ComposeWindows composeWindows(composeServices);
+  reading::ReadingServices readingServices{core, callbacks, &composeWindows, nullptr, &outbox, {}, {}};
   TForm1 window(core);
   callbacks.setWindow(&window, [&window] { window.showAttention(); });
   connectMessageWindows(window, core, readingServices);
+  connectComposeWindows(window, composeWindows);
   window.watchNewMail(transfers.models().newMail);
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);

@@ -149,4 +149,6 @@ inline constexpr std::string_view kCaptionError = "Erreur";
 inline constexpr std::string_view kCaptionAttentionUpper = "ATTENTION";
 
 
+inline constexpr std::string_view kSendFilesSubject = "Envoi de fichiers !";
+
 }  // namespace plumeroc::ui::texts
