@@ -125,6 +125,8 @@ class Application {
   void fillAccountSummary();
   // The stored message a row of a message list stands for (through the path index): its base
   // path, "" when the row has none.
+  // The path-index key of a message row (identifier followed by date).
+  std::string rowKey(const ListModel& list, std::size_t row) const;
   std::string basePathOfRow(const ListModel& list, std::size_t row) const;
   // A click on a column header of a list.
   void sortList(ListModel& list, std::size_t column);

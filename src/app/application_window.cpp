@@ -57,12 +57,16 @@ void Application::stopOperation(Operation op) {
   statusProgress_.set(10, 10);
 }
 
-std::string Application::basePathOfRow(const ListModel& list, std::size_t row) const {
-  if (row >= list.size()) return {};
+std::string Application::rowKey(const ListModel& list, std::size_t row) const {
   // The identifier is the first text column everywhere; the date follows it, except in the new
   // messages list where server and user come between.
   const std::size_t dateColumn = &list == &tabs_.newMessages() ? 4 : 2;
-  return pathIndex_.adressemess(PathIndex::key(list.cell(row, 1), list.cell(row, dateColumn)));
+  return PathIndex::key(list.cell(row, 1), list.cell(row, dateColumn));
+}
+
+std::string Application::basePathOfRow(const ListModel& list, std::size_t row) const {
+  if (row >= list.size()) return {};
+  return pathIndex_.adressemess(rowKey(list, row));
 }
 
 }  // namespace plumeroc::app

@@ -21,14 +21,8 @@ std::vector<app::ListModel*> messageLists(app::Application& app) {
   return lists;
 }
 
-std::string rowKey(app::Application& app, const app::ListModel& list, std::size_t row) {
-  // The new messages list has the server and user name between identifier and date.
-  const std::size_t dateColumn = &list == &app.tabs().newMessages() ? 4 : 2;
-  return app::PathIndex::key(list.cell(row, 1), list.cell(row, dateColumn));
-}
-
 bool rowIsMessage(app::Application& app, const app::ListModel& list, std::size_t row, std::string_view container) {
-  return app.pathIndex().holds(rowKey(app, list, row), container);
+  return app.pathIndex().holds(app.rowKey(list, row), container);
 }
 
 }  // namespace
@@ -47,7 +41,7 @@ void moveMessageRowsToFavourites(app::Application& app, std::string_view oldCont
     if (list == &favourites) continue;
     for (std::size_t row = list->size(); row-- > 0;) {
       if (!rowIsMessage(app, *list, row, oldContainerPath)) continue;
-      if (!key) key = rowKey(app, *list, row);
+      if (!key) key = app.rowKey(*list, row);
       if (list != &app.tabs().newMessages()) favourites.append(list->row(row));
       list->removeAt(row);
     }
