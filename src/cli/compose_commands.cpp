@@ -4,14 +4,11 @@
 #include <iostream>
 
 #include "cli/cli_command.h"
+#include "cli/server_operation.h"
 #include "compose/compose_html.h"
 #include "compose/queueing.h"
 #include "contacts/contact_file.h"
-#include "engine/outbox_sending.h"
-#include "engine/transfer_inputs.h"
-#include "filtering/antispam_lists.h"
 #include "platform/file_io.h"
-#include "platform/main_thread.h"
 #include "text/cp1252.h"
 
 namespace plumeroc::cli {
@@ -29,48 +26,11 @@ class CliUi final : public app::UiCallbacks {
   void inform(std::string_view, std::string_view text, app::MessageIcon) override { last = text; }
 };
 
-// The sending thread's effects for a terminal: its log lines on stderr, the whitelist kept.
-class CliSendingHost final : public engine::SendingHost {
- public:
-  explicit CliSendingHost(std::string dataDir) : dataDir_(std::move(dataDir)) {
-    filtering::loadAntispamLists(dataDir_, lists_);
-  }
-  std::string lastStatus;
-
-  void log(const std::string& text) override {
-    lastStatus = text;
-    logOnly(text);
-  }
-  void logOnly(const std::string& text) override { std::cerr << text::cp1252ToUtf8(text) << '\n'; }
-  void status(const std::string& text) override { lastStatus = text; }
-  void progress(int, int) override {}
-  void trayIcon(engine::TrayIcon) override {}
-  void setRunning(engine::Operation, bool) override {}
-  void inform(const std::string&, const std::string& text) override { logOnly(text); }
-  void sendingProgress(const engine::TransferProgress&) override {}
-  void sendingState(const std::string&) override {}
-  void clearSending() override {}
-  void whitelistRecipients(const std::string& recipients) override {
-    if (!lists_.whitelist.containsIgnoreCase(recipients)) lists_.whitelist.append(recipients);
-  }
-  void enableCheckTimer() override {}
-  void outboxChanged() override {}
-  void saveAntispamLists() override { filtering::saveAntispamLists(dataDir_, lists_); }
-
- private:
-  std::string dataDir_;
-  filtering::AntispamLists lists_;
-};
-
-void sendNow(const CliContext& ctx, const config::Configuration& configuration, const std::string& mailPath) {
-  CliSendingHost host(ctx.files.dataDir);
-  {
-    platform::HeadlessMainThread main;
-    engine::THSEND sending(main, host, engine::TransferInputs::from(configuration, ctx.files.dataDir), {mailPath});
-    while (!sending.finished()) main.runFor(std::chrono::milliseconds(200));
-    main.runPending();
-  }
-  if (platform::fileExists(mailPath)) throw CliError("Message non envoy\xE9 : " + host.lastStatus);
+// Sends the one item at once, as "plumeroc-cli send --item" does.
+void sendNow(CliContext& ctx, const std::string& mailPath) {
+  runServerOperation(ctx, false, false,
+                     [&](app::Application&, app::TransferOperations& ops) { ops.sendItem(mailPath); }, std::cerr);
+  if (platform::fileExists(mailPath)) throw CliError("Message non envoy\xE9 : " + mailPath);
 }
 
 void compose(CliContext& ctx, const Arguments& args) {
@@ -127,7 +87,7 @@ void compose(CliContext& ctx, const Arguments& args) {
   const auto result = compose::queueComposed(message, services);
   if (result.outcome != compose::QueueOutcome::Queued) throw CliError(ui.last);
   printLine(ctx.out, result.mailPath);
-  if (send) sendNow(ctx, configuration, result.mailPath);
+  if (send) sendNow(ctx, result.mailPath);
 }
 
 }  // namespace

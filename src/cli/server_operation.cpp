@@ -1,0 +1,81 @@
+#include "cli/server_operation.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "app/ui_callbacks.h"
+#include "net/trusted_certificates.h"
+#include "platform/connectivity.h"
+#include "platform/main_thread.h"
+
+namespace plumeroc::cli {
+namespace {
+
+class HeadlessUi final : public app::UiCallbacks {
+ public:
+  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon, app::MessageButtons) override {
+    inform(caption, text, app::MessageIcon::None);
+    return app::Answer::No;
+  }
+  void inform(std::string_view caption, std::string_view text, app::MessageIcon) override {
+    printLine(std::cerr, std::string(caption) + " : " + std::string(text));
+  }
+};
+
+// The online test is the timers' business; a command the user typed always runs.
+class AlwaysOnline final : public platform::Connectivity {
+ public:
+  bool online() override { return true; }
+};
+
+}  // namespace
+
+void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, const ServerOperationStart& start,
+                        std::ostream& logLines) {
+  platform::HeadlessMainThread mainThread;
+  HeadlessUi ui;
+  app::Application application(ctx.paths, ctx.files.keys, mainThread, ui);
+  application.create();
+  application.show();
+  if (needsAccounts && application.configuration().accounts.empty())
+    throw CliError("Aucun compte n'est configur\xE9");
+
+  // Each new line goes to the front of the log.
+  const int logObserver = application.log().subscribe([&](app::ActivityLog::Change change) {
+    if (change == app::ActivityLog::Change::LogLine && !application.log().lines().empty())
+      printLine(logLines, application.log().lines().front());
+  });
+
+  app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
+  options.connection.trusted = std::make_shared<net::TrustedCertificates>(
+      net::TrustedCertificates::load(ctx.files.path(net::kTrustedCertificatesFile)));
+  AlwaysOnline online;
+  bool failed = false;
+  {
+    app::TransferOperations operations(application, mainThread, ui, online, options);
+    start(application, operations);
+    while (!operations.idle()) mainThread.runFor(std::chrono::milliseconds(200));
+    mainThread.runPending();
+    operations.reap();
+    for (const std::size_t i : operations.models().failedAccounts) {
+      const auto& summary = application.tabs().accountSummary();
+      if (i < summary.size())
+        printLine(std::cerr, std::string(summary.cell(i, 0)) + " " + std::string(summary.cell(i, 1)) + " : " +
+                                 std::string(summary.cell(i, 2)));
+    }
+    failed = !operations.models().failedAccounts.empty();
+  }
+  application.log().unsubscribe(logObserver);
+  if (printListing) {
+    printLine(ctx.out, "--");
+    for (const auto& row : application.tabs().serverListing().rows()) {
+      std::string line = printableColumn(row.caption);
+      for (const auto& item : row.subItems) line += '\t' + printableColumn(item);
+      printLine(ctx.out, line);
+    }
+  }
+  application.close();
+  if (failed) throw CliError("Un compte n'a pas pu \xEAtre joint");
+}
+
+}  // namespace plumeroc::cli
