@@ -6,7 +6,6 @@ cd "$(dirname "$0")/.."
 ./scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DPLUMEROC_SANITIZE=ON -DPLUMEROC_WERROR=ON
 # The real mail servers of the integration tests (the fixture starts them on loopback).
 ./scripts/setup.sh --servers
-# A window test against the real servers has failed once on a machine loaded by other builds and
-# passed on every run after; a test is run a second time before it counts as failed, and the
-# output of the first failure stays in the log.
+# The machine is shared with other builds: a test that fails is run once more before it counts as
+# failed, and the output of the first failure stays in the log so a flaky test is still seen.
 ctest --test-dir build/test --output-on-failure -j "$(nproc)" --repeat until-pass:2 "$@"

@@ -62,6 +62,14 @@ class MainWindowServersTest : public QObject {
     Online online;
     auto ops = std::make_unique<app::TransferOperations>(*f.core, f.mainThread, f.callbacks, online, options);
     f.core->setServerOperations(ops.get());
+    // Also when a check fails: the window lets go of the operations' state before they end.
+    struct LetGo {
+      testing::CoreFixture& fixture;
+      ~LetGo() {
+        fixture.window.reset();
+        fixture.core->setServerOperations(nullptr);
+      }
+    } letGo{f};
     w.watchNewMail(ops->models().newMail);
     w.connectionTick();
 
@@ -74,8 +82,9 @@ class MainWindowServersTest : public QObject {
     QCOMPARE(listing->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     w.statusTick();
     QCOMPARE(w.tabs()->tabText(0), "Mail(s) disponible(s) sur les serveurs ( 2 )");
-    // The end of the check announced the mail as the core decided.
-    QVERIFY(w.popup().isVisible());
+    // The end of the check announced the mail as the core decided (its last step may come after
+    // the flag is cleared).
+    QTRY_VERIFY_WITH_TIMEOUT(w.popup().isVisible(), 10000);
     QCOMPARE(w.popup().findChild<QLabel*>("popupText")->text(), "Vous avez 2 nouveau(x) message(s)");
 
     w.toolBar(false)->findChild<QToolButton*>("MENURETRIEVE")->defaultAction()->trigger();
