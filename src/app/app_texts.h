@@ -105,4 +105,17 @@ inline constexpr std::string_view kStopBeforeSettings =
     "Pour configurer le logiciel, les actions sur le serveur en cours doivent \xEAtre stopp\xE9""es ! Voulez vous "
     "continuer ?";
 
+// The server listing's blocking commands and their box.
+inline constexpr std::string_view kBlockedBoxCaption = "Spam";
+inline constexpr std::string_view kTitleBlocked = "Titre bloqu\xE9 : ";
+inline constexpr std::string_view kSenderBlocked = "Expediteur bloqu\xE9 : ";
+
+// The outbox list's commands.
+inline constexpr std::string_view kOutboxDeleteWhileSending =
+    "Impossible de supprimer les messages pendant l'envoi de ceux-ci !";
+inline constexpr std::string_view kOutboxDeleteWhileSendingCaption = "Attention.";
+inline constexpr std::string_view kOutboxDeleteQuestion =
+    "Etes vous s\xFBr de vouloir supprimer ce(s) message(s) et ne pas l(es)'envoyer ?";
+inline constexpr std::string_view kOutboxDeleteCaption = "Supprimer ...";
+
 }  // namespace plumeroc::app::texts

@@ -166,6 +166,8 @@ class Application {
   const std::vector<TransferTarget>& transferTargetTable() const { return transferTargets_; }
   const std::vector<MenuEntry>& transferMenus() const { return transferMenus_; }
   ActivityLog& log() { return log_; }
+  // The modal questions and messages of the commands.
+  UiCallbacks& ui() { return ui_; }
   const InformationTexts& information() const { return information_; }
   bool newMailIcon() const { return newMailIcon_; }
   Progress& statusProgress() { return statusProgress_; }

@@ -5,6 +5,7 @@
 // keep these commands disabled. Every method runs on the main thread; a starter that refuses
 // (another operation runs) says so itself.
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace plumeroc::app {
@@ -24,6 +25,8 @@ class ServerOperations {
   virtual void deleteSelected(const std::vector<std::size_t>& listingRows) = 0;
   // The outbox, sent.
   virtual void send() = 0;
+  // One outbox item (its ".mail" path), sent alone.
+  virtual void sendItem(const std::string& /*mailPath*/) {}
 
   // The timers: automatic check ("RECOIS"), automatic sending ("ENVOIE"), and the 500 ms tick
   // that runs the queued tasks.

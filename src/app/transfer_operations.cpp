@@ -113,7 +113,12 @@ void TransferOperations::retire(std::unique_ptr<Job>& job) {
     retired_.push_back(std::move(job));
 }
 
-void TransferOperations::stop(Operation op) { slot(op).reset(); }
+void TransferOperations::stop(Operation op) {
+  slot(op).reset();
+  // A stopped transfer leaves no labels or gauge behind.
+  if (op == Operation::Retrieve) models_.reception.clear();
+  if (op == Operation::Send) models_.sending.clear();
+}
 
 engine::TransferInputs TransferOperations::inputs() const {
   engine::TransferInputs in = engine::TransferInputs::from(app_.configuration(), app_.paths().dataDir);
@@ -148,6 +153,7 @@ void TransferOperations::refuse(std::string_view refusal, std::string_view task)
   logRunning();
   app_.tasks().emplace_back(task);
   tasksWindow_.visible = true;
+  tasksObservers_.notify({});
 }
 
 // ---- Starters ----
@@ -318,6 +324,31 @@ void TransferOperations::deleteJunk(const std::vector<std::size_t>& junkRows) {
   startDeletion(std::move(request));
 }
 
+void TransferOperations::finishJunkAssistant() {
+  const ListModel& junk = models_.junk;
+  std::vector<std::size_t> ticked;
+  filtering::AntispamLists& lists = app_.antispam();
+  for (std::size_t i = 0; i < junk.size(); ++i) {
+    if (junk.row(i).icon == 1) {
+      ticked.push_back(i);
+      continue;
+    }
+    lists.whitelist.append(std::string(junk.cell(i, 3)));
+    lists.whitenedSizes.emplace_back(junk.cell(i, 6));
+  }
+  try {
+    filtering::saveAntispamLists(app_.paths().dataDir, lists);
+  } catch (const std::exception& e) {
+    app_.log().AjouterLog(e.what());
+  }
+  if (ticked.empty()) return;
+  if (busy()) {
+    app_.ui().inform(texts::kCaptionError, texts::kJunkBusy, MessageIcon::Error);
+    return;
+  }
+  deleteJunk(ticked);
+}
+
 void TransferOperations::send() {
   if (app_.flags().SendRunning) {
     app_.log().AjouterLog(texts::kAlreadySending);
@@ -421,6 +452,8 @@ void TransferOperations::onSendTimer() {
 void TransferOperations::onConnectionTimer() {
   reap();
   auto& tasks = app_.tasks();
+  const TasksWindow before = tasksWindow_;
+  const std::size_t queued = tasks.size();
   if (!busy() && !tasks.empty()) {
     const std::string task = tasks.front();
     tasks.erase(tasks.begin());
@@ -446,6 +479,8 @@ void TransferOperations::onConnectionTimer() {
     }
   }
   if (tasks.empty()) tasksWindow_.visible = false;
+  if (tasks.size() != queued || before.visible != tasksWindow_.visible || before.label != tasksWindow_.label)
+    tasksObservers_.notify({});
 }
 
 }  // namespace plumeroc::app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/observers.h"
 #include "app/server_operations.h"
 #include "app/transfer_hosts.h"
 #include "engine/retrieval.h"
@@ -27,6 +28,7 @@ namespace plumeroc::app {
 struct TasksWindow {
   bool visible = false;
   std::string label;  // the running operation
+  struct Change {};
 };
 
 class TransferOperations final : public ServerOperations, public WorkerControl {
@@ -64,8 +66,12 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   void deleteMatching(std::vector<std::string> dateTexts, std::vector<std::string> sizes);
   // The junk assistant's deletion: its ticked rows, each deleted one going to the anti-spam list.
   void deleteJunk(const std::vector<std::size_t>& junkRows);
+  // The junk assistant's button: the rows ticked in the junk list (icon 1) are deleted on their
+  // servers, the others whitened (sender to the whitelist, size to the whitened sizes); the lists
+  // are saved. While another check, retrieval or deletion runs, nothing is deleted (said so).
+  void finishJunkAssistant();
   // Sends one outbox item (its ".mail" path).
-  void sendItem(const std::string& mailPath);
+  void sendItem(const std::string& mailPath) override;
 
   // WorkerControl
   void stop(Operation op) override;
@@ -78,6 +84,11 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
 
   TransferModels& models() { return models_; }
   const TasksWindow& tasksWindow() const { return tasksWindow_; }
+  // Told after every change of the tasks window or of the task queue.
+  int subscribeTasks(Observers<TasksWindow::Change>::Observer observer) {
+    return tasksObservers_.subscribe(std::move(observer));
+  }
+  void unsubscribeTasks(int id) { tasksObservers_.unsubscribe(id); }
   // "&Bloquer la vérification Automatique": the check timer's ticks are ignored while blocked.
   bool checkTimerBlocked() const { return checkTimerBlocked_; }
   void setCheckTimerBlocked(bool blocked) { checkTimerBlocked_ = blocked; }
@@ -111,6 +122,7 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   TransferModels models_;
   TransferHosts hosts_;
   TasksWindow tasksWindow_;
+  Observers<TasksWindow::Change> tasksObservers_;
   bool checkTimerBlocked_ = false;
   bool checkPending_ = false;
   bool sendPending_ = false;

@@ -24,6 +24,8 @@ inline constexpr std::string_view kRetrieveBlocked =
 inline constexpr std::string_view kDeleteBlocked =
     "La suppression est d\xE9j\xE0 en cours, si celle-ci est bloqu\xE9""e, terminez le thread...";
 inline constexpr std::string_view kCaptionWarning = "Attention";
+// The junk assistant's button while another operation runs.
+inline constexpr std::string_view kJunkBusy = "Impossible de supprimer les spams une autre op\xE9ration est en cours !";
 inline constexpr std::string_view kUnreadableSelected =
     "Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si celui-ci est illisible !";
 

@@ -153,4 +153,17 @@ bool setSettingText(const SettingKey& key, std::string_view value, Settings& set
   return true;
 }
 
+std::optional<int> toolTipDelayMs(int modeBulle) {
+  switch (modeBulle) {
+    case 1:
+      return 10;
+    case 2:
+      return 2000;
+    case 3:
+      return 10000;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace plumeroc::config

@@ -90,6 +90,10 @@ struct Settings {
   int nettoyageNombre = 200;
 };
 
+// The tooltip delay of "MODEBULLE" in milliseconds (1: 10, 2: 2000, 3: 10000); nothing for any
+// other value, which leaves the delay alone.
+std::optional<int> toolTipDelayMs(int modeBulle);
+
 enum class ScrambledWith { None, Secure, DialUp };
 
 // One key of conf.ini. A key with a fallback takes it when missing; any other missing key leaves

@@ -113,6 +113,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
     if (auto* ops = core_.serverOperations()) ops->onSendTimer();
   });
 
+  setUpExtraWindows();
   connectFolderTree();
   buildPages();
   applyLayout();
@@ -151,6 +152,7 @@ void TForm1::loadAtFirstShowing() {
   rebuildRetrievalMenus();
   applyLayout();
   loadNotificationImage();
+  applyToolTipDelay();
   statusTick();
   startTimers();
 }
@@ -296,6 +298,7 @@ void TForm1::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   // Later showings bring the open message windows back.
   if (startupDone_ && !event->spontaneous()) core_.show();
+  if (!agendaTimer_.isActive()) agendaTimer_.start();
 }
 
 void TForm1::closeNotifications() {
@@ -350,6 +353,7 @@ void TForm1::openSettings() {
   core_.afterSettings(settings.rebuildNeeded());
   rebuildRetrievalMenus();
   applyLayout();
+  applyToolTipDelay();
   showNormal();
   applyTransparency(*this, core_.configuration().settings);
   // The check timer runs again, with the period just saved.

@@ -23,10 +23,13 @@
 #include "app/application.h"
 #include "app/new_mail_notification.h"
 #include "app/outside_request.h"
+#include "app/transfer_operations.h"
+#include "ui/agenda_alert_window.h"
 #include "ui/attention_window.h"
 #include "ui/message_list_view.h"
 #include "ui/notification_sound.h"
 #include "ui/notification_windows.h"
+#include "ui/tasks_window.h"
 #include "ui/tray_icon.h"
 
 class QCheckBox;
@@ -35,6 +38,8 @@ class QPushButton;
 class QSplitter;
 
 namespace plumeroc::ui {
+
+class JunkAssistant;
 
 class TForm1 final : public QMainWindow {
  public:
@@ -49,6 +54,8 @@ class TForm1 final : public QMainWindow {
     std::function<void(const app::OutsideRequest&)> compose;
     // "&Transferer": the selected rows of a list moved to entry `target` of the transfer table.
     std::function<void(std::size_t target, app::ListModel& source, const std::vector<std::size_t>& rows)> transfer;
+    // "&Lire" on an outbox row: the item's ".mail" path.
+    std::function<void(const std::string& mailPath)> openOutbox;
   };
 
   explicit TForm1(app::Application& core);
@@ -100,6 +107,28 @@ class TForm1 final : public QMainWindow {
   // server commands are enabled while the program can start them; then the queued tasks.
   void connectionTick();
 
+  // The server operations' state the window follows: the tasks window, the information tab's
+  // transfer labels and gauges, and the junk assistant (main_window_windows.cpp).
+  void watchTransfers(app::TransferOperations& transfers);
+  // The junk assistant, modal; the check timer waits while it is up.
+  void showJunkAssistant();
+  void pauseCheckTimer();
+  void resumeCheckTimer();
+  // "reduce": half a second after the start the window goes to the tray.
+  void startReduced();
+  // "Créer un rapport d'erreur ( log simple )": a message to the support address.
+  void reportLog();
+  // The tooltip delay of "MODEBULLE".
+  void applyToolTipDelay();
+  // The agenda timer's tick: today's note, if any, in the alert window.
+  void agendaTick();
+  PendingTasksWindow* tasksWindow() { return tasksWindow_.get(); }
+  AgendaAlertWindow& agendaAlert() { return *agendaAlert_; }
+  QTimer& agendaTimer() { return agendaTimer_; }
+  QTimer& checkTimer() { return checkTimer_; }
+  // Shown while a test drives the junk assistant (set just before it runs its loop).
+  std::function<void(JunkAssistant&)> junkAssistantObserver;
+
   app::Application& core() { return core_; }
   TrayIcon& tray() { return *tray_; }
   PopupWindow& popup() { return *popup_; }
@@ -143,7 +172,7 @@ class TForm1 final : public QMainWindow {
   void buildPages();
   void releasePages();
   QWidget* makePage(const app::Tab& tab);
-  enum class ListUse { Plain, Messages, ServerListing };
+  enum class ListUse { Plain, Messages, ServerListing, Outbox };
   MessageListView* makeList(app::ListModel& list, ListUse use, QWidget* parent);
   bool pagesMatch() const;
   void connectFolderTree();
@@ -158,6 +187,13 @@ class TForm1 final : public QMainWindow {
   void listingMenu(MessageListView& view, QPoint at);
   void openRow(MessageListView& view);
   void route(const app::OutsideRequest& request);
+
+  // The outbox list's commands and the information tab's transfers (main_window_windows.cpp).
+  void outboxMenu(MessageListView& view, QPoint at);
+  void openOutboxRow(MessageListView& view);
+  QWidget* makeTransferPanel(QWidget* parent);
+  void refreshTransfers();
+  void setUpExtraWindows();
 
   void closeNotifications();
   void notificationClosed();
@@ -206,6 +242,17 @@ class TForm1 final : public QMainWindow {
   bool inTray_ = false;
   bool acknowledged_ = false;
   bool checkBlocked_ = false;
+
+  app::TransferOperations* transfers_ = nullptr;
+  std::unique_ptr<PendingTasksWindow> tasksWindow_;
+  std::unique_ptr<AgendaAlertWindow> agendaAlert_;
+  QTimer agendaTimer_, startupTimer_;
+  struct TransferWidgets {
+    QPointer<QLabel> counter, speed, timeLeft;
+    QPointer<QProgressBar> gauge;
+  };
+  TransferWidgets reception_, sending_;
+  QPointer<QLabel> sendingState_;
 };
 
 }  // namespace plumeroc::ui

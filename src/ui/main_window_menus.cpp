@@ -11,6 +11,7 @@
 #include "app/log_texts.h"
 #include "ui/list_images.h"
 #include "ui/main_window.h"
+#include "ui/dialog_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
@@ -97,6 +98,7 @@ void TForm1::buildMenus() {
 
   QMenu* log = menuBar()->addMenu(qs(texts::kMenuLog));
   addEntry(log, texts::kLogRead, this, [this] { showAttention(); });
+  addEntry(log, texts::kLogReportSimple, this, [this] { reportLog(); });
   addEntry(log, texts::kLogViewTotal, this, [this] {
     if (core_.log().loadLogFile()) showAttention();
   });
@@ -223,6 +225,7 @@ void TForm1::applyLayout() {
 
 void TForm1::connectionTick() {
   refreshActivity();
+  refreshTransfers();
   if (auto* ops = core_.serverOperations()) ops->onConnectionTimer();
 }
 

@@ -9,8 +9,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/list_commands.h"
 #include "reading/message_rows.h"
 #include "store/component_files.h"
+#include "ui/dialog_texts.h"
 #include "ui/list_images.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
@@ -88,9 +90,10 @@ QWidget* TForm1::makePage(const app::Tab& tab) {
     case app::TabKind::ServerListing:
       return listPage(*tab.list, ListUse::ServerListing);
     case app::TabKind::AccountSummary:
-    case app::TabKind::Outbox:
     case app::TabKind::Spam:
       return listPage(*tab.list, ListUse::Plain);
+    case app::TabKind::Outbox:
+      return listPage(*tab.list, ListUse::Outbox);
     case app::TabKind::NewMessages:
     case app::TabKind::Favourites:
     case app::TabKind::Pop3Account:
@@ -107,7 +110,8 @@ QWidget* TForm1::makePage(const app::Tab& tab) {
 MessageListView* TForm1::makeList(app::ListModel& list, ListUse use, QWidget* parent) {
   auto* view = new MessageListView(list, {}, parent);
   MessageListView::Actions actions;
-  actions.sort = [this, &list](std::size_t column) { core_.sortList(list, column); };
+  // The outbox rows stand at the index of their item's path: that list keeps its order.
+  if (use != ListUse::Outbox) actions.sort = [this, &list](std::size_t column) { core_.sortList(list, column); };
   if (use == ListUse::Messages) {
     actions.open = [this, view] { openRow(*view); };
     actions.menu = [this, view](QPoint at) { listMenu(*view, at); };
@@ -117,6 +121,10 @@ MessageListView* TForm1::makeList(app::ListModel& list, ListUse use, QWidget* pa
       if (auto* ops = core_.serverOperations(); ops && !rows.empty()) ops->deleteSelected(rows);
     };
     actions.menu = [this, view](QPoint at) { listingMenu(*view, at); };
+  } else if (use == ListUse::Outbox) {
+    actions.open = [this, view] { openOutboxRow(*view); };
+    actions.deleteKey = [this, view] { app::deleteOutboxItems(core_, view->selectedRows()); };
+    actions.menu = [this, view](QPoint at) { outboxMenu(*view, at); };
   }
   view->setActions(std::move(actions));
   views_.push_back(view);
@@ -176,6 +184,7 @@ QWidget* TForm1::makeInformationPage() {
   for (QLabel* label : {infoHeaders_.data(), infoTabs_.data(), infoSlowdown_.data(), infoOpenMails_.data()})
     layout->addWidget(label);
   layout->addWidget(activity);
+  layout->addWidget(makeTransferPanel(page));
   layout->addWidget(stop, 0, Qt::AlignLeft);
   layout->addStretch(1);
   return page;
@@ -338,11 +347,17 @@ void TForm1::listingMenu(MessageListView& view, QPoint at) {
   QMenu menu;
   QAction* remove = menu.addAction(qs(texts::kListingDelete));
   remove->setEnabled(ops && !rows.empty());
+  QAction* blockTitle = menu.addAction(qs(texts::kListingBlockTitle));
+  blockTitle->setEnabled(!rows.empty());
+  QAction* blockSender = menu.addAction(qs(texts::kListingBlockSender));
+  blockSender->setEnabled(!rows.empty());
   QAction* selected = menu.addAction(qs(texts::kListingRetrieveSelected));
   selected->setEnabled(ops && !rows.empty());
   QAction* all = menu.addAction(qs(texts::kListingRetrieveAll));
   all->setEnabled(ops && !core_.tabs().serverListing().empty());
   QAction* chosen = menu.exec(at);
+  if (chosen == blockTitle) return app::blockListingTitles(core_, rows);
+  if (chosen == blockSender) return app::blockListingSenders(core_, rows);
   if (!ops || !chosen) return;
   if (chosen == remove)
     ops->deleteSelected(rows);

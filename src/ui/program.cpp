@@ -188,6 +188,11 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   connectMessageWindows(window, core, readingServices);
   connectComposeWindows(window, composeWindows);
   window.watchNewMail(transfers.models().newMail);
+  window.watchTransfers(transfers);
+  callbacks.setJunkAssistant([&window] { window.showJunkAssistant(); });
+  window.messageWindows.openOutbox = [&readingServices](const std::string& mailPath) {
+    reading::openOutboxItem(readingServices, mailPath, readingWindowFactory());
+  };
   window.requestObserver = [&window](const std::string& request) {
     trace("request:" + request);
     trace(window.isVisible() && !window.isMinimized() ? "forward:shown" : "forward:hidden");
@@ -223,7 +228,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   window.setStartupDone();
 
   if (reduce) {
-    window.hideToTray();
+    window.startReduced();
   } else {
     window.show();
   }

@@ -1,6 +1,7 @@
 #include "ui/qt_ui_callbacks.h"
 
 #include "ui/message_box.h"
+#include "ui/transfer_dialogs.h"
 
 namespace plumeroc::ui {
 
@@ -24,6 +25,22 @@ void QtUiCallbacks::inform(std::string_view caption, std::string_view text, app:
 
 void QtUiCallbacks::showAttention() {
   if (showAttention_) showAttention_();
+}
+
+std::optional<std::string> QtUiCallbacks::askNewPassword(std::string_view server, std::string_view user) {
+  PasswordRefusedDialog dialog{std::string(server), std::string(user), window_};
+  dialog.exec();
+  return dialog.newPassword();
+}
+
+engine::DownloadAnswer QtUiCallbacks::askDownload(const engine::DownloadQuestion& question) {
+  DownloadDialog dialog(question, window_);
+  dialog.exec();
+  return dialog.answer();
+}
+
+void QtUiCallbacks::showJunkAssistant() {
+  if (junkAssistant_) junkAssistant_();
 }
 
 }  // namespace plumeroc::ui

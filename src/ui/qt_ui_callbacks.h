@@ -18,10 +18,17 @@ class QtUiCallbacks final : public app::UiCallbacks {
                   app::MessageButtons buttons) override;
   void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override;
   void showAttention() override;
+  std::optional<std::string> askNewPassword(std::string_view server, std::string_view user) override;
+  engine::DownloadAnswer askDownload(const engine::DownloadQuestion& question) override;
+  void showJunkAssistant() override;
+
+  // What shows the junk assistant, once the server operations exist.
+  void setJunkAssistant(std::function<void()> show) { junkAssistant_ = std::move(show); }
 
  private:
   QPointer<QWidget> window_;
   std::function<void()> showAttention_;
+  std::function<void()> junkAssistant_;
 };
 
 }  // namespace plumeroc::ui

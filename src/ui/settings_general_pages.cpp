@@ -18,7 +18,9 @@
 
 #include "config/identities.h"
 #include "config/user_folders.h"
+#include "platform/default_mail_client.h"
 #include "platform/file_io.h"
+#include "ui/dialog_texts.h"
 #include "ui/folder_dialog.h"
 #include "ui/identity_dialog.h"
 #include "ui/message_box.h"
@@ -114,6 +116,18 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   startButton->setObjectName("startWithSession");
   auto* windowsLayout = new QVBoxLayout(windows);
   windowsLayout->addWidget(startButton);
+  auto* defaultClient = new QPushButton(qs(texts::kDefaultClientButton), windows);
+  defaultClient->setObjectName("defaultMailClient");
+  windowsLayout->addWidget(defaultClient);
+  QObject::connect(defaultClient, &QPushButton::clicked, defaultClient, [&ctx] {
+    try {
+      platform::registerDefaultMailClient(cp(QCoreApplication::applicationFilePath()));
+      inform(&ctx.window(), texts::kDefaultClientCaption, texts::kDefaultClientDone, QMessageBox::Information);
+    } catch (const std::exception& e) {
+      inform(&ctx.window(), texts::kCaptionError, std::string(texts::kDefaultClientFailed) + e.what(),
+             QMessageBox::Critical);
+    }
+  });
   layout->addWidget(windows);
   ctx.onShow([&ctx, startButton] {
     // An entry removed behind the program's back clears the setting.

@@ -1,0 +1,20 @@
+#include "app/agenda_alert.h"
+
+namespace plumeroc::app {
+
+std::optional<contacts::Note> agendaAlert(Application& app, std::time_t now) {
+  const auto index = contacts::alertNote(app.agenda(), now);
+  if (!index) return std::nullopt;
+  return app.agenda()[*index];
+}
+
+void dismissAgendaAlert(Application& app, std::time_t now) {
+  if (!contacts::dismissAlert(app.agenda(), now)) return;
+  try {
+    contacts::saveCalendar(app.files().path("calendar.dat"), app.agenda());
+  } catch (const std::exception& e) {
+    app.log().AjouterLog(e.what());
+  }
+}
+
+}  // namespace plumeroc::app

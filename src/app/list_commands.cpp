@@ -1,0 +1,77 @@
+#include "app/list_commands.h"
+
+#include "app/app_texts.h"
+#include "app/transfer_hosts.h"
+#include "filtering/antispam_lists.h"
+#include "platform/file_io.h"
+#include "store/component_files.h"
+
+namespace plumeroc::app {
+namespace {
+
+void saveLists(Application& app) {
+  try {
+    filtering::saveAntispamLists(app.paths().dataDir, app.antispam());
+  } catch (const std::exception& e) {
+    app.log().AjouterLog(e.what());
+  }
+}
+
+void blockListing(Application& app, const std::vector<std::size_t>& rows, std::size_t column,
+                  text::MatchList& list, std::string_view boxStart) {
+  const ListModel& listing = app.tabs().serverListing();
+  std::string added(boxStart);
+  bool any = false;
+  for (const std::size_t row : rows) {
+    if (row >= listing.size()) continue;
+    const std::string entry(listing.cell(row, column + 1));
+    list.append(entry);
+    added += " " + entry;
+    any = true;
+  }
+  if (!any) return;
+  app.ui().inform(texts::kBlockedBoxCaption, added, MessageIcon::Information);
+  saveLists(app);
+}
+
+}  // namespace
+
+void blockListingTitles(Application& app, const std::vector<std::size_t>& rows) {
+  blockListing(app, rows, kListingSubject, app.antispam().blockedTitles, texts::kTitleBlocked);
+}
+
+void blockListingSenders(Application& app, const std::vector<std::size_t>& rows) {
+  blockListing(app, rows, kListingSender, app.antispam().blockedSenders, texts::kSenderBlocked);
+}
+
+std::string outboxItemPath(const Application& app, std::size_t row) {
+  const auto& paths = app.outboxPaths();
+  return row < paths.size() ? paths[row] : std::string();
+}
+
+void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
+  if (rows.empty()) return;
+  if (app.flags().SendRunning) {
+    app.ui().inform(texts::kOutboxDeleteWhileSendingCaption, texts::kOutboxDeleteWhileSending, MessageIcon::Error);
+    return;
+  }
+  if (app.ui().ask(texts::kOutboxDeleteCaption, texts::kOutboxDeleteQuestion, MessageIcon::Warning,
+                   MessageButtons::YesNo) != Answer::Yes)
+    return;
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+    const std::string mail = outboxItemPath(app, *it);
+    if (mail.size() <= store::kHeaderExtension.size()) continue;
+    platform::removeFile(mail);
+    platform::removeFile(mail.substr(0, mail.size() - store::kHeaderExtension.size()) + std::string(store::kPackExtension));
+  }
+  // The list is read again from the folder: its rows and their paths stay in step.
+  app.ChargerBOITEENVOIE();
+}
+
+void sendOutboxItem(Application& app, std::size_t row) {
+  const std::string mail = outboxItemPath(app, row);
+  if (mail.empty()) return;
+  if (ServerOperations* ops = app.serverOperations()) ops->sendItem(mail);
+}
+
+}  // namespace plumeroc::app

@@ -1,0 +1,104 @@
+#include "platform/default_mail_client.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/file_io.h"
+#include "text/cp1252.h"
+
+namespace plumeroc::platform {
+namespace {
+
+// An XDG base folder: the variable when it holds an absolute path, else HOME + fallback.
+std::filesystem::path xdgFolder(const char* variable, const char* fallback) {
+  if (const char* value = std::getenv(variable); value && *value == '/') return value;
+  const char* home = std::getenv("HOME");
+  if (!home || *home != '/') throw std::runtime_error(std::string("no ") + variable + " and no HOME");
+  return std::filesystem::path(home) / fallback;
+}
+
+constexpr std::size_t kMimeappsLimit = std::size_t{1} << 20;
+
+}  // namespace
+
+std::string desktopExecLine(std::string_view programPath, std::string_view arguments) {
+  const std::string utf8 = text::cp1252ToUtf8(programPath);
+  if (utf8.find_first_of("\r\n") != std::string::npos) throw std::runtime_error("program path with a line break");
+  // Inside the quotes: ", `, $ and \ take a backslash; then the value, being a string, doubles
+  // every backslash; a field code's % is written %%.
+  std::string quoted = "\"";
+  for (const char c : utf8) {
+    if (c == '"' || c == '`' || c == '$') quoted += "\\\\";
+    if (c == '\\') quoted += "\\\\\\";
+    if (c == '%') quoted += '%';
+    quoted += c;
+  }
+  quoted += '"';
+  if (!arguments.empty()) quoted += " " + std::string(arguments);
+  return quoted;
+}
+
+std::string withDefaultApplication(std::string_view mimeapps, std::string_view mimeType, std::string_view entry) {
+  const std::string line = std::string(mimeType) + "=" + std::string(entry);
+  std::string out;
+  bool inGroup = false, done = false;
+  std::size_t start = 0;
+  while (start < mimeapps.size()) {
+    std::size_t end = mimeapps.find('\n', start);
+    if (end == std::string_view::npos) end = mimeapps.size();
+    std::string_view current = mimeapps.substr(start, end - start);
+    start = end + 1;
+    if (!current.empty() && current.back() == '\r') current.remove_suffix(1);
+    if (current.starts_with('[')) {
+      if (inGroup && !done) {
+        out += line + "\n";
+        done = true;
+      }
+      inGroup = current == "[Default Applications]";
+      out += std::string(current) + "\n";
+      if (inGroup && !done) {
+        out += line + "\n";
+        done = true;
+      }
+      continue;
+    }
+    // The group's former choice for the type goes; the new one stands at the group's top.
+    if (inGroup) {
+      const std::size_t equals = current.find('=');
+      std::string_view key = current.substr(0, equals);
+      while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
+      if (equals != std::string_view::npos && key == mimeType) continue;
+    }
+    out += std::string(current) + "\n";
+  }
+  if (!done) {
+    if (!out.empty()) out += "\n";
+    out += "[Default Applications]\n" + line + "\n";
+  }
+  return out;
+}
+
+void registerDefaultMailClient(std::string_view programPath) {
+  const std::filesystem::path applications = xdgFolder("XDG_DATA_HOME", ".local/share") / "applications";
+  const std::filesystem::path config = xdgFolder("XDG_CONFIG_HOME", ".config");
+  const std::string entryPath = fromNativePath(applications / std::string(kDesktopEntryName));
+  const std::string mimeappsPath = fromNativePath(config / "mimeapps.list");
+
+  std::string current;
+  if (fileExists(mimeappsPath)) {
+    auto content = readFile(mimeappsPath, kMimeappsLimit);
+    if (!content) throw std::runtime_error("cannot read " + mimeappsPath);
+    current = std::move(*content);
+  }
+  const std::string entry = "[Desktop Entry]\nType=Application\nName=Plumeroc\nExec=" +
+                            desktopExecLine(programPath, "-reduce %u") +
+                            "\nMimeType=" + std::string(kMailtoMimeType) +
+                            ";\nCategories=Network;Email;\nTerminal=false\nNoDisplay=true\n";
+  if (!ensureDirectory(fromNativePath(applications)) || !ensureDirectory(fromNativePath(config)))
+    throw std::runtime_error("cannot make the folders of the desktop entry");
+  writeFileAtomically(entryPath, entry, 0644);
+  writeFileAtomically(mimeappsPath, withDefaultApplication(current, kMailtoMimeType, kDesktopEntryName), 0644);
+}
+
+}  // namespace plumeroc::platform
