@@ -22,7 +22,10 @@ namespace plumeroc::app::testing {
 
 class TransferUi final : public UiCallbacks {
  public:
-  Answer ask(std::string_view, std::string_view, MessageIcon, MessageButtons) override { return Answer::No; }
+  Answer ask(std::string_view caption, std::string_view text, MessageIcon, MessageButtons) override {
+    asked.push_back(std::string(caption) + ": " + std::string(text));
+    return answer;
+  }
   void inform(std::string_view caption, std::string_view text, MessageIcon) override {
     informed.push_back(std::string(caption) + ": " + std::string(text));
   }
@@ -36,7 +39,8 @@ class TransferUi final : public UiCallbacks {
   }
   void showJunkAssistant() override { ++junkAssistant; }
 
-  std::vector<std::string> informed, passwordAsked, questions;
+  std::vector<std::string> informed, asked, passwordAsked, questions;
+  Answer answer = Answer::No;
   std::optional<std::string> newPassword;
   int junkAssistant = 0;
 };
