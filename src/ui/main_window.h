@@ -128,6 +128,8 @@ class TForm1 final : public QMainWindow {
   QTimer& checkTimer() { return checkTimer_; }
   // Shown while a test drives the junk assistant (set just before it runs its loop).
   std::function<void(JunkAssistant&)> junkAssistantObserver;
+  // The length of one counted second of the junk assistant (tests shorten it).
+  int countdownTickMs = 1000;
 
   app::Application& core() { return core_; }
   TrayIcon& tray() { return *tray_; }

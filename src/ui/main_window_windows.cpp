@@ -58,10 +58,8 @@ void TForm1::resumeCheckTimer() {
 
 void TForm1::showJunkAssistant() {
   if (!transfers_ || transfers_->models().junk.empty()) return;
-  JunkAssistant assistant(core_, *transfers_, {.shown = [this] { pauseCheckTimer(); }, .closed = [this] {
-                                                 resumeCheckTimer();
-                                               }},
-                          this);
+  JunkAssistant::Hooks hooks{.shown = [this] { pauseCheckTimer(); }, .closed = [this] { resumeCheckTimer(); }};
+  JunkAssistant assistant(core_, *transfers_, std::move(hooks), this, countdownTickMs);
   if (junkAssistantObserver) junkAssistantObserver(assistant);
   assistant.exec();
 }
