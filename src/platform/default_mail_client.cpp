@@ -47,16 +47,18 @@ std::string withDefaultApplication(std::string_view mimeapps, std::string_view m
   while (start < mimeapps.size()) {
     std::size_t end = mimeapps.find('\n', start);
     if (end == std::string_view::npos) end = mimeapps.size();
-    std::string_view current = mimeapps.substr(start, end - start);
+    const std::string_view original = mimeapps.substr(start, end - start);
     start = end + 1;
-    if (!current.empty() && current.back() == '\r') current.remove_suffix(1);
+    // Lines are kept as they were; the comparisons leave out a CR line end.
+    std::string_view current = original;
+    while (!current.empty() && current.back() == '\r') current.remove_suffix(1);
     if (current.starts_with('[')) {
       if (inGroup && !done) {
         out += line + "\n";
         done = true;
       }
       inGroup = current == "[Default Applications]";
-      out += std::string(current) + "\n";
+      out += std::string(original) + "\n";
       if (inGroup && !done) {
         out += line + "\n";
         done = true;
@@ -70,7 +72,7 @@ std::string withDefaultApplication(std::string_view mimeapps, std::string_view m
       while (!key.empty() && key.back() == ' ') key.remove_suffix(1);
       if (equals != std::string_view::npos && key == mimeType) continue;
     }
-    out += std::string(current) + "\n";
+    out += std::string(original) + "\n";
   }
   if (!done) {
     if (!out.empty()) out += "\n";
