@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QProxyStyle>
+#include <QStyleFactory>
 #include <ctime>
 
 #include "app/agenda_alert.h"
@@ -25,6 +26,8 @@ namespace {
 // Qt asks the style how long a pointer rests before its tooltip shows.
 class ToolTipDelayStyle final : public QProxyStyle {
  public:
+  // Over a fresh copy of the style in use: the proxy owns its base, the application its style.
+  ToolTipDelayStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
   static inline int delayMs = -1;
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                 QStyleHintReturn* returned) const override {
