@@ -11,7 +11,6 @@
 #include "app/log_texts.h"
 #include "ui/list_images.h"
 #include "ui/main_window.h"
-#include "ui/dialog_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
