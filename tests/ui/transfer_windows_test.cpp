@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 #include <cstdlib>
@@ -387,6 +388,27 @@ class TransferWindowsTest : public QObject {
             std::string::npos);
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
+  }
+
+  // Last: it changes the application's style.
+  void reduceStartAndTooltipDelay() {
+    TransferFixture t;
+    ui::TForm1& w = *t.f.window;
+    w.startReduced();
+    QVERIFY(!w.isVisible());
+    // Half a second later the window goes to the tray (minimised where there is none).
+    QTRY_VERIFY_WITH_TIMEOUT(w.inTray() || w.isMinimized(), 3000);
+
+    const int before = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+    t.f.core->configuration().settings.modeBulle = 0;  // other values leave the delay alone
+    w.applyToolTipDelay();
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), before);
+    t.f.core->configuration().settings.modeBulle = 3;
+    w.applyToolTipDelay();
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10000);
+    t.f.core->configuration().settings.modeBulle = 1;
+    w.applyToolTipDelay();
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
   }
 };
 
