@@ -49,6 +49,12 @@ class TForm1 final : public QMainWindow {
     std::function<void(const app::OutsideRequest&)> compose;
     // "&Transferer": the selected rows of a list moved to entry `target` of the transfer table.
     std::function<void(std::size_t target, app::ListModel& source, const std::vector<std::size_t>& rows)> transfer;
+    // "Ecrire un mail", "&Ecrire un message" (menu and tray): an empty compose window.
+    std::function<void()> newMessage;
+    // "&Transmettre" on a row: the stored message's base path (its container not unpacked yet).
+    std::function<void(const std::string& basePath)> forward;
+    // Ctrl+B on a row: the stored message opened to answer it.
+    std::function<void(const std::string& basePath)> reply;
   };
 
   explicit TForm1(app::Application& core);
@@ -158,6 +164,12 @@ class TForm1 final : public QMainWindow {
   void listingMenu(MessageListView& view, QPoint at);
   void openRow(MessageListView& view);
   void route(const app::OutsideRequest& request);
+
+  // Writing, forwarding and answering from the main window (main_window_compose.cpp).
+  void buildComposeEntries();
+  void writeNewMessage();
+  void forwardRow(MessageListView& view);
+  void replyToSelected();
 
   void closeNotifications();
   void notificationClosed();
