@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QAction>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
@@ -309,6 +310,25 @@ class ComposeWindowTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!platform::fileExists(buffer), 20000);
     preview->close();
     QTRY_VERIFY(!preview);
+    w->closeWithoutAsking();
+  }
+
+  void bothEditorsPrint() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->visualEditor()->setPlainText("Texte \xC3\xA0 imprimer");
+    for (const bool source : {false, true}) {
+      if (source) w->toggleSourceEditor();
+      const QString pdf = QString::fromStdString(c.store.dir.path() + (source ? "source.pdf" : "visuel.pdf"));
+      QPrinter printer;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      w->printOn(printer);
+      QCOMPARE(printer.docName(), QString("Mail HTML de Plumeroc"));
+      QFile file(pdf);
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(pdf));
+      QVERIFY(file.readAll().startsWith("%PDF"));
+    }
     w->closeWithoutAsking();
   }
 
