@@ -204,13 +204,26 @@ std::string generatorFix(std::string_view html) {
   return fixed;
 }
 
+std::string withBackgroundImage(std::string_view html, std::string_view imageName) {
+  const std::string attribute = " background=\"" + std::string(imageName) + "\"";
+  std::string out(html);
+  for (std::size_t at = text::findIgnoreCase(out, "<body"); at != std::string::npos;
+       at = text::findIgnoreCase(out, "<body", at + 1)) {
+    const std::size_t after = at + 5;
+    if (after >= out.size()) break;
+    const char next = out[after];
+    if (next != '>' && next != ' ' && next != '\t' && next != '\r' && next != '\n') continue;
+    out.insert(after, attribute);
+  }
+  return out;
+}
+
 std::string finishHtml(std::string_view html, std::string_view backgroundImage, bool backgroundColour,
                        const std::optional<Variables>& variables) {
   std::string out(html);
   replaceAll(out, texts::kOldGenerator, texts::kGenerator);
   for (const auto& [character, entity] : kEntities) replaceAll(out, character, entity);
-  if (!backgroundImage.empty() && !backgroundColour)
-    replaceAll(out, "<BODY>", "<BODY background=\"" + std::string(backgroundImage) + "\">");
+  if (!backgroundImage.empty() && !backgroundColour) out = withBackgroundImage(out, backgroundImage);
   if (variables) out = replaceVariables(out, *variables);
   out = generatorFix(out);
   replaceAll(out, "<HEAD>", texts::kHeadStyle);

@@ -36,6 +36,9 @@ std::string replaceVariables(std::string_view text, const Variables& variables);
 
 // The generator line of the editor's document, as switching editors and saving write it.
 std::string generatorFix(std::string_view html);
+// Every body tag ("<BODY>", "<body style=...>", any letter case) with the attribute
+// background="imageName" put first.
+std::string withBackgroundImage(std::string_view html, std::string_view imageName);
 // The finishing steps of the HTML part, in order: generator line, character entities, background
 // image, variables, generator line at the end of a head, paragraph style.
 std::string finishHtml(std::string_view html, std::string_view backgroundImage, bool backgroundColour,

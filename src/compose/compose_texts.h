@@ -24,6 +24,15 @@ inline constexpr std::string_view kWriteFailed =
     "Impossible d'\xE9""crire le message dans la bo\xEEte d'envoi";
 inline constexpr std::string_view kSendingRuns = "La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0";
 
+// Forwarding.
+inline constexpr std::string_view kForwardCaption = "Transmettre ";
+inline constexpr std::string_view kForwardCaptionFrom = " de : ";
+inline constexpr std::string_view kForwardSubjectPrefix = "TR : ";
+inline constexpr std::string_view kForwardTo = "A :";
+inline constexpr std::string_view kForwardButton = "&Transmettre";
+inline constexpr std::string_view kForwardNoSmtp = "Votre compte SMTP est mal configur\xE9 !";
+inline constexpr std::string_view kForwardUnreadable = "Le mail \xE0 transmettre est illisible !";
+
 // The HTML the editors start from and what the finishing writes into it.
 inline constexpr std::string_view kOldGenerator = "<META NAME=\"GENERATOR\" Content=\"Microsoft DHTML Editing Control\">";
 inline constexpr std::string_view kGenerator = "<META NAME=\"GENERATOR\" Content=\"Tessaline Plumeroc\">";

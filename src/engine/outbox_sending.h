@@ -55,7 +55,8 @@ class THSEND {
 // The content identifier of an attachment: a number below 1410065407 written with 10 digits.
 std::string attachmentContentId(unsigned random);
 
-// Every `<img src="NAME">` of the text becomes `<img src="cid:ID">`.
+// Every `<img src="NAME">` of the text becomes `<img src="cid:ID">`, and every page background
+// ` background="NAME"` becomes ` background="cid:ID"`.
 std::string referToContentId(std::string_view html, std::string_view name, std::string_view contentId);
 
 }  // namespace plumeroc::engine

@@ -64,6 +64,7 @@ class ReadingSession {
 
   // ---- What the view shows ----
   const std::string& basePath() const { return basePath_; }
+  const std::string& programDir() const { return services_.app.paths().programDir; }
   Mode mode() const { return mode_; }
   bool loaded() const { return loaded_; }
   bool isBodyDisplayed() const { return bodyDisplayed_; }

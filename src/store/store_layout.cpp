@@ -48,6 +48,36 @@ bool nameTaken(std::string_view folder, std::string_view name) {
   return false;
 }
 
+// The archive keeps its messages as containers only, so what a reading window leaves there when
+// the program is killed is: attachment and working folders, display copies, and component files
+// beside their own container. Component files without a container are kept (a sent copy whose
+// assembly failed is nothing but those). The tree is walked to a bounded depth.
+void cleanArchiveFolder(std::string_view folder, int depthLeft) {
+  for (const auto& name : platform::listDirectory(folder)) {
+    const std::string path = platform::joinPath(folder, name);
+    if (platform::directoryExists(path)) {
+      if (endsWithAny(name, {kAttachmentFolderSuffix, kWorkingFolderSuffix}))
+        platform::removeTree(path);
+      else if (depthLeft > 0)
+        cleanArchiveFolder(path, depthLeft - 1);
+      continue;
+    }
+    if (!platform::fileExists(path)) continue;
+    const std::string lower = text::toLowerCp1252(name);
+    if (endsWithAny(lower, {".html"})) {
+      platform::removeFile(path);
+      continue;
+    }
+    for (const auto extension : {".pack", ".pvld", ".mail", ".tmel", ".info"}) {
+      if (!text::endsWithIgnoreCase(lower, extension) || lower.size() == std::string_view(extension).size()) continue;
+      const std::string base = path.substr(0, path.size() - std::string_view(extension).size());
+      if (platform::fileExists(containerPath(base)) || platform::fileExists(base + ".PVLX")) platform::removeFile(path);
+    }
+  }
+}
+
+constexpr int kArchiveDepth = 16;
+
 }  // namespace
 
 bool isMessageFolderName(std::string_view name) {
@@ -119,6 +149,7 @@ void startupCleanup(std::string_view dataDir, const std::vector<std::string>& us
   cleanMessageFolder(messageFolder(dataDir, kFavoritesFolder));
   done();
   removeSubfolders(outbox, {kAttachmentFolderSuffix, kWorkingFolderSuffix, "E8P2"});
+  cleanArchiveFolder(messageFolder(dataDir, kArchiveFolder), kArchiveDepth);
   for (const auto* folders : {&userFolders, &accountFolders})
     for (const auto& name : *folders) {
       if (isMessageFolderName(name)) cleanMessageFolder(messageFolder(dataDir, name));

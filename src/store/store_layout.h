@@ -58,8 +58,11 @@ std::size_t countStoredMessages(std::string_view dataDir, const std::vector<std:
 //     every file whose name ends, in any case, with ".pack", ".pvld", ".mail", ".html", ".tmel"
 //     or ".info";
 //  3. outbox: sub-folders ending with "TE8P", "FI8E" or "E8P2" are deleted with their content;
+//     ARCHIVE/ and its sub-folders: folders ending with "TE8P" or "FI8E" and ".html" files are
+//     deleted, and ".pack", ".pvld", ".mail", ".tmel" and ".info" files whose container is beside
+//     them (what a reading window left when the program was killed);
 //  4. each user folder, then each account folder, as FAVORIS/.
-// Containers are never touched; ARCHIVE/ and SPAM/ are not cleaned; failures are ignored.
+// Containers are never touched; SPAM/ is not cleaned; failures are ignored.
 // `step` is called after each of the 2 + folders steps, for the progress bar.
 void startupCleanup(std::string_view dataDir, const std::vector<std::string>& userFolders,
                     const std::vector<std::string>& accountFolders, const std::function<void()>& step = {});

@@ -4,6 +4,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCompleter>
@@ -46,15 +47,16 @@
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/compose_window_texts.h"
+#include "ui/forward_dialog.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/reading_window.h"
 
-namespace plumeroc::ui {
-namespace {
+// The smileys live in the static library's resources; Q_INIT_RESOURCE cannot stand in a namespace.
+static void initSmileyResources() { Q_INIT_RESOURCE(smileys); }
 
-// The editor's HTML in cp1252; a character without a cp1252 form stays itself as a character
-// reference instead of becoming '?'.
+namespace plumeroc::ui {
+
 std::string htmlText(const QString& html) {
   std::string out;
   out.reserve(static_cast<std::size_t>(html.size()));
@@ -64,6 +66,8 @@ std::string htmlText(const QString& html) {
   }
   return out;
 }
+
+namespace {
 
 std::optional<std::uintmax_t> fileSize(const std::string& path) {
   std::error_code error;
@@ -97,6 +101,7 @@ class WindowUi final : public app::UiCallbacks {
 }  // namespace
 
 TForm10::TForm10(ComposeServices& services) : services_(services) {
+  initSmileyResources();
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(qs(compose::texts::kWindowCaption));
   setMinimumSize(718, 560);
@@ -280,14 +285,10 @@ void TForm10::buildMenus() {
     connect(a, &QAction::triggered, this, apply);
     return a;
   };
-  auto* bold = formatAction(texts::kComposeBold, "G", [this](bool on) { visual_->setFontWeight(on ? QFont::Bold : QFont::Normal); });
-  auto* italic = formatAction(texts::kComposeItalic, "I", [this](bool on) { visual_->setFontItalic(on); });
-  auto* underline = formatAction(texts::kComposeUnderline, "S", [this](bool on) { visual_->setFontUnderline(on); });
-  connect(visual_, &QTextEdit::currentCharFormatChanged, this, [bold, italic, underline](const QTextCharFormat& format) {
-    bold->setChecked(format.fontWeight() >= QFont::Bold);
-    italic->setChecked(format.fontItalic());
-    underline->setChecked(format.fontUnderline());
-  });
+  boldAction_ = formatAction(texts::kComposeBold, "G", [this](bool on) { visual_->setFontWeight(on ? QFont::Bold : QFont::Normal); });
+  italicAction_ = formatAction(texts::kComposeItalic, "I", [this](bool on) { visual_->setFontItalic(on); });
+  underlineAction_ = formatAction(texts::kComposeUnderline, "S", [this](bool on) { visual_->setFontUnderline(on); });
+  buildTools();
   statusBar()->showMessage(qs(compose::texts::kReadyToWrite));
 }
 
@@ -421,19 +422,18 @@ bool TForm10::sourceVisible() const { return editors_->currentWidget() == source
 
 void TForm10::toggleMode() {
   plain_ = !plain_;
-  formatBar_->setVisible(!plain_);
+  updateModeControls();
 }
 
 void TForm10::toggleSourceEditor() {
   if (sourceVisible()) {
     visual_->setHtml(qs(compose::generatorFix(cp(source_->text()))));
     editors_->setCurrentWidget(visual_);
-    formatBar_->setVisible(!plain_);
   } else {
     source_->setText(qs(compose::generatorFix(htmlText(visual_->toHtml()))));
     editors_->setCurrentWidget(source_);
-    formatBar_->setVisible(false);
   }
+  updateModeControls();
 }
 
 void TForm10::applyTemplate(std::size_t index) {
@@ -533,16 +533,8 @@ void TForm10::showEvent(QShowEvent* event) {
 void TForm10::closeEvent(QCloseEvent* event) {
   if (!closingWithoutAsking_ && !nothingToSave_ &&
       askYesNo(this, texts::kComposeCaptionAttention, texts::kComposeSaveQuestion, QMessageBox::Warning)) {
-    const QString chosen = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("Sans-Nom.html"),
-                                                        QStringLiteral("HTML Files (*.html)"));
-    if (!chosen.isEmpty()) {
-      try {
-        const std::string html = sourceVisible() ? htmlText(source_->text()) : htmlText(visual_->toHtml());
-        platform::writeFileAtomically(cp(chosen), compose::generatorFix(html));
-        nothingToSave_ = true;
-      } catch (const std::exception&) {
-      }
-    }
+    // Yes saves and keeps the window open.
+    chooseSaveFile();
     event->ignore();
     return;
   }
@@ -562,16 +554,8 @@ void ComposeWindows::reply(std::string_view basePath, std::string_view quotedHtm
 }
 
 void ComposeWindows::forward(std::string_view basePath) {
-  // The stored message's body and attachments, in a window where the recipients are chosen.
-  TForm10* form = open();
-  const std::string base(basePath);
-  if (const auto path = store::findComponentFile(base, store::kHeaderExtension))
-    if (const auto content = platform::readFileHead(*path, std::size_t{1} << 20))
-      if (const auto header = store::parseHeaderBlock(*content))
-        form->setSubject(std::string(texts::kComposeForwardPrefix) + header->subject);
-  if (const auto path = store::findComponentFile(base, store::kTextExtension))
-    if (const auto body = platform::readFile(*path)) form->setDocumentHtml(*body);
-  form->show();
+  // Sent on unchanged with its attachments: the forward dialog, then a new outbox item.
+  ForwardWindows(services_.app, QApplication::activeWindow()).forwardOpenMessage(basePath);
 }
 
 void ComposeWindows::newMessage() { open()->show(); }

@@ -10,10 +10,16 @@
 #include <vector>
 
 #include "app/application.h"
+#include "compose/compose_tools.h"
 #include "compose/queueing.h"
 #include "reading/message_hooks.h"
 
+class QColor;
 class QComboBox;
+class QString;
+class QFontComboBox;
+class QPrinter;
+class QTimer;
 class QCompleter;
 class QLineEdit;
 class QListWidget;
@@ -24,6 +30,10 @@ class QToolBar;
 class QsciScintilla;
 
 namespace plumeroc::ui {
+
+// An editor's HTML in cp1252; a character without a cp1252 form stays itself as a character
+// reference instead of becoming '?'.
+std::string htmlText(const QString& html);
 
 // What every compose window of the program shares.
 struct ComposeServices {
@@ -66,6 +76,35 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   // A file dropped on the window (images ask what to do with them).
   void dropFile(const std::string& path);
 
+  // ---- The format band and the editing tools (compose_window_tools.cpp) ----
+  // Smiley n (0 to 20): "smile/<n>.gif" of the program directory, attached and shown.
+  void insertSmiley(int n);
+  // The background choices of "Arrière-plan": a colour, an image file, or none.
+  void setBackgroundColour(const QColor& colour);
+  void setBackgroundImage(const std::string& path);
+  void clearBackground();
+  // "+" and "-" of the size field (1 to 7).
+  void stepFontSize(int step);
+  int fontSize() const { return fontSize_; }
+  // "Date + Heure".
+  void insertDateTime();
+  // "&Charger du texte" and "&Enregistrer Sous" with a chosen file; textForm: the body's text
+  // (".txt") rather than its HTML in the visual editor.
+  bool loadBodyFile(const std::string& path);
+  bool saveBodyFile(const std::string& path, bool textForm);
+  // Opens a completion list of the source editor, narrowed to the word being typed for
+  // "Insérer".
+  void openCompletionList(compose::CompletionList list);
+  // The completion list waiting for its delay, if any.
+  bool completionPending() const;
+  // The preview window of the source text; it removes "buffer.html" once shown.
+  QWidget* previewSource();
+  // Prints on a chosen printer: the source text with highlighting and line numbers, or the
+  // document.
+  void printOn(QPrinter& printer);
+  // F9 and F7.
+  void replaceVariablesCommand();
+
   // ---- What tests and the core look at ----
   bool plainMode() const { return plain_; }
   bool sourceVisible() const;
@@ -81,6 +120,13 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   QListWidget* attachmentList() const { return attachmentList_; }
   QCompleter* recipientCompleter() const { return completer_; }
   QMenu* templatesMenu() const { return templatesMenu_; }
+  QMenu* smileyMenu() const { return smileyMenu_; }
+  const std::string& backgroundImage() const { return backgroundImage_; }
+  bool backgroundColourSet() const { return backgroundColour_; }
+  QAction* previewAction() const { return previewAction_; }
+  QAction* boldAction() const { return boldAction_; }
+  QAction* alignCentreAction() const { return alignCentre_; }
+  QFontComboBox* fontBox() const { return fontBox_; }
 
   // app::MessageWindow
   void show() override;
@@ -97,6 +143,15 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   void buildFields();
   void buildEditors();
   void buildMenus();
+  void buildTools();
+  void buildSourceCompletion();
+  void readBackFormat();
+  void updateModeControls();
+  void chooseBackground();
+  void chooseLoadFile();
+  void chooseSaveFile();
+  void printMessage();
+  void completionChosen(int id, const QString& label);
   void fillAddressMenus();
   void chooseFiles(bool images);
   void removeSelectedAttachments();
@@ -120,6 +175,22 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   QMenu* toMenu_ = nullptr;
   QMenu* ccMenu_ = nullptr;
   QMenu* groupMenu_ = nullptr;
+  QMenu* smileyMenu_ = nullptr;
+  QMenu* codeMenu_ = nullptr;
+  QAction* codeMenuAction_ = nullptr;
+  QAction* previewAction_ = nullptr;
+  QAction* boldAction_ = nullptr;
+  QAction* italicAction_ = nullptr;
+  QAction* underlineAction_ = nullptr;
+  QAction* alignLeft_ = nullptr;
+  QAction* alignCentre_ = nullptr;
+  QAction* alignRight_ = nullptr;
+  QFontComboBox* fontBox_ = nullptr;
+  QLineEdit* sizeField_ = nullptr;
+  int fontSize_ = 3;
+  QTimer* completionTimer_ = nullptr;
+  compose::CompletionList pendingList_ = compose::CompletionList::Insert;
+  long completionStart_ = -1;  // where the text a chosen entry replaces begins (editor bytes)
 
   std::vector<std::string> attachments_;  // full paths, in row order
   std::string answered_;

@@ -44,6 +44,53 @@ inline constexpr std::string_view kComposeAsBackground = "Utiliser comme arri\xE
 inline constexpr std::string_view kComposeBackgroundChosen = "Arri\xE8re plan s\xE9l\xE9""ctionn\xE9 : ";
 inline constexpr std::string_view kComposeCaptionImage = "Image";
 inline constexpr std::string_view kComposeWriting = "Ecriture d'un mail !";
-inline constexpr std::string_view kComposeForwardPrefix = "TR : ";
+
+// The format band.
+inline constexpr std::string_view kComposeFont = "Changer la police";
+inline constexpr std::string_view kComposeSize = "Taille de la police";
+inline constexpr std::string_view kComposeColour = "Changer la couleur";
+inline constexpr std::string_view kComposeBackColour = "Changer la couleur de fond";
+inline constexpr std::string_view kComposeAlignLeft = "Aligner vers la gauche";
+inline constexpr std::string_view kComposeAlignCentre = "Aligner au centre";
+inline constexpr std::string_view kComposeAlignRight = "Aligner vers la droite";
+inline constexpr std::string_view kComposeIndent = "D\xE9placer le paragraphe vers la droite";
+inline constexpr std::string_view kComposeOutdent = "D\xE9placer le paragraphe vers la gauche";
+inline constexpr std::string_view kComposeList = "Liste";
+inline constexpr std::string_view kComposeSmileys = "Smileys";
+inline constexpr std::string_view kComposeBackground = "Modifier l'arri\xE8re plan";
+
+// The background dialog.
+inline constexpr std::string_view kBackgroundCaption = "Arri\xE8re-plan";
+inline constexpr std::string_view kBackgroundColour = "Utiliser une couleur en arri\xE8re-plan";
+inline constexpr std::string_view kBackgroundImage = "Utiliser une image en arri\xE8re-plan";
+inline constexpr std::string_view kBackgroundUse = "Utiliser";
+inline constexpr std::string_view kBackgroundCancel = "Annuler";
+inline constexpr std::string_view kBackgroundImageFilter = "Images (*.jpg *.jpeg *.gif *.bmp *.png)";
+
+// Menus of the window.
+inline constexpr std::string_view kComposeLoadText = "&Charger du texte";
+inline constexpr std::string_view kComposeLoadFilter = "HTML Files (*.HTML *.HTM *.html *.htm);;Text Files (*.TXT *.txt)";
+inline constexpr std::string_view kComposeSaveAs = "&Enregistrer Sous";
+inline constexpr std::string_view kComposeSaveName = "Sans-Nom";
+inline constexpr std::string_view kComposeSaveSourceFilter = "HTML Files (*.HTML *.html)";
+inline constexpr std::string_view kComposeSaveVisualFilter = "Text Files (*.TXT *.txt);;Fichiers HTML (*.html *.HTML)";
+inline constexpr std::string_view kComposePrint = "&Imprimer";
+inline constexpr std::string_view kComposePrintTitle = "Mail HTML de Plumeroc";
+inline constexpr std::string_view kComposeMenuEdit = "&Edition";
+inline constexpr std::string_view kComposeDateTime = "Date + Heure";
+inline constexpr std::string_view kComposeTools = "&Outils";
+inline constexpr std::string_view kComposeVariables = "&Remplacement de variables";
+inline constexpr std::string_view kComposeSpelling = "&Corriger l'orthographe";
+inline constexpr std::string_view kComposeVariablesNeedReply =
+    "Impossible -> Pour pouvoir utiliser cette fonction, vous devez REPONDRE \xE0 un E-mail ...";
+inline constexpr std::string_view kComposeCode = " Code ";
+inline constexpr std::string_view kComposeHighlightHtml = "&HTML";
+inline constexpr std::string_view kComposeHighlightScript = "&Java Script";
+inline constexpr std::string_view kComposeHelpInsert = "&Aide Language HTML - Tessaline  (  Ctrl + Space )";
+inline constexpr std::string_view kComposeHelpColours = "&Aide Couleurs HTML";
+inline constexpr std::string_view kComposeHelpSpecial = "&Aide Caract\xE8res sp\xE9""ciaux HTML";
+inline constexpr std::string_view kComposePreview = "Pr\xE9visualiser le script HTML";
+inline constexpr std::string_view kPreviewCaption = "Pr\xE9visualisation du mail";
+inline constexpr std::string_view kPreviewFile = "buffer.html";
 
 }  // namespace plumeroc::ui::texts

@@ -56,7 +56,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
             for (std::size_t i = 0; i < core_.tabs().size(); ++i)
               if (core_.tabs()[i].kind == app::TabKind::NewMessages) tabs_->setCurrentIndex(static_cast<int>(i));
           },
-      .write = [this] { route({app::OutsideRequest::Kind::WriteTo, {}, "", "", ""}); },
+      .write = [this] { writeNewMessage(); },
       .retrieve = [this] { retrieveAll(); },
       .check = [this] { checkNow(); },
       .toggleAutomaticCheck = [this] { setAutomaticCheckBlocked(!checkBlocked_); },
@@ -65,6 +65,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
   });
   buildMenus();
   buildToolBars();
+  buildComposeEntries();
   buildStatusBar();
 
   app::ActivityLog& log = core_.log();

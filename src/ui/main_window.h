@@ -56,6 +56,12 @@ class TForm1 final : public QMainWindow {
     std::function<void(std::size_t target, app::ListModel& source, const std::vector<std::size_t>& rows)> transfer;
     // "&Lire" on an outbox row: the item's ".mail" path.
     std::function<void(const std::string& mailPath)> openOutbox;
+    // "Ecrire un mail", "&Ecrire un message" (menu and tray): an empty compose window.
+    std::function<void()> newMessage;
+    // "&Transmettre" on a row: the stored message's base path (its container not unpacked yet).
+    std::function<void(const std::string& basePath)> forward;
+    // Ctrl+B on a row: the stored message opened to answer it.
+    std::function<void(const std::string& basePath)> reply;
   };
 
   explicit TForm1(app::Application& core);
@@ -196,6 +202,11 @@ class TForm1 final : public QMainWindow {
   QWidget* makeTransferPanel(QWidget* parent);
   void refreshTransfers();
   void setUpExtraWindows();
+  // Writing, forwarding and answering from the main window (main_window_compose.cpp).
+  void buildComposeEntries();
+  void writeNewMessage();
+  void forwardRow(MessageListView& view);
+  void replyToSelected();
 
   void closeNotifications();
   void notificationClosed();

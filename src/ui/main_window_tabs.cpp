@@ -326,6 +326,10 @@ void TForm1::listMenu(MessageListView& view, QPoint at) {
   QAction* open = menu.addAction(qs(texts::kListOpen));
   open->setEnabled(!rows.empty());
   connect(open, &QAction::triggered, this, [this, &view] { openRow(view); });
+  QAction* forward = menu.addAction(qs(texts::kListForward));
+  forward->setObjectName("forwardEntry");
+  forward->setEnabled(!rows.empty() && list != &core_.tabs().outbox());
+  connect(forward, &QAction::triggered, this, [this, &view] { forwardRow(view); });
   QMenu* transfer = menu.addMenu(qs(texts::kListTransfer));
   transfer->setObjectName("transferMenu");
   for (const app::MenuEntry& entry : core_.transferMenus()) {

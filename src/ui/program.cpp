@@ -25,6 +25,7 @@
 #include "text/cp1252.h"
 #include "ui/compose_window.h"
 #include "ui/error_box.h"
+#include "ui/forward_dialog.h"
 #include "ui/main_window.h"
 #include "ui/message_box.h"
 #include "ui/message_view.h"
@@ -76,6 +77,12 @@ void connectMessageWindows(TForm1& window, app::Application& core, reading::Read
   window.messageWindows.openStored = [&services](const std::string& basePath) {
     reading::openStoredMessage(services, basePath, readingWindowFactory());
   };
+  window.messageWindows.reply = [&services](const std::string& basePath) {
+    reading::openStoredMessage(services, basePath, readingWindowFactory(), true);
+  };
+  window.messageWindows.forward = [&core, &window](const std::string& basePath) {
+    ForwardWindows(core, &window).forwardFromList(basePath);
+  };
   window.messageWindows.openFile = [&core, &services](const std::string& path) {
     const std::string copy = app::messageFileCopyPath(core.paths().programDir, path);
     const std::string basePath = store::basePathOf(copy);
@@ -95,6 +102,7 @@ void connectMessageWindows(TForm1& window, app::Application& core, reading::Read
 // "mailto:" links and files handed to the program open a compose window, addressed or with the
 // files attached.
 void connectComposeWindows(TForm1& window, ComposeWindows& compose) {
+  window.messageWindows.newMessage = [&compose] { compose.newMessage(); };
   window.messageWindows.compose = [&compose](const app::OutsideRequest& request) {
     TForm10* form = compose.open();
     if (request.kind == app::OutsideRequest::Kind::WriteTo) {

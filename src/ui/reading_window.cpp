@@ -27,6 +27,7 @@
 #include "reading/display_copy.h"
 #include "reading/reading_texts.h"
 #include "text/case.h"
+#include "ui/help_page.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/reading_window_texts.h"
@@ -163,6 +164,7 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
     menu.addAction(qs(texts::kReadCopy), this, [this] { session_->copy(); });
     menu.addAction(qs(texts::kReadFind), this, [this] { session_->find(); });
     menu.addAction(qs(texts::kReadPrint), this, [this] { session_->print(); });
+    menu.addAction(qs(texts::kReadHelp), this, [this] { openHelp(session_->programDir()); });
     menu.exec(view_->mapToGlobal(at));
   });
   layout->addWidget(view_, 1);
@@ -217,6 +219,9 @@ void TForm14::buildMenus() {
   QMenu* edit = menuBar()->addMenu(qs(texts::kReadMenuEdit));
   edit->addAction(qs(texts::kReadCopy), this, [this] { session_->copy(); });
   edit->addAction(qs(texts::kReadFind), this, [this] { session_->find(); });
+
+  QMenu* help = menuBar()->addMenu(qs(texts::kReadMenuHelp));
+  help->addAction(qs(texts::kReadHelp), this, [this] { openHelp(session_->programDir()); });
 }
 
 void TForm14::buildTools() {

@@ -82,6 +82,9 @@ inline constexpr std::string_view kRetrieveAllAccountsPlain = "Sur tous les comp
 // The lists' menus.
 inline constexpr std::string_view kListOpen = "&Ouvrir (lire)";
 inline constexpr std::string_view kListTransfer = "&Transferer";
+inline constexpr std::string_view kListForward = "&Transmettre";
+inline constexpr std::string_view kToolWrite = "Ecrire un mail";
+inline constexpr std::string_view kMenuWrite = "&Ecrire un message";
 inline constexpr std::string_view kListingDelete = "&Supprimer le(s) message(s) s\xE9lectionn\xE9(s)";
 inline constexpr std::string_view kListingRetrieveSelected = "&T\xE9l\xE9""charger uniquement le(s) message(s) s\xE9lectionn\xE9(s)";
 inline constexpr std::string_view kListingRetrieveAll = "&T\xE9l\xE9""charger tous les messages";

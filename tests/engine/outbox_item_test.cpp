@@ -90,6 +90,8 @@ TEST(OutboxItem, WritingListsAndTheSendingFormWithAttachments) {
   EXPECT_EQ(id, "0000000123");
   parts[1].text = referToContentId(parts[1].text, "logo.png", id);
   EXPECT_EQ(parts[1].text, "<p>Voici <img src=\"cid:0000000123\"></p>");
+  EXPECT_EQ(referToContentId("<BODY background=\"logo.png\"><img src=\"logo.png\">", "logo.png", id),
+            "<BODY background=\"cid:0000000123\"><img src=\"cid:0000000123\">");
   const std::string sent = composeWithAttachments(loaded->header, parts,
                                                   {{"logo.png", files[0].content, id}, {"note.txt", "n", "9"}}, "BB");
   EXPECT_EQ(sent.find("Content-Type: multipart/alternative; boundary=\"=_Plumeroc_1_Part\""), std::string::npos);

@@ -52,13 +52,14 @@ TEST_F(StartupCleanup, RemovesLeftoversAndNeverAContainer) {
       "BOITEENVOI/item.mail", "BOITEENVOI/item.pack", "BOITEENVOI/other.txt",
       "FAVORIS/m.pvlx", "FAVORIS/note.txt", "FAVORIS/sub/m.mail",
       "dossier1/m.pvlx", "popRexampleRorgbob/m.pvlx", "popRexampleRorgbob/m.PVLX",
-      "ARCHIVE/m.tmel", "ARCHIVE/xTE8P/a", "SPAM/s.mail", "SPAM/s.INFO", "unknown/m.tmel",
+      "ARCHIVE/m.tmel", "SPAM/s.mail", "SPAM/s.INFO", "unknown/m.tmel",
   };
   const std::vector<std::string> removed = {
       "BOITEENVOI/lone.mail", "BOITEENVOI/lone2.PACK", "BOITEENVOI/xTE8P/a", "BOITEENVOI/xFI8E/a",
       "BOITEENVOI/xE8P2/a", "FAVORIS/m.tmel", "FAVORIS/m.MAIL", "FAVORIS/m.Info", "FAVORIS/m.pack",
       "FAVORIS/m.pvld", "FAVORIS/m.html", "FAVORIS/mTE8P/a.jpg", "FAVORIS/mFI8E/1.txt",
       "dossier1/m.tmel", "dossier1/mFI8E/1.txt", "popRexampleRorgbob/m.info", "popRexampleRorgbob/mTE8P/a",
+      "ARCHIVE/xTE8P/a",
   };
   for (const auto& f : kept) put(f);
   for (const auto& f : removed) put(f);
@@ -70,6 +71,28 @@ TEST_F(StartupCleanup, RemovesLeftoversAndNeverAContainer) {
                         "popRexampleRorgbob/mTE8P"})
     EXPECT_FALSE(has(d)) << d;
   EXPECT_EQ(steps, 2 + 3 + 1);
+}
+
+TEST_F(StartupCleanup, ArchiveLosesWhatReadingWindowsLeftAtAnyDepth) {
+  // Archived messages opened when the program was killed: display copies, attachment folders and
+  // component files beside their container go; a sent copy that never became a container stays.
+  const std::vector<std::string> kept = {
+      "ARCHIVE/a.pvlx", "ARCHIVE/ENVOYES/s.pvlx", "ARCHIVE/ENVOYES/lone.mail", "ARCHIVE/ENVOYES/lone.pack",
+      "ARCHIVE/ENVOYES/lone.tmel", "ARCHIVE/2025/deep/d.pvlx", "ARCHIVE/notes.txt", "ARCHIVE/image.jpg",
+  };
+  const std::vector<std::string> removed = {
+      "ARCHIVE/a.html", "ARCHIVE/a.mail", "ARCHIVE/a.TMEL", "ARCHIVE/a.pack", "ARCHIVE/a.info",
+      "ARCHIVE/aTE8P/photo.jpg", "ARCHIVE/ENVOYES/s.html", "ARCHIVE/ENVOYES/s.mail", "ARCHIVE/ENVOYES/sTE8P/x.doc",
+      "ARCHIVE/2025/deep/d.html", "ARCHIVE/2025/deep/d.pvld", "ARCHIVE/2025/deep/dTE8P/a", "ARCHIVE/2025/deep/dFI8E/a",
+  };
+  for (const auto& f : kept) put(f);
+  for (const auto& f : removed) put(f);
+  startupCleanup(dir.path(), {}, {});
+  for (const auto& f : kept) EXPECT_TRUE(has(f)) << f;
+  for (const auto& f : removed) EXPECT_FALSE(platform::fileExists(dir.file(f))) << f;
+  for (const char* d : {"ARCHIVE/aTE8P", "ARCHIVE/ENVOYES/sTE8P", "ARCHIVE/2025/deep/dTE8P", "ARCHIVE/2025/deep/dFI8E"})
+    EXPECT_FALSE(has(d)) << d;
+  EXPECT_TRUE(has("ARCHIVE/2025/deep"));
 }
 
 TEST_F(StartupCleanup, AnEmptyDataDirectoryIsNoError) {

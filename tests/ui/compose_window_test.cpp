@@ -5,6 +5,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAction>
+#include <QMenu>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -13,6 +18,8 @@
 #include "reading/reading_fixture.h"
 #include "store/attachment_pack.h"
 #include "ui/compose_window.h"
+#include "ui/forward_dialog.h"
+#include "ui/message_view.h"
 #include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
 #include "ui_test_support.h"
@@ -49,6 +56,10 @@ engine::LoadedOutboxMail loadedItem(const std::string& path) {
 
 class ComposeWindowTest : public QObject {
   Q_OBJECT
+
+ public:
+  // The preview window is a web view.
+  static void initMain() { ui::prepareMessageViews(); }
 
  private slots:
   void queuesTheMessageWithItsImageAndAttachment() {
@@ -159,6 +170,213 @@ class ComposeWindowTest : public QObject {
     QVERIFY(w->isVisible());
     QVERIFY(c.items().empty());
     w->closeWithoutAsking();
+  }
+
+  void smileysAndTheBackgroundReachTheQueuedMessage() {
+    Composing c;
+    // Every smiley is a picture Qt reads.
+    for (int n = 0; n <= 20; ++n) QVERIFY(!QImage(QStringLiteral(":/smile/%1.gif").arg(n)).isNull());
+    const std::string fond = c.store.dir.path() + "fond.png";
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(QString::fromStdString(fond)));
+
+    ui::TForm10* w = c.open();
+    w->show();
+    w->toBox()->setEditText("jean@dupont.fr");
+    w->subjectField()->setText("Fond");
+    w->insertSmiley(5);
+    const std::string smiley = c.store.app->paths().programDir + "smile/5.gif";
+    QVERIFY(platform::fileExists(smiley));
+    QCOMPARE(w->attachmentPaths(), std::vector<std::string>{smiley});
+    w->insertSmiley(21);  // no such smiley
+    w->setBackgroundColour(QColor(255, 0, 0));
+    QVERIFY(w->backgroundColourSet());
+    w->setBackgroundImage(fond);  // the image replaces the colour
+    QVERIFY(!w->backgroundColourSet());
+    QCOMPARE(w->backgroundImage(), std::string("fond.png"));
+    QCOMPARE(w->attachmentList()->count(), 2);
+    QVERIFY(w->queueMessage());
+    auto html = loadedItem(c.items().at(0)).parts.at(1).text;
+    QVERIFY2(html.find(" background=\"fond.png\"") != std::string::npos, html.c_str());
+    QVERIFY2(html.find("<img src=\"5.gif\"") != std::string::npos, html.c_str());
+    QVERIFY(html.find("bgcolor") == std::string::npos);
+
+    w = c.open();
+    w->toBox()->setEditText("jean@dupont.fr");
+    w->subjectField()->setText("Couleur");
+    w->setBackgroundImage(fond);
+    w->setBackgroundColour(QColor(0x12, 0x34, 0xab));
+    QVERIFY(w->backgroundImage().empty());
+    QVERIFY(w->queueMessage());
+    QCOMPARE(c.items().size(), std::size_t{2});
+    int coloured = 0;
+    for (const auto& item : c.items()) {
+      const auto mail = loadedItem(item);
+      if (mail.fields.subject != "Couleur") continue;
+      ++coloured;
+      html = mail.parts.at(1).text;
+      QVERIFY2(html.find("bgcolor=\"#1234ab\"") != std::string::npos, html.c_str());
+      QVERIFY(html.find(" background=") == std::string::npos);
+    }
+    QCOMPARE(coloured, 1);
+  }
+
+  void theFormatBandStepsSizesAndReadsTheSelectionBack() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->show();
+    QCOMPARE(w->fontSize(), 3);
+    for (int i = 0; i < 6; ++i) w->stepFontSize(1);
+    QCOMPARE(w->fontSize(), 7);
+    for (int i = 0; i < 9; ++i) w->stepFontSize(-1);
+    QCOMPARE(w->fontSize(), 1);
+
+    QTextEdit* editor = w->visualEditor();
+    editor->setHtml("<p>simple <b>gras</b></p><p align=center>milieu</p>");
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(9);  // inside "gras"
+    editor->setTextCursor(cursor);
+    QVERIFY(w->boldAction()->isChecked());
+    QVERIFY(!w->alignCentreAction()->isChecked());
+    cursor.movePosition(QTextCursor::End);
+    editor->setTextCursor(cursor);
+    QVERIFY(!w->boldAction()->isChecked());
+    QVERIFY(w->alignCentreAction()->isChecked());
+
+    w->insertDateTime();
+    QVERIFY(editor->toPlainText().contains(QRegularExpression(" \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d $")));
+    w->closeWithoutAsking();
+  }
+
+  void theBodyIsLoadedAndSavedAsTextOrHtml() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    const std::string lettre = c.store.dir.path() + "lettre.txt";
+    plumeroc::testing::writeBytes(lettre, "Bonjour\r\n\xE0 vous\r\n");
+    QVERIFY(w->loadBodyFile(lettre));
+    QCOMPARE(w->visualEditor()->toPlainText(), QString::fromUtf8("Bonjour\nà vous\n"));
+    QVERIFY(!w->loadBodyFile(c.store.dir.path() + "absent.txt"));
+
+    const std::string copie = c.store.dir.path() + "copie";
+    QVERIFY(w->saveBodyFile(copie, true));
+    QCOMPARE(platform::readFile(copie + ".txt"), std::optional<std::string>("Bonjour\n\xE0 vous\n"));
+    QVERIFY(w->saveBodyFile(copie, false));
+    const auto html = platform::readFile(copie + ".html");
+    QVERIFY(html && html->find("Bonjour") != std::string::npos && html->find("<html") != std::string::npos);
+    // Saved: closing asks nothing.
+    QPointer<ui::TForm10> alive(w);
+    w->close();
+    QTRY_VERIFY(!alive);
+  }
+
+  void theSourceEditorOffersItsCompletionLists() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->show();
+    w->toggleSourceEditor();
+    QsciScintilla* source = w->sourceEditor();
+    QVERIFY(w->previewAction()->isVisible());
+    source->setText("<p>");
+    source->setCursorPosition(0, 3);
+    source->setFocus();
+    QTest::keyClick(source, '&');
+    QVERIFY(w->completionPending());
+    w->openCompletionList(compose::CompletionList::SpecialCharacters);  // what the 1 s timer does
+    QVERIFY(source->isListActive());
+    QTest::keyClick(source, Qt::Key_Return);  // the first entry, "é"
+    QCOMPARE(source->text(), QString("<p>&#233;"));
+
+    QTest::keyClicks(source, " gr");
+    QVERIFY(w->completionPending());
+    w->openCompletionList(compose::CompletionList::Insert);  // narrowed to "gr": "En gras"
+    QVERIFY(source->isListActive());
+    QTest::keyClick(source, Qt::Key_Return);
+    QCOMPARE(source->text(), QString("<p>&#233; <B> En Gras </B>"));
+    w->toggleSourceEditor();
+    QVERIFY(!w->previewAction()->isVisible());
+    w->closeWithoutAsking();
+  }
+
+  void thePreviewShowsTheSourceAndRemovesItsFile() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->toggleSourceEditor();
+    w->sourceEditor()->setText("<html><body><p>Aper\u00e7u</p></body></html>");
+    QPointer<QWidget> preview = w->previewSource();
+    QVERIFY(preview);
+    QCOMPARE(preview->windowTitle(), QString::fromUtf8("Prévisualisation du mail"));
+    const std::string buffer = c.store.data("buffer.html");
+    QTRY_VERIFY_WITH_TIMEOUT(!platform::fileExists(buffer), 20000);
+    preview->close();
+    QTRY_VERIFY(!preview);
+    w->closeWithoutAsking();
+  }
+
+  void bothEditorsPrint() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->visualEditor()->setPlainText("Texte \xC3\xA0 imprimer");
+    for (const bool source : {false, true}) {
+      if (source) w->toggleSourceEditor();
+      const QString pdf = QString::fromStdString(c.store.dir.path() + (source ? "source.pdf" : "visuel.pdf"));
+      QPrinter printer;
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(pdf);
+      w->printOn(printer);
+      QCOMPARE(printer.docName(), QString("Mail HTML de Plumeroc"));
+      QFile file(pdf);
+      QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(pdf));
+      QVERIFY(file.readAll().startsWith("%PDF"));
+    }
+    w->closeWithoutAsking();
+  }
+
+  void variablesNeedAnAnsweredMessage() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->show();
+    plumeroc::testing::SeenBox seen;
+    plumeroc::testing::recordNextBox(seen);
+    QAction* f9 = nullptr;
+    for (QAction* a : w->actions())
+      if (a->shortcut() == QKeySequence(Qt::Key_F9)) f9 = a;
+    QVERIFY(f9);
+    f9->trigger();
+    QTRY_VERIFY(seen.seen);
+    QCOMPARE(seen.caption, QString("Attention"));
+    QVERIFY(seen.text.startsWith("Impossible -> Pour pouvoir utiliser cette fonction"));
+    w->closeWithoutAsking();
+  }
+
+  void theForwardDialogTakesRecipientsFromTheAddressBook() {
+    Composing c;
+    std::vector<std::string> forwarded;
+    bool closeAfter = false;
+    ui::TForm51 dialog(c.store.app->contacts(), "Transmettre \"Devis\" de : Alice", [&](const std::string& to) {
+      forwarded.push_back(to);
+      return closeAfter;
+    });
+    QCOMPARE(dialog.windowTitle(), QString("Transmettre \"Devis\" de : Alice"));
+    QCOMPARE(dialog.forwardButton()->text(), QString("&Transmettre"));
+    dialog.show();
+    dialog.forwardButton()->click();  // nothing typed: nothing happens
+    QVERIFY(forwarded.empty());
+    QMenu* famille = nullptr;
+    for (QAction* group : dialog.addressMenu()->actions())
+      if (group->text() == "Famille") famille = group->menu();
+    QVERIFY(famille);
+    famille->actions().at(0)->trigger();
+    famille->actions().at(0)->trigger();
+    QCOMPARE(dialog.recipientField()->text(),
+             QString("\"Jean Dupont\" <jean@dupont.fr>, \"Jean Dupont\" <jean@dupont.fr>"));
+    dialog.forwardButton()->click();  // refused: the dialog stays
+    QCOMPARE(forwarded.size(), std::size_t{1});
+    QVERIFY(dialog.isVisible());
+    closeAfter = true;
+    dialog.forwardButton()->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
   }
 
   void aFileDroppedTwiceIsAttachedOnce() {

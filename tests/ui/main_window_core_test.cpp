@@ -335,6 +335,26 @@ class MainWindowCoreTest : public QObject {
     QCOMPARE(logMessages(f.core->log()).contains("Lecture d'un message"), true);
   }
 
+  void ctrlBAnswersTheSelectedMessage() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    std::vector<std::string> answered;
+    f.window->messageWindows.reply = [&answered](const std::string& base) { answered.push_back(base); };
+    f.window->tabs()->setCurrentIndex(7);
+    auto* view = f.window->tabs()->widget(7)->findChild<ui::MessageListView*>("k59ipopRexampleRorgbob");
+    QVERIFY(view);
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);  // nothing selected: nothing
+    QVERIFY(answered.empty());
+    view->selectionModel()->select(view->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
+    QCOMPARE(answered, std::vector<std::string>{f.data("popRexampleRorgbob/c")});
+  }
+
   void requestsFromOutsideSayWhatTheyWouldOpen() {
     testing::CoreFixture f;
     f.startAndLoad();

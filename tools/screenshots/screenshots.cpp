@@ -1,13 +1,15 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
 // of $PLUMEROC_HOME), then shows in turn the main window on an account tab and on the server
 // listing, the settings window on its account page, the new-mail pop-up and the reading window
-// on the stored message named by $PLUMEROC_SCREENSHOT_MESSAGE, and saves each as it appears on
-// the screen.
+// on the stored message named by $PLUMEROC_SCREENSHOT_MESSAGE with the compose window answering
+// it, and saves each as it appears on the screen.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include "app/application.h"
 #include "store/component_files.h"
 #include "text/cp1252.h"
+#include "ui/compose_window.h"
 #include "ui/main_window.h"
 #include "ui/program.h"
 #include "ui/reading_window.h"
@@ -63,6 +66,38 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
   timer->start();
 }
 
+// The reply to the message of the reading window, with a line typed above the quoted message, a
+// smiley and an attachment.
+void composeWindow(plumeroc::ui::TForm14& reading) {
+  reading.session().reply(false);
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, &reading] {
+    plumeroc::ui::TForm10* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* f = dynamic_cast<plumeroc::ui::TForm10*>(w); f && f->isVisible()) form = f;
+    if (!form) return;
+    wait->stop();
+    wait->deleteLater();
+    form->move(60, 40);
+    form->resize(900, 660);
+    QTextCursor cursor = form->visualEditor()->textCursor();
+    cursor.movePosition(QTextCursor::Start);
+    form->visualEditor()->setTextCursor(cursor);
+    cursor.insertHtml(QString::fromUtf8("<p>Bonjour Claire,<br>C'est not\u00e9, je serai l\u00e0 jeudi. "));
+    form->insertSmiley(0);
+    form->visualEditor()->textCursor().insertHtml(QStringLiteral("<br>Anne</p><br>"));
+    if (const char* attachment = std::getenv("PLUMEROC_SCREENSHOT_ATTACHMENT"))
+      form->ajouterpiece(plumeroc::text::utf8ToCp1252(attachment));
+    grabWhenSettled([form] { return form->frameGeometry(); }, "compose-window.png", [form, &reading] {
+      form->closeWithoutAsking();
+      reading.close();
+      QApplication::exit(failures);
+    });
+  });
+  wait->start();
+}
+
 void readingWindow(plumeroc::ui::TForm1& window) {
   const char* message = std::getenv("PLUMEROC_SCREENSHOT_MESSAGE");
   if (!message || !*message) {
@@ -88,10 +123,7 @@ void readingWindow(plumeroc::ui::TForm1& window) {
     if (!form->session().extractionFinished() || !form->remoteBarShown()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] {
-      form->close();
-      QApplication::exit(failures);
-    });
+    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] { composeWindow(*form); });
   });
   wait->start();
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (with a tray from trayer) on a prepared program directory with two
 # accounts and stored messages, and saves PNG screenshots of the main window (an account tab, the
-# server listing), the settings window's account page, the new-mail pop-up and the reading window
-# on a stored sample message (sample_message.eml):
+# server listing), the settings window's account page, the new-mail pop-up, the reading window
+# on a stored sample message (sample_message.eml) and the compose window answering it:
 #   tools/screenshots/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,6 +44,9 @@ message "$mail/m5.eml" "Fri, 4 Dec 2026 16:20:00 +0100" "Atelier Bois <contact@b
 # The message the reading window shows, stored as the program stores mail.
 stored=$("$cli" import-eml --folder Import tools/screenshots/sample_message.eml "$mail/m5.eml")
 export PLUMEROC_SCREENSHOT_MESSAGE=${stored%%$'\n'*}
+# A file the compose window lists as an attachment.
+export PLUMEROC_SCREENSHOT_ATTACHMENT=$home/programme-jeudi.pdf
+printf '%%PDF-1.4\n%% programme\n' >"$PLUMEROC_SCREENSHOT_ATTACHMENT"
 # The web view's sandbox cannot start as root; a user's own run keeps it.
 [ "$(id -u)" -ne 0 ] || export QTWEBENGINE_DISABLE_SANDBOX=1
 

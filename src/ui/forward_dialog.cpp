@@ -1,0 +1,105 @@
+#include "ui/forward_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "compose/compose_texts.h"
+#include "compose/recipients.h"
+#include "text/case.h"
+#include "ui/message_box.h"
+#include "ui/qt_text.h"
+#include "ui/reading_window.h"
+
+namespace plumeroc::ui {
+namespace {
+
+// The boxes of the operation, in front of the dialog's parent.
+class Boxes final : public app::UiCallbacks {
+ public:
+  explicit Boxes(QWidget* parent) : parent_(parent) {}
+  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon icon, app::MessageButtons) override {
+    return askYesNo(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning)
+               ? app::Answer::Yes
+               : app::Answer::No;
+  }
+  void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override {
+    ui::inform(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information);
+  }
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace
+
+TForm51::TForm51(const contacts::ContactBook& book, std::string_view caption,
+                 std::function<bool(const std::string&)> forward, QWidget* parent)
+    : QDialog(parent), forward_(std::move(forward)) {
+  setWindowTitle(qs(caption));
+  setMinimumWidth(460);
+  auto* to = new QToolButton;
+  to->setText(qs(compose::texts::kForwardTo));
+  to->setPopupMode(QToolButton::InstantPopup);
+  menu_ = new QMenu(to);
+  to->setMenu(menu_);
+  field_ = new QLineEdit;
+  for (const auto& group : book.groupChoices()) {
+    QMenu* sub = menu_->addMenu(qs(group));
+    for (const auto& contact : book.contacts()) {
+      if (text::trim(contact.group) != group) continue;
+      connect(sub->addAction(qs(contact.name)), &QAction::triggered, this, [this, line = compose::contactLine(contact)] {
+        std::string field = cp(field_->text());
+        compose::appendRecipient(field, line);
+        field_->setText(qs(field));
+      });
+    }
+  }
+  button_ = new QPushButton(qs(compose::texts::kForwardButton));
+  button_->setDefault(true);
+  connect(button_, &QPushButton::clicked, this, [this] { forwardClicked(); });
+
+  auto* row = new QHBoxLayout;
+  row->addWidget(to);
+  row->addWidget(field_, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(button_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(row);
+  layout->addLayout(buttons);
+}
+
+void TForm51::forwardClicked() {
+  const std::string typed = cp(field_->text());
+  if (text::trim(typed).empty()) return;
+  if (forward_(typed)) accept();
+}
+
+void ForwardWindows::showForwardDialog(std::string_view caption, const std::function<bool(const std::string&)>& forward) {
+  TForm51 dialog(app_.contacts(), caption, forward, parent_);
+  dialog.exec();
+}
+
+reading::PasswordAnswer ForwardWindows::askMessagePassword(std::string_view login) {
+  MessagePasswordDialog dialog(login, parent_);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.answer();
+}
+
+void ForwardWindows::forwardOpenMessage(std::string_view basePath) {
+  Boxes boxes(parent_);
+  compose::ForwardServices services{app_, boxes, *this, *this, {}, {}};
+  compose::forwardStoredMessage(services, basePath);
+}
+
+void ForwardWindows::forwardFromList(std::string_view basePath) {
+  Boxes boxes(parent_);
+  compose::ForwardServices services{app_, boxes, *this, *this, {}, {}};
+  compose::forwardFromList(services, basePath);
+}
+
+}  // namespace plumeroc::ui

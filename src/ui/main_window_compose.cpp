@@ -1,0 +1,66 @@
+// The main window's ways into the message windows that write: "Ecrire un mail" (tool bars),
+// "&Ecrire un message" (menu and tray), "&Transmettre" on a row, Ctrl+B to answer a row.
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStyle>
+
+#include "ui/main_window.h"
+#include "ui/qt_text.h"
+#include "ui/ui_texts.h"
+
+namespace plumeroc::ui {
+
+void TForm1::buildComposeEntries() {
+  if (auto* messages = menuBar()->findChild<QMenu*>("messagesMenu")) {
+    QAction* first = messages->actions().isEmpty() ? nullptr : messages->actions().constFirst();
+    auto* write = new QAction(qs(texts::kMenuWrite), messages);
+    write->setObjectName("writeMessage");
+    connect(write, &QAction::triggered, this, [this] { writeNewMessage(); });
+    messages->insertAction(first, write);
+    messages->insertSeparator(first);
+  }
+  // The tool button stands after "Envoyer les mails " in both layouts.
+  auto* write = new QAction(style()->standardIcon(QStyle::SP_FileIcon), qs(texts::kToolWrite), this);
+  write->setObjectName("writeMail");
+  connect(write, &QAction::triggered, this, [this] { writeNewMessage(); });
+  for (QToolBar* bar : {toolBarText_, toolBarIcons_}) {
+    const QList<QAction*> actions = bar->actions();
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+      if (actions[i]->text() == qs(texts::kToolSend)) {
+        bar->insertAction(actions[i + 1], write);
+        break;
+      }
+  }
+  auto* reply = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_B), this);
+  connect(reply, &QShortcut::activated, this, [this] { replyToSelected(); });
+}
+
+void TForm1::writeNewMessage() {
+  if (messageWindows.newMessage) {
+    messageWindows.newMessage();
+    return;
+  }
+  route({app::OutsideRequest::Kind::WriteTo, {}, "", "", ""});
+}
+
+void TForm1::forwardRow(MessageListView& view) {
+  app::ListModel* list = view.listModel().list();
+  const auto rows = view.selectedRows();
+  if (!list || rows.empty()) return;
+  const std::string base = core_.basePathOfRow(*list, rows.front());
+  if (!base.empty() && messageWindows.forward) messageWindows.forward(base);
+}
+
+void TForm1::replyToSelected() {
+  QWidget* page = tabs_->currentWidget();
+  auto* view = page ? page->findChild<MessageListView*>() : nullptr;
+  if (!view) return;
+  app::ListModel* list = view->listModel().list();
+  const auto rows = view->selectedRows();
+  if (!list || rows.empty() || list == &core_.tabs().outbox()) return;
+  const std::string base = core_.basePathOfRow(*list, rows.front());
+  if (!base.empty() && messageWindows.reply) messageWindows.reply(base);
+}
+
+}  // namespace plumeroc::ui

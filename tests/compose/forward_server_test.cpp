@@ -1,0 +1,74 @@
+// A forwarded message goes out through the real sending thread and Postfix unchanged: retrieved
+// again from Dovecot it has the "TR : " subject, the body and the original attachments' bytes.
+#include <gtest/gtest.h>
+
+#include "compose/forward.h"
+#include "engine/fake_transfer_host.h"
+#include "engine/outbox_item.h"
+#include "engine/outbox_sending.h"
+#include "engine/retrieval.h"
+#include "engine/transfer_test_support.h"
+#include "platform/main_thread.h"
+#include "reading/reading_fixture.h"
+#include "store/container.h"
+
+namespace plumeroc::compose {
+namespace {
+
+using plumeroc::testing::TestServers;
+
+template <class Worker, class Host, class... Args>
+void runToEnd(Host& host, engine::TransferInputs inputs, Args&&... args) {
+  platform::HeadlessMainThread main;
+  Worker worker(main, host, std::move(inputs), std::forward<Args>(args)...);
+  plumeroc::testing::runUntilFinished(main, worker);
+}
+
+TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
+  const TestServers& servers = TestServers::get();
+  const auto sender = servers.addUser("fwdfrom");
+  const auto to = servers.addUser("fwdto");
+  reading::testing::StoredSample sample;
+  sample.subject = "Devis sign\xE9";
+  sample.body = "<html><body><p>Le devis sign\xE9</p></body></html>";
+  const std::string pdf = std::string("%PDF-1.4\0\x01\xFF", 11) + std::string(5000, 'p');
+  sample.attachments = {{"devis.pdf", pdf}};
+  reading::testing::ReadingStore store;
+  const std::string base = store.store("m1", sample);
+  auto& app = store.start();
+  ASSERT_TRUE(store::desAssemble(base));
+  const auto header = store::parseHeaderBlock(*platform::readFile(base + ".mail"));
+  ASSERT_TRUE(header);
+
+  config::Configuration config = app.configuration();
+  config.identities = {"\"Bob\" <" + sender.address + ">"};
+  const auto result = writeForwardItem(base, *header, to.address, config, store.data(),
+                                       [](unsigned bound) { return 5u % bound; }, std::time(nullptr));
+  ASSERT_EQ(result.outcome, ForwardOutcome::Queued);
+
+  auto inputs = plumeroc::testing::inputsFor(store.data(), {plumeroc::testing::accountOf(to, servers.pop3, false)});
+  inputs.settings.smtpServeur = "localhost";
+  inputs.settings.smtpPort = servers.submission;
+  inputs.settings.smtpType = true;
+  inputs.settings.smtpUsername = sender.name;
+  inputs.settings.smtpPassword = sender.password;
+  inputs.settings.ssl = true;
+  plumeroc::testing::FakeTransferHost host;
+  runToEnd<engine::THSEND>(host, inputs, engine::listOutboxItems(store.data()));
+  ASSERT_TRUE(servers.waitForMessages(to, 1)) << ::testing::PrintToString(host.logs);
+
+  runToEnd<engine::THRETRIEVE>(host, inputs, engine::RetrievalRequest{});
+  ASSERT_EQ(host.registered.size(), 1u);
+  const auto& got = host.registered[0].message;
+  EXPECT_EQ(got.subject, "TR : Devis sign\xE9");
+  const auto stored = store::decodeContainer(*platform::readFile(got.containerPath));
+  ASSERT_TRUE(stored);
+  EXPECT_NE(stored->text.find("Le devis sign\xE9"), std::string::npos) << stored->text;
+  const auto entries = store::readPackDirectory(stored->pack);
+  ASSERT_TRUE(entries && entries->size() == 1u);
+  EXPECT_EQ((*entries)[0].name, "devis.pdf");
+  EXPECT_EQ(stored->pack.substr((*entries)[0].offset, (*entries)[0].size), pdf);
+}
+
+}  // namespace
+}  // namespace plumeroc::compose
