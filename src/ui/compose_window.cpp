@@ -106,6 +106,8 @@ TForm10::TForm10(ComposeServices& services) : services_(services) {
   setWindowTitle(qs(compose::texts::kWindowCaption));
   setMinimumSize(718, 560);
   setAcceptDrops(true);
+  // Right clicks over the tool bands and the menu bar show nothing (no menu of bars to hide).
+  setContextMenuPolicy(Qt::NoContextMenu);
   buildEditors();
   buildFields();
   buildMenus();

@@ -31,6 +31,8 @@ class QsciScintilla;
 
 namespace plumeroc::ui {
 
+class FindReplaceDialog;
+
 // An editor's HTML in cp1252; a character without a cp1252 form stays itself as a character
 // reference instead of becoming '?'.
 std::string htmlText(const QString& html);
@@ -104,6 +106,8 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   void printOn(QPrinter& printer);
   // F9 and F7.
   void replaceVariablesCommand();
+  // "Chercher .. Remplacer .. Dans le mail" and F3: the find dialog, on the editor shown.
+  void openFindDialog();
 
   // ---- What tests and the core look at ----
   bool plainMode() const { return plain_; }
@@ -127,6 +131,11 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   QAction* boldAction() const { return boldAction_; }
   QAction* alignCentreAction() const { return alignCentre_; }
   QFontComboBox* fontBox() const { return fontBox_; }
+  // The right-click menus of the visual and the source editor.
+  QMenu* editorMenu() const { return editorMenu_; }
+  QMenu* sourceMenu() const { return sourceMenu_; }
+  QAction* findAction() const { return findAction_; }
+  FindReplaceDialog* findDialog() const { return findDialog_; }
 
   // app::MessageWindow
   void show() override;
@@ -145,6 +154,7 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   void buildMenus();
   void buildTools();
   void buildSourceCompletion();
+  void buildEditorMenus();
   void readBackFormat();
   void updateModeControls();
   void chooseBackground();
@@ -179,6 +189,10 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   QMenu* codeMenu_ = nullptr;
   QAction* codeMenuAction_ = nullptr;
   QAction* previewAction_ = nullptr;
+  QAction* findAction_ = nullptr;
+  QMenu* editorMenu_ = nullptr;
+  QMenu* sourceMenu_ = nullptr;
+  FindReplaceDialog* findDialog_ = nullptr;
   QAction* boldAction_ = nullptr;
   QAction* italicAction_ = nullptr;
   QAction* underlineAction_ = nullptr;

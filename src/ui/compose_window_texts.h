@@ -93,4 +93,24 @@ inline constexpr std::string_view kComposePreview = "Pr\xE9visualiser le script 
 inline constexpr std::string_view kPreviewCaption = "Pr\xE9visualisation du mail";
 inline constexpr std::string_view kPreviewFile = "buffer.html";
 
+// The editors' own menu.
+inline constexpr std::string_view kComposeCopy = "&Copier";
+inline constexpr std::string_view kComposePaste = "&Coller";
+inline constexpr std::string_view kComposeCut = "&Couper";
+inline constexpr std::string_view kComposeAddFile = "&Ajouter un fichier";
+
+// Find and replace.
+inline constexpr std::string_view kComposeFind = "Chercher .. Remplacer .. Dans le mail";
+inline constexpr std::string_view kFindCaption = "Chercher et remplacer dans le mail";
+inline constexpr std::string_view kFindWhat = "&Chercher :";
+inline constexpr std::string_view kFindReplaceWith = "Remplacer &par :";
+inline constexpr std::string_view kFindMatchCase = "Respecter la c&asse (majuscules / minuscules)";
+inline constexpr std::string_view kFindWholeWords = "&Mots entiers seulement";
+inline constexpr std::string_view kFindNext = "&Suivant";
+inline constexpr std::string_view kFindReplace = "&Remplacer";
+inline constexpr std::string_view kFindReplaceAll = "Remplacer &tout";
+inline constexpr std::string_view kFindClose = "&Fermer";
+inline constexpr std::string_view kFindNotFound = "Texte introuvable !";
+inline constexpr std::string_view kFindReplacedCount = " remplacement(s) effectu\xE9(s) !";
+
 }  // namespace plumeroc::ui::texts

@@ -45,6 +45,7 @@
 #include "text/cp1252.h"
 #include "ui/compose_window.h"
 #include "ui/compose_window_texts.h"
+#include "ui/find_replace_dialog.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 
@@ -257,10 +258,40 @@ void TForm10::buildTools() {
                        [this] { openCompletionList(compose::CompletionList::SpecialCharacters); });
   previewAction_ = new QAction(qs(texts::kComposePreview), this);
   connect(previewAction_, &QAction::triggered, this, [this] { previewSource(); });
+  // Find and replace: the button belongs to the visual editor; F3 opens the dialog on either.
+  findAction_ = new QAction(qs(texts::kComposeFind), this);
+  connect(findAction_, &QAction::triggered, this, [this] { openFindDialog(); });
   for (QToolBar* bar : findChildren<QToolBar*>())
-    if (bar->windowTitle() == QStringLiteral("modes")) bar->addAction(previewAction_);
+    if (bar->windowTitle() == QStringLiteral("modes")) bar->addActions({findAction_, previewAction_});
+  QAction* f3 = edit->addAction(qs(texts::kComposeFind), this, [this] { openFindDialog(); });
+  f3->setShortcut(QKeySequence(Qt::Key_F3));
+  buildEditorMenus();
   buildSourceCompletion();
   updateModeControls();
+}
+
+void TForm10::buildEditorMenus() {
+  editorMenu_ = new QMenu(this);
+  editorMenu_->addAction(qs(texts::kComposeCopy), visual_, &QTextEdit::copy);
+  editorMenu_->addAction(qs(texts::kComposePaste), visual_, &QTextEdit::paste);
+  editorMenu_->addAction(qs(texts::kComposeCut), visual_, &QTextEdit::cut);
+  editorMenu_->addAction(qs(texts::kComposeAddFile), this, [this] { chooseFiles(false); });
+  visual_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(visual_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { editorMenu_->popup(visual_->viewport()->mapToGlobal(at)); });
+
+  sourceMenu_ = new QMenu(this);
+  sourceMenu_->addAction(qs(texts::kComposeCopy), source_, &QsciScintilla::copy);
+  sourceMenu_->addAction(qs(texts::kComposePaste), source_, &QsciScintilla::paste);
+  sourceMenu_->addAction(qs(texts::kComposeCut), source_, &QsciScintilla::cut);
+  source_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(source_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { sourceMenu_->popup(source_->viewport()->mapToGlobal(at)); });
+}
+
+void TForm10::openFindDialog() {
+  if (!findDialog_) findDialog_ = new FindReplaceDialog(visual_, source_, [this] { return sourceVisible(); }, this);
+  findDialog_->start();
 }
 
 void TForm10::buildSourceCompletion() {
@@ -331,6 +362,7 @@ void TForm10::updateModeControls() {
   formatBar_->setVisible(!plain_ && !source);
   if (codeMenuAction_) codeMenuAction_->setVisible(source);
   if (previewAction_) previewAction_->setVisible(source);
+  if (findAction_) findAction_->setVisible(!source);
 }
 
 void TForm10::readBackFormat() {

@@ -2,7 +2,11 @@
 // in step, templates, refusals and dropped files.
 #include <Qsci/qsciscintilla.h>
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QAction>
@@ -11,6 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextEdit>
+#include <QToolBar>
 #include <QtTest>
 
 #include "engine/outbox_item.h"
@@ -18,6 +23,7 @@
 #include "reading/reading_fixture.h"
 #include "store/attachment_pack.h"
 #include "ui/compose_window.h"
+#include "ui/find_replace_dialog.h"
 #include "ui/forward_dialog.h"
 #include "ui/message_view.h"
 #include "ui/qt_main_thread.h"
@@ -47,6 +53,18 @@ struct Composing {
   ui::TForm10* open() { return new ui::TForm10(*services); }
   std::vector<std::string> items() const { return engine::listOutboxItems(store.data()); }
 };
+
+QStringList entries(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* a : menu->actions()) texts << a->text();
+  return texts;
+}
+
+QAction* entry(const QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions())
+    if (a->text() == text) return a;
+  return nullptr;
+}
 
 engine::LoadedOutboxMail loadedItem(const std::string& path) {
   const auto text = platform::readFile(path);
@@ -377,6 +395,135 @@ class ComposeWindowTest : public QObject {
     dialog.forwardButton()->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
+  }
+
+  void theEditorsRightClickMenuCutsPastesAndAttaches() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->show();
+    QTextEdit* editor = w->visualEditor();
+    QCOMPARE(entries(w->editorMenu()), QStringList({"&Copier", "&Coller", "&Couper", "&Ajouter un fichier"}));
+    QContextMenuEvent overEditor(QContextMenuEvent::Mouse, QPoint(5, 5), editor->viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(editor->viewport(), &overEditor);
+    QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(w->editorMenu()));
+    w->editorMenu()->hide();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    // Over the tool bands nothing comes up.
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+      QContextMenuEvent overBar(QContextMenuEvent::Mouse, QPoint(2, 2), bar->mapToGlobal(QPoint(2, 2)));
+      QApplication::sendEvent(bar, &overBar);
+      QVERIFY2(!QApplication::activePopupWidget(), qPrintable(bar->windowTitle()));
+    }
+
+    editor->setPlainText("un deux trois");
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(3);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    entry(w->editorMenu(), "&Couper")->trigger();
+    QCOMPARE(editor->toPlainText(), QString("un trois"));
+    editor->moveCursor(QTextCursor::End);
+    entry(w->editorMenu(), "&Coller")->trigger();
+    QCOMPARE(editor->toPlainText(), QString("un troisdeux "));
+
+    // "&Ajouter un fichier" is the attachment file dialog.
+    const std::string notes = c.store.dir.path() + "notes.txt";
+    plumeroc::testing::writeBytes(notes, "notes");
+    bool fileDialog = false;
+    plumeroc::testing::onNextModal([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      fileDialog = dialog != nullptr;
+      if (!dialog) return;
+      dialog->selectFile(QString::fromStdString(notes));
+      static_cast<QDialog*>(dialog)->accept();  // public there, the file dialog's own check
+    });
+    entry(w->editorMenu(), "&Ajouter un fichier")->trigger();
+    QVERIFY(fileDialog);
+    QCOMPARE(w->attachmentPaths(), std::vector<std::string>{notes});
+
+    w->toggleSourceEditor();
+    QsciScintilla* source = w->sourceEditor();
+    QCOMPARE(entries(w->sourceMenu()), QStringList({"&Copier", "&Coller", "&Couper"}));
+    source->setText("abc def");
+    source->setSelection(0, 0, 0, 4);
+    entry(w->sourceMenu(), "&Couper")->trigger();
+    QCOMPARE(source->text(), QString("def"));
+    source->setCursorPosition(0, 3);
+    entry(w->sourceMenu(), "&Coller")->trigger();
+    QCOMPARE(source->text(), QString("defabc "));
+    w->closeWithoutAsking();
+  }
+
+  void theFindDialogFindsAndReplacesInEitherEditor() {
+    Composing c;
+    ui::TForm10* w = c.open();
+    w->show();
+    QAction* f3 = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->shortcut() == QKeySequence(Qt::Key_F3)) f3 = a;
+    QVERIFY(f3);
+    QVERIFY(w->findAction()->isVisible());
+
+    struct Case {
+      const char* find;
+      const char* with;
+      bool matchCase;
+      bool wholeWords;
+      const char* expected;
+      int count;
+    };
+    const Case cases[] = {
+        {"chat", "chien", false, false, "chien chien chien chiens", 4},
+        {"chat", "chien", true, false, "Chat chien CHAT chiens", 2},
+        {"chat", "chien", true, true, "Chat chien CHAT chats", 1},
+        {"a", "aa", false, false, "Chaat chaat CHaaT chaats", 4},  // the replacement holds what is searched
+        {"loup", "chien", false, false, "Chat chat CHAT chats", 0},
+    };
+    const QString sentence = "Chat chat CHAT chats";
+    for (const bool inSource : {false, true}) {
+      if (inSource) {
+        w->toggleSourceEditor();
+        QVERIFY(!w->findAction()->isVisible());  // the button is the visual editor's
+      }
+      const auto setText = [&](const QString& t) {
+        if (inSource) w->sourceEditor()->setText(t);
+        else w->visualEditor()->setPlainText(t);
+      };
+      const auto text = [&] { return inSource ? w->sourceEditor()->text() : w->visualEditor()->toPlainText(); };
+      f3->trigger();
+      ui::FindReplaceDialog* dialog = w->findDialog();
+      QVERIFY(dialog && dialog->isVisible());
+      for (const Case& k : cases) {
+        setText(sentence);
+        dialog->findField()->setText(k.find);
+        dialog->replaceField()->setText(k.with);
+        dialog->matchCaseBox()->setChecked(k.matchCase);
+        dialog->wholeWordsBox()->setChecked(k.wholeWords);
+        dialog->replaceAllButton()->click();
+        QCOMPARE(text(), QString(k.expected));
+        QCOMPARE(dialog->resultLabel()->text(),
+                 k.count == 0 ? QString("Texte introuvable !") : QString::fromUtf8("%1 remplacement(s) effectué(s) !").arg(k.count));
+      }
+
+      // Find next goes round; replace changes the found text only, then finds the next one.
+      setText(sentence);
+      dialog->findField()->setText("chat");
+      dialog->replaceField()->setText("loup");
+      dialog->matchCaseBox()->setChecked(false);
+      dialog->wholeWordsBox()->setChecked(true);
+      dialog->replaceButton()->click();  // nothing selected yet: finds "Chat"
+      QCOMPARE(text(), sentence);
+      dialog->replaceButton()->click();
+      QCOMPARE(text(), QString("loup chat CHAT chats"));
+      dialog->findButton()->click();  // skips "chat": "CHAT"
+      dialog->replaceButton()->click();
+      QCOMPARE(text(), QString("loup chat loup chats"));
+      dialog->replaceButton()->click();  // round to the start again
+      QCOMPARE(text(), QString("loup loup loup chats"));
+      QVERIFY(!dialog->findNext());
+      QCOMPARE(dialog->resultLabel()->text(), QString("Texte introuvable !"));
+    }
+    w->closeWithoutAsking();
   }
 
   void aFileDroppedTwiceIsAttachedOnce() {
