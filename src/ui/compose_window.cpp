@@ -81,23 +81,6 @@ bool isImage(std::string_view path) {
   return upper == ".JPG" || upper == ".JPEG" || upper == ".GIF" || upper == ".PNG" || upper == ".BMP";
 }
 
-// The boxes queueing shows, over this window.
-class WindowUi final : public app::UiCallbacks {
- public:
-  explicit WindowUi(QWidget* parent) : parent_(parent) {}
-  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon icon, app::MessageButtons) override {
-    return askYesNo(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning)
-               ? app::Answer::Yes
-               : app::Answer::No;
-  }
-  void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override {
-    ui::inform(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information);
-  }
-
- private:
-  QWidget* parent_;
-};
-
 }  // namespace
 
 TForm10::TForm10(ComposeServices& services) : services_(services) {
@@ -488,7 +471,7 @@ compose::ComposedMessage TForm10::composed() const {
 bool TForm10::queueMessage() {
   compose::ComposedMessage message = composed();
   nothingToSave_ = true;
-  WindowUi boxes(this);
+  WindowBoxes boxes(this);
   const compose::QueueServices queueing{
       services_.app.configuration(), services_.app.contacts(), services_.app.files().dataDir, boxes,
       [this](const std::string& line) { services_.app.log().AjouterLog(line); }, services_.random, now(),

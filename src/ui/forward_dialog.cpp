@@ -15,26 +15,6 @@
 #include "ui/reading_window.h"
 
 namespace plumeroc::ui {
-namespace {
-
-// The boxes of the operation, in front of the dialog's parent.
-class Boxes final : public app::UiCallbacks {
- public:
-  explicit Boxes(QWidget* parent) : parent_(parent) {}
-  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon icon, app::MessageButtons) override {
-    return askYesNo(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Warning)
-               ? app::Answer::Yes
-               : app::Answer::No;
-  }
-  void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override {
-    ui::inform(parent_, caption, text, icon == app::MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information);
-  }
-
- private:
-  QWidget* parent_;
-};
-
-}  // namespace
 
 TForm51::TForm51(const contacts::ContactBook& book, std::string_view caption,
                  std::function<bool(const std::string&)> forward, QWidget* parent)
@@ -91,13 +71,13 @@ reading::PasswordAnswer ForwardWindows::askMessagePassword(std::string_view logi
 }
 
 void ForwardWindows::forwardOpenMessage(std::string_view basePath) {
-  Boxes boxes(parent_);
+  WindowBoxes boxes(parent_);
   compose::ForwardServices services{app_, boxes, *this, *this, {}, {}};
   compose::forwardStoredMessage(services, basePath);
 }
 
 void ForwardWindows::forwardFromList(std::string_view basePath) {
-  Boxes boxes(parent_);
+  WindowBoxes boxes(parent_);
   compose::ForwardServices services{app_, boxes, *this, *this, {}, {}};
   compose::forwardFromList(services, basePath);
 }

@@ -43,4 +43,17 @@ bool askYesNo(QWidget* parent, std::string_view caption, std::string_view text, 
   return showBox(parent, caption, text, icon, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+app::Answer WindowBoxes::ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
+                             app::MessageButtons buttons) {
+  if (buttons == app::MessageButtons::Ok) {
+    ui::inform(parent_, caption, text, boxIcon(icon));
+    return app::Answer::Ok;
+  }
+  return askYesNo(parent_, caption, text, boxIcon(icon)) ? app::Answer::Yes : app::Answer::No;
+}
+
+void WindowBoxes::inform(std::string_view caption, std::string_view text, app::MessageIcon icon) {
+  ui::inform(parent_, caption, text, boxIcon(icon));
+}
+
 }  // namespace plumeroc::ui

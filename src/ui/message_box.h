@@ -14,4 +14,17 @@ void inform(QWidget* parent, std::string_view caption, std::string_view text, QM
 // Yes/No; true for Yes.
 bool askYesNo(QWidget* parent, std::string_view caption, std::string_view text, QMessageBox::Icon icon);
 
+// The core's questions and messages as boxes in front of one window (no parent: centred on the
+// screen).
+class WindowBoxes final : public app::UiCallbacks {
+ public:
+  explicit WindowBoxes(QWidget* parent) : parent_(parent) {}
+  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
+                  app::MessageButtons buttons) override;
+  void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override;
+
+ private:
+  QWidget* parent_;
+};
+
 }  // namespace plumeroc::ui

@@ -12,15 +12,11 @@ void QtUiCallbacks::setWindow(QWidget* window, std::function<void()> showAttenti
 
 app::Answer QtUiCallbacks::ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
                                app::MessageButtons buttons) {
-  if (buttons == app::MessageButtons::Ok) {
-    ui::inform(window_, caption, text, boxIcon(icon));
-    return app::Answer::Ok;
-  }
-  return askYesNo(window_, caption, text, boxIcon(icon)) ? app::Answer::Yes : app::Answer::No;
+  return WindowBoxes(window_).ask(caption, text, icon, buttons);
 }
 
 void QtUiCallbacks::inform(std::string_view caption, std::string_view text, app::MessageIcon icon) {
-  ui::inform(window_, caption, text, boxIcon(icon));
+  WindowBoxes(window_).inform(caption, text, icon);
 }
 
 void QtUiCallbacks::showAttention() {

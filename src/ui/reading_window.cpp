@@ -266,11 +266,7 @@ void TForm14::allowRemoteContent() {
 
 app::Answer TForm14::ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
                          app::MessageButtons buttons) {
-  if (buttons == app::MessageButtons::Ok) {
-    ui::inform(this, caption, text, boxIcon(icon));
-    return app::Answer::Ok;
-  }
-  return askYesNo(this, caption, text, boxIcon(icon)) ? app::Answer::Yes : app::Answer::No;
+  return WindowBoxes(this).ask(caption, text, icon, buttons);
 }
 
 void TForm14::inform(std::string_view caption, std::string_view text, app::MessageIcon icon) {
