@@ -64,30 +64,36 @@ class ReceivedQueue {
   void push(Entry entry, std::size_t bytes) {
     std::unique_lock lock(mutex_);
     const bool isMessage = entry.message.has_value();
-    if (isMessage)
-      changed_.wait(lock, [&] {
-        return abandoned_ || messages_ == 0 || (messages_ < kMaxMessages && bytes_ + bytes <= kMaxBytes);
-      });
+    if (isMessage && !admits(bytes)) {
+      waitingBytes_ = bytes;
+      producerWaiting_ = true;
+      roomMade_.wait(lock, [&] { return abandoned_ || admits(bytes); });
+      producerWaiting_ = false;
+    }
     if (abandoned_) throw Abandoned{};
     entries_.push_back({std::move(entry), isMessage ? bytes : 0});
     if (isMessage) {
       ++messages_;
       bytes_ += bytes;
     }
-    changed_.notify_all();
+    if (consumerWaiting_) arrived_.notify_one();
   }
   // Network side, at its end: what ended it (nothing when every message came).
   void finish(std::exception_ptr error) {
     std::lock_guard lock(mutex_);
     finished_ = true;
     error_ = std::move(error);
-    changed_.notify_all();
+    arrived_.notify_one();
   }
   // Storing side: the next entry in the order received; nothing once all are taken and the
   // network side has ended, whose error is then thrown here.
   std::optional<Entry> pop() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !entries_.empty() || finished_; });
+    if (entries_.empty() && !finished_) {
+      consumerWaiting_ = true;
+      arrived_.wait(lock, [&] { return !entries_.empty() || finished_; });
+      consumerWaiting_ = false;
+    }
     if (entries_.empty()) {
       if (error_) std::rethrow_exception(error_);
       return std::nullopt;
@@ -98,7 +104,10 @@ class ReceivedQueue {
       --messages_;
       bytes_ -= bytes;
     }
-    changed_.notify_all();
+    // A full queue lets the network side go on only once half of it is stored: two wake-ups per
+    // half queue instead of two per message.
+    if (producerWaiting_ && (messages_ == 0 || (messages_ <= kMaxMessages / 2 && bytes_ + waitingBytes_ <= kMaxBytes / 2)))
+      roomMade_.notify_one();
     return std::move(entry);
   }
   bool messageWaiting() const {
@@ -109,17 +118,20 @@ class ReceivedQueue {
   void abandon() {
     std::lock_guard lock(mutex_);
     abandoned_ = true;
-    changed_.notify_all();
+    roomMade_.notify_one();
   }
 
  private:
   static constexpr std::size_t kMaxMessages = 64;
   static constexpr std::size_t kMaxBytes = 32u << 20;
+  bool admits(std::size_t bytes) const {
+    return messages_ == 0 || (messages_ < kMaxMessages && bytes_ + bytes <= kMaxBytes);
+  }
   mutable std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable arrived_, roomMade_;
   std::deque<std::pair<Entry, std::size_t>> entries_;
-  std::size_t messages_ = 0, bytes_ = 0;
-  bool finished_ = false, abandoned_ = false;
+  std::size_t messages_ = 0, bytes_ = 0, waitingBytes_ = 0;
+  bool finished_ = false, abandoned_ = false, producerWaiting_ = false, consumerWaiting_ = false;
   std::exception_ptr error_;
 };
 
