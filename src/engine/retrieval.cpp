@@ -106,8 +106,8 @@ class ReceivedQueue {
     }
     // A full queue lets the network side go on only once half of it is stored: two wake-ups per
     // half queue instead of two per message.
-    if (producerWaiting_ && (messages_ == 0 || (messages_ <= kMaxMessages / 2 && bytes_ + waitingBytes_ <= kMaxBytes / 2)))
-      roomMade_.notify_one();
+    const bool halfEmpty = messages_ <= kMaxMessages / 2 && bytes_ + waitingBytes_ <= kMaxBytes / 2;
+    if (producerWaiting_ && (messages_ == 0 || halfEmpty)) roomMade_.notify_one();
     return std::move(entry);
   }
   bool messageWaiting() const {
@@ -321,9 +321,8 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
                 if (now - lastShown < kProgressInterval) return;
                 lastShown = now;
                 const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
-                received.push(
-                    {std::nullopt, transferProgress(bytes, byNumber.at(number)->size, static_cast<std::uint64_t>(elapsed))},
-                    0);
+                const std::uint64_t size = byNumber.at(number)->size;
+                received.push({std::nullopt, transferProgress(bytes, size, static_cast<std::uint64_t>(elapsed))}, 0);
               });
         } catch (...) {
           error = std::current_exception();
