@@ -110,16 +110,6 @@ std::string mixedCompress(std::string_view data, const std::vector<bool>& chunkC
 
 }  // namespace
 
-std::string zlibCompress(std::string_view data, int level) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  const int rc = compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                           static_cast<uLong>(data.size()), level);
-  if (rc != Z_OK) throw std::runtime_error("zlib compress2 failed");
-  out.resize(size);
-  return out;
-}
-
 std::string compressContainerStream(std::string_view data) {
   // A small message is text, or too small for a stretch of it to matter.
   if (data.size() < kChunk / 4) return libdeflateCompress(data);

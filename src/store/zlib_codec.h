@@ -14,9 +14,6 @@ namespace plumeroc::store {
 // The level of the text stretches of a container.
 inline constexpr int kContainerCompressionLevel = 1;
 
-// A zlib stream of the data at the given level (zlib itself; any level 0-9).
-std::string zlibCompress(std::string_view data, int level);
-
 // The zlib stream of a container's image: compressible stretches at kContainerCompressionLevel,
 // incompressible ones in stored blocks. Any zlib reader inflates it.
 std::string compressContainerStream(std::string_view data);
