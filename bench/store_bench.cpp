@@ -99,4 +99,28 @@ BENCHMARK(BM_DirectSummaryRead)
     ->Args({1000, 20 * 1024, 200 * 1024})
     ->Unit(benchmark::kMillisecond);
 
+// Packing and unpacking one container in memory: range(0) bytes of text, range(1) bytes of
+// incompressible attachment. bytes_per_second counts the unpacked image.
+void BM_PackContainer(benchmark::State& state) {
+  const auto image =
+      bench::sampleMessage(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), 1);
+  const std::size_t size = image.info.size() + image.pack.size() + image.text.size() + image.header.size();
+  std::size_t packed = 0;
+  for (auto _ : state) packed = store::encodeContainer(image).size();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.counters["ratio"] = static_cast<double>(packed) / static_cast<double>(size);
+}
+BENCHMARK(BM_PackContainer)->Args({4 * 1024, 0})->Args({20 * 1024, 200 * 1024})->Args({500 * 1024, 0});
+
+void BM_UnpackContainer(benchmark::State& state) {
+  const auto image =
+      bench::sampleMessage(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)), 1);
+  const std::size_t size = image.info.size() + image.pack.size() + image.text.size() + image.header.size();
+  const std::string bytes = store::encodeContainer(image);
+  for (auto _ : state)
+    if (!store::UnpackedImage::unpack(bytes)) state.SkipWithError("the container did not read");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_UnpackContainer)->Args({4 * 1024, 0})->Args({20 * 1024, 200 * 1024})->Args({500 * 1024, 0});
+
 }  // namespace

@@ -42,8 +42,9 @@ std::string withCrLfLines(std::string text) {
     if (at == 0 || text[at - 1] != '\r') return joinWithCrLf(text::splitLines(text));
     ++pairs;
   }
-  if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '\r')) != pairs)
-    return joinWithCrLf(text::splitLines(text));
+  std::size_t returns = 0;
+  for (std::size_t at = text.find('\r'); at != npos; at = text.find('\r', at + 1)) ++returns;
+  if (returns != pairs) return joinWithCrLf(text::splitLines(text));
   if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)) text += "\r\n";
   return text;
 }

@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "engine/engine_texts.h"
 #include "engine/message_writer.h"
@@ -41,6 +47,92 @@ struct Item {
   HeaderFacts facts;
   std::string uid;
   bool alreadyStored = false;  // by an earlier session that did not reach QUIT
+};
+
+// Between the two sides of a download: the network side receives the next message while the
+// storing side decodes and writes the previous one. Bounded, so that a server faster than the
+// disk cannot fill the memory (one message always fits, whatever its size).
+class ReceivedQueue {
+ public:
+  struct Entry {
+    std::optional<net::Pop3Message> message;  // or else a progress of the message being received
+    TransferProgress progress;
+  };
+  struct Abandoned {};  // thrown on the network side once the storing side has gone
+
+  // Network side; a message waits while the queue is full. Throws Abandoned.
+  void push(Entry entry, std::size_t bytes) {
+    std::unique_lock lock(mutex_);
+    const bool isMessage = entry.message.has_value();
+    if (isMessage && !admits(bytes)) {
+      waitingBytes_ = bytes;
+      producerWaiting_ = true;
+      roomMade_.wait(lock, [&] { return abandoned_ || admits(bytes); });
+      producerWaiting_ = false;
+    }
+    if (abandoned_) throw Abandoned{};
+    entries_.push_back({std::move(entry), isMessage ? bytes : 0});
+    if (isMessage) {
+      ++messages_;
+      bytes_ += bytes;
+    }
+    if (consumerWaiting_) arrived_.notify_one();
+  }
+  // Network side, at its end: what ended it (nothing when every message came).
+  void finish(std::exception_ptr error) {
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    error_ = std::move(error);
+    arrived_.notify_one();
+  }
+  // Storing side: the next entry in the order received; nothing once all are taken and the
+  // network side has ended, whose error is then thrown here.
+  std::optional<Entry> pop() {
+    std::unique_lock lock(mutex_);
+    if (entries_.empty() && !finished_) {
+      consumerWaiting_ = true;
+      arrived_.wait(lock, [&] { return !entries_.empty() || finished_; });
+      consumerWaiting_ = false;
+    }
+    if (entries_.empty()) {
+      if (error_) std::rethrow_exception(error_);
+      return std::nullopt;
+    }
+    auto [entry, bytes] = std::move(entries_.front());
+    entries_.pop_front();
+    if (entry.message) {
+      --messages_;
+      bytes_ -= bytes;
+    }
+    // A full queue lets the network side go on only once half of it is stored: two wake-ups per
+    // half queue instead of two per message.
+    const bool halfEmpty = messages_ <= kMaxMessages / 2 && bytes_ + waitingBytes_ <= kMaxBytes / 2;
+    if (producerWaiting_ && (messages_ == 0 || halfEmpty)) roomMade_.notify_one();
+    return std::move(entry);
+  }
+  bool messageWaiting() const {
+    std::lock_guard lock(mutex_);
+    return messages_ > 0;
+  }
+  // Storing side, when it ends early: the network side stops at its next message.
+  void abandon() {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    roomMade_.notify_one();
+  }
+
+ private:
+  static constexpr std::size_t kMaxMessages = 64;
+  static constexpr std::size_t kMaxBytes = 32u << 20;
+  bool admits(std::size_t bytes) const {
+    return messages_ == 0 || (messages_ < kMaxMessages && bytes_ + bytes <= kMaxBytes);
+  }
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_, roomMade_;
+  std::deque<std::pair<Entry, std::size_t>> entries_;
+  std::size_t messages_ = 0, bytes_ = 0, waitingBytes_ = 0;
+  bool finished_ = false, abandoned_ = false, producerWaiting_ = false, consumerWaiting_ = false;
+  std::exception_ptr error_;
 };
 
 }  // namespace
@@ -205,33 +297,73 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
       if (deleteOnServer(item)) toDelete.push_back(item.number);
     }
 
-    std::uint32_t progressNumber = 0;
-    Clock::time_point started{}, lastShown{};
-    client.retrieveMany(
-        toFetch,
-        [&](net::Pop3Message& m) {
+    {
+      // The network side runs on a thread of its own while this one stores; it alone uses the
+      // client until it has ended.
+      ReceivedQueue received;
+      std::thread reader([&] {
+        std::exception_ptr error;
+        try {
+          std::uint32_t progressNumber = 0;
+          Clock::time_point started{}, lastShown{};
+          client.retrieveMany(
+              toFetch,
+              [&](net::Pop3Message& m) {
+                const std::uint64_t size = byNumber.at(m.number)->size;
+                received.push({std::move(m), {}}, static_cast<std::size_t>(size));
+              },
+              [&](std::uint32_t number, std::uint64_t bytes) {
+                const auto now = Clock::now();
+                if (number != progressNumber) {
+                  progressNumber = number;
+                  started = now;
+                }
+                if (now - lastShown < kProgressInterval) return;
+                lastShown = now;
+                const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
+                const std::uint64_t size = byNumber.at(number)->size;
+                received.push({std::nullopt, transferProgress(bytes, size, static_cast<std::uint64_t>(elapsed))}, 0);
+              });
+        } catch (...) {
+          error = std::current_exception();
+        }
+        received.finish(error);
+      });
+      struct Join {
+        ReceivedQueue& received;
+        std::thread& reader;
+        RetrievalWriterHost& writerHost;
+        ~Join() {
+          received.abandon();
+          reader.join();
+          writerHost.setMoreWaiting({});
+        }
+      } join{received, reader, writerHost};
+      writerHost.setMoreWaiting([&received] { return received.messageWaiting(); });
+
+      try {
+        while (auto entry = received.pop()) {
+          if (!entry->message) {
+            steps.later([this, progress = entry->progress] { host_.transferProgress(progress); });
+            continue;
+          }
+          const net::Pop3Message& m = *entry->message;
           const Item& item = *byNumber.at(m.number);
           announce(item);
           if (!m.ok) {
             statusAndLog(text(texts::kCannotDecode) + m.error);
-            return;
+            continue;
           }
           if (storeMessage(steps, writerHost, index, item.uid, item.size, m.lines, selected)) {
             if (deleteOnServer(item)) toDelete.push_back(item.number);
           }
-        },
-        [&](std::uint32_t number, std::uint64_t bytes) {
-          const auto now = Clock::now();
-          if (number != progressNumber) {
-            progressNumber = number;
-            started = now;
-          }
-          if (now - lastShown < kProgressInterval) return;
-          lastShown = now;
-          const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
-          const auto progress = transferProgress(bytes, byNumber.at(number)->size, static_cast<std::uint64_t>(elapsed));
-          steps.later([this, progress] { host_.transferProgress(progress); });
-        });
+        }
+      } catch (const WorkerStopped&) {
+        cancel_->cancel();  // the thread ends: the network side must not wait for the server
+        throw;
+      }
+    }
+    steps.flush();  // the last effects of the download, before the deletions and the commit
     if (!toDelete.empty()) client.removeMany(toDelete);
 
     // Group commit. The server deletes the messages marked above only at QUIT (RFC 1939: a

@@ -63,7 +63,10 @@ void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
   const config::Account& account = inputs_.accounts[account_];
   const Registration registration{message, account.server, account.user,
                                   text::accountFolderName(account.server, account.user)};
-  steps_([&] { host_.registerMessage(registration); });
+  steps_.later([&host = host_, registration] { host.registerMessage(registration); });
+  // Messages that come one after the other cost the main thread one wake-up each: the
+  // registration goes with the next message's first step, which follows at once.
+  if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
 }
 
 void RetrievalWriterHost::reportSpam(const WrittenMessage& message) {

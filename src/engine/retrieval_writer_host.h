@@ -2,6 +2,7 @@
 // The message writer's host during a retrieval: each thing the writer asks of the program becomes
 // a step on the main thread through the retrieval's host; containers are written into the
 // session's group commit, each one recorded first in the account's retrieval journal.
+#include <functional>
 #include <string>
 
 #include "engine/outbox_item.h"
@@ -35,6 +36,9 @@ class RetrievalWriterHost final : public MessageWriterHost {
     journal_ = journal;
   }
   void setMessageUid(std::string uid) { uid_ = std::move(uid); }
+  // Whether another message is already there to be stored: then a registration waits for that
+  // message's first step instead of taking a step of its own (empty: never).
+  void setMoreWaiting(std::function<bool()> moreWaiting) { moreWaiting_ = std::move(moreWaiting); }
 
   const config::Settings& settings() const override { return inputs_.settings; }
   const std::string& dataDirectory() const override { return inputs_.dataDir; }
@@ -57,6 +61,7 @@ class RetrievalWriterHost final : public MessageWriterHost {
   std::size_t account_ = 0;
   RetrievalJournal* journal_ = nullptr;
   std::string uid_;
+  std::function<bool()> moreWaiting_;
 };
 
 }  // namespace plumeroc::engine

@@ -39,6 +39,10 @@ class WorkerSteps {
   // main thread with the next step, so that a message costs the main thread one wake-up, not
   // one per effect. A stop drops what is still queued.
   void later(std::function<void()> effect) { queued_.push_back(std::move(effect)); }
+  // Runs what later() queued now, in one step (none when nothing is queued).
+  void flush() {
+    if (!queued_.empty()) (*this)([] {});
+  }
   // The same for a step that answers.
   template <class F>
   auto ask(F&& fn) -> decltype(fn()) {

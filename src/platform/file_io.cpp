@@ -48,6 +48,19 @@ bool fileExists(std::string_view path) {
   return fs::is_regular_file(nativePath(path), ec);
 }
 
+FolderLookup::FolderLookup(std::string_view folder)
+    : folder_(folder), fd_(::open(nativePath(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderLookup::~FolderLookup() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FolderLookup::hasFile(std::string_view name) const {
+  if (fd_ < 0) return fileExists(joinPath(folder_, name));
+  struct stat st {};
+  return ::fstatat(fd_, text::cp1252ToUtf8(name).c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+}
+
 bool directoryExists(std::string_view path) {
   std::error_code ec;
   return fs::is_directory(nativePath(path), ec);

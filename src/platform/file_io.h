@@ -20,6 +20,22 @@ std::string fromNativePath(const std::filesystem::path& path);
 bool fileExists(std::string_view path);
 bool directoryExists(std::string_view path);
 
+// fileExists for several names of one folder, without walking the folder's path again for each
+// (a new message's name is tested against nine file names).
+class FolderLookup {
+ public:
+  explicit FolderLookup(std::string_view folder);
+  ~FolderLookup();
+  FolderLookup(const FolderLookup&) = delete;
+  FolderLookup& operator=(const FolderLookup&) = delete;
+  // Whether the folder holds a regular file (or a link to one) of that name.
+  bool hasFile(std::string_view name) const;
+
+ private:
+  std::string folder_;
+  int fd_;  // -1: the folder could not be opened, names are tested by path
+};
+
 // Whole content, or nothing when the file is missing, unreadable or larger than maxBytes.
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes = std::size_t{1} << 30);
 // The first maxBytes bytes of a file (all of a shorter one), or nothing when the file is missing,

@@ -45,7 +45,7 @@ std::string encodeContainer(const ContainerImage& image) {
   for (const auto* part : {&image.info, &image.pack, &image.text, &image.header}) raw += *part;
   std::string out;
   appendNumber(out, raw.size());
-  out += zlibCompress(raw);
+  out += compressContainerStream(raw);
   return out;
 }
 

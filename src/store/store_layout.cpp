@@ -38,12 +38,11 @@ void cleanMessageFolder(std::string_view folder) {
 
 // Whether a message holds the name: its container, or the component files of one being written
 // (in the two letter cases the program writes; no folder scan, this runs for every new message).
-bool nameTaken(std::string_view folder, std::string_view name) {
-  const std::string base = platform::joinPath(folder, name);
-  if (platform::fileExists(containerPath(base))) return true;
+bool nameTaken(const platform::FolderLookup& folder, std::string_view name) {
+  if (folder.hasFile(containerPath(name))) return true;
   for (const auto extension : kComponentExtensions)
-    if (platform::fileExists(base + std::string(extension)) ||
-        platform::fileExists(base + text::toUpperCp1252(extension)))
+    if (folder.hasFile(std::string(name) + std::string(extension)) ||
+        folder.hasFile(std::string(name) + text::toUpperCp1252(extension)))
       return true;
   return false;
 }
@@ -99,14 +98,15 @@ std::string messageBaseName(std::string_view dateText, const RandomSource& rando
 
 std::optional<std::string> newMessageBaseName(std::string_view folder, std::string_view dateText,
                                               const RandomSource& random) {
+  const platform::FolderLookup lookup(folder);
   for (unsigned attempt = 0; attempt < 32; ++attempt) {
     std::string name = messageBaseName(dateText, random);
-    if (!nameTaken(folder, name)) return name;
+    if (!nameTaken(lookup, name)) return name;
   }
   // A crowded second: take the first free number.
   for (unsigned n = 0; n < kNameNumbers; ++n) {
     std::string name = text::Fichiername(dateText) + std::to_string(n) + "0";
-    if (!nameTaken(folder, name)) return name;
+    if (!nameTaken(lookup, name)) return name;
   }
   return std::nullopt;
 }

@@ -1,18 +1,22 @@
 #pragma once
-// The zlib format (RFC 1950) of the containers. Containers are packed with zlib and unpacked
-// with libdeflate: zlib stores incompressible data (pictures, archives, documents: most
-// attachments) in stored blocks that libdeflate copies out several times faster than a stream
-// libdeflate made itself, and libdeflate's whole-buffer decoder suits the container, whose
-// unpacked length is known before inflating.
+// The zlib format (RFC 1950) of the containers. Containers are unpacked with libdeflate, whose
+// whole-buffer decoder suits the container (its unpacked length is known before inflating).
+// They are packed for speed, since every retrieved message is packed once on arrival: libdeflate
+// at a low level for text, and stored (uncompressed) deflate blocks for stretches that do not
+// compress (pictures, archives, documents: most attachments), which cost nothing to pack and
+// unpack several times faster than the same bytes Huffman-coded.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace plumeroc::store {
 
-inline constexpr int kContainerCompressionLevel = 6;
+// The level of the text stretches of a container.
+inline constexpr int kContainerCompressionLevel = 1;
 
-std::string zlibCompress(std::string_view data, int level = kContainerCompressionLevel);
+// The zlib stream of a container's image: compressible stretches at kContainerCompressionLevel,
+// incompressible ones in stored blocks. Any zlib reader inflates it.
+std::string compressContainerStream(std::string_view data);
 
 // Inflates a zlib stream into exactly `size` bytes; false when the stream is broken, shorter or
 // longer. Bytes after the end of the stream are ignored.

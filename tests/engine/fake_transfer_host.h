@@ -76,14 +76,18 @@ class FakeTransferHost final : public engine::CheckHost,
     return answer;
   }
   engine::RuleResult askRules(const std::string&, const std::string& subject) override {
-    note();
+    note(), calls.push_back("rules " + subject);
     return ruleWord.empty() || subject.find(ruleWord) != std::string::npos ? rule : engine::RuleResult{};
   }
   bool isSpamAtRetrieval(const std::string&, const std::string& subject, const std::string&) override {
     return note(), !spamWord.empty() && subject.find(spamWord) != std::string::npos;
   }
-  void addPathIndex(const std::string& key, const std::string& path) override { note(), pathIndex[key] = path; }
-  void registerMessage(const engine::Registration& r) override { note(), registered.push_back(r); }
+  void addPathIndex(const std::string& key, const std::string& path) override {
+    note(), pathIndex[key] = path, calls.push_back("index");
+  }
+  void registerMessage(const engine::Registration& r) override {
+    note(), registered.push_back(r), calls.push_back("register " + r.message.subject);
+  }
   void outboxChanged() override { note(), ++outboxChanges; }
   void showFilterReport() override { note(), ++filterReports; }
 
@@ -115,6 +119,8 @@ class FakeTransferHost final : public engine::CheckHost,
     return it != running.end() && !it->second.empty() && !it->second.back();
   }
 
+  // The retrieval's questions and registrations, in the order they came.
+  std::vector<std::string> calls;
   std::vector<std::string> logs, statuses, highlighted, boxes, passwordAsked, removedRows, whitelist;
   std::vector<engine::TrayIcon> tray;
   std::map<engine::Operation, std::vector<bool>> running;

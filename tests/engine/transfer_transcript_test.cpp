@@ -96,6 +96,44 @@ TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherL
   EXPECT_EQ(platform::listDirectory(folderOf(dir.path())).size(), 2u);  // no journal, nothing else
 }
 
+// Messages that arrive together are stored while the next ones are received, and their steps on
+// the main thread keep each message's order: its rules, then its path and registration, then the
+// next message.
+TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
+  ::plumeroc::testing::TempDir dir;
+  const Steps login = {FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"),
+                       FakeServer::send("+OK\r\nUIDL\r\nPIPELINING\r\n.\r\n"), FakeServer::expect("USER jean"),
+                       FakeServer::send("+OK\r\n"), FakeServer::expect("PASS s3cret"), FakeServer::send("+OK\r\n")};
+  FakeServer server(login + expect("STAT") + send("+OK 3 300\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n2 100\r\n3 100\r\n.\r\n") + expect("UIDL") +
+                    send("+OK\r\n1 u-1\r\n2 u-2\r\n3 u-3\r\n.\r\n") + expect("RETR 1") + expect("RETR 2") +
+                    expect("RETR 3") +
+                    send("+OK\r\n" + message("Un") + ".\r\n+OK\r\n" + message("Deux regle") + ".\r\n+OK\r\n" +
+                         message("Trois") + ".\r\n") +
+                    expect("DELE 1") + expect("DELE 2") + expect("DELE 3") + send("+OK\r\n+OK\r\n+OK\r\n") +
+                    expect("QUIT") + send("+OK\r\n"));
+  ASSERT_TRUE(platform::ensureDirectory(dir.file("Classe")));
+  FakeTransferHost host;
+  host.rule = {RuleResult::Kind::Folder, "Classe"};
+  host.ruleWord = "regle";
+  {
+    platform::HeadlessMainThread main;
+    THRETRIEVE retrieval(main, host, inputsAt(server, dir.path()), {});
+    testing::runUntilFinished(main, retrieval);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_EQ(host.offMainThread, 0);
+  const std::vector<std::string> expected = {"rules Un",    "index", "register Un",    "rules Deux regle", "index",
+                                             "register Deux regle", "rules Trois", "index", "register Trois"};
+  EXPECT_EQ(host.calls, expected);
+  ASSERT_EQ(host.registered.size(), 3u);
+  EXPECT_EQ(host.registered[1].message.rule.kind, RuleResult::Kind::Folder);
+  EXPECT_EQ(host.registered[2].message.rule.kind, RuleResult::Kind::None);
+  EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
+  EXPECT_EQ(store::listContainers(dir.file("Classe/")).size(), 1u);
+}
+
 TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServer) {
   ::plumeroc::testing::TempDir dir;
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +

@@ -60,6 +60,30 @@ TEST(FileIo, Cp1252NamesAreUtf8OnDisk) {
   EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{name});
 }
 
+TEST(FileIo, FolderLookupFindsFilesAsFileExistsDoes) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("09\xB0""12.pvlx"), "x");
+  ASSERT_TRUE(ensureDirectory(dir.file("sub")));
+  std::filesystem::create_symlink(nativePath(dir.file("09\xB0""12.pvlx")), nativePath(dir.file("link")));
+  const struct {
+    const char* folder;
+    const char* name;
+    bool found;
+  } cases[] = {
+      {"", "09\xB0""12.pvlx", true},  // a cp1252 name
+      {"", "09\xB0""12.PVLX", false},
+      {"", "link", true},
+      {"", "sub", false},  // a folder is no file
+      {"", "missing", false},
+      {"gone/", "09\xB0""12.pvlx", false},
+  };
+  for (const auto& c : cases) {
+    const FolderLookup lookup(dir.file(c.folder));
+    EXPECT_EQ(lookup.hasFile(c.name), c.found) << c.folder << c.name;
+    EXPECT_EQ(fileExists(dir.file(c.folder) + c.name), c.found) << c.folder << c.name;
+  }
+}
+
 TEST(FileIo, ReadRefusesFilesOverTheCapAndFolders) {
   testing::TempDir dir;
   writeFileAtomically(dir.file("big"), std::string(100, 'x'));

@@ -65,6 +65,78 @@ TEST(Container, WritesTheFormat) {
   EXPECT_EQ(out, raw);
 }
 
+std::string noise(std::size_t size, unsigned seed) {
+  std::string s(size, '\0');
+  std::uint32_t x = seed * 2654435761u + 1;
+  for (char& c : s) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+std::string prose(std::size_t size) {
+  std::string s;
+  for (unsigned n = 0; s.size() < size; ++n) s += "Ligne " + std::to_string(n * 7919 % 1000) + " du courrier\r\n";
+  s.resize(size);
+  return s;
+}
+
+// What the writer packs, read back by the reading path and by zlib itself; what does not
+// compress is kept in stored blocks (its bytes appear as they are in the stream); and the same
+// image packed by zlib at level 6, as containers already on disk were, still reads.
+TEST(Container, PacksTextAndIncompressibleStretchesSoEveryReaderInflatesThem) {
+  struct Case {
+    const char* what;
+    ContainerImage parts;
+    std::string verbatim;  // bytes expected as they are in the stream
+  };
+  const std::string picture = noise(200 * 1024, 1);
+  const std::string smallPicture = noise(3000, 2);
+  const Case cases[] = {
+      {"small text", {"1\r\n0\r\n00\r\n", "   0", prose(4096), kHeader}, ""},
+      {"large text over several chunks", {"1\r\n", "   0", prose(700 * 1024), kHeader}, ""},
+      {"text and a picture", {"1\r\n", "   1" + picture, prose(20 * 1024), kHeader}, picture.substr(100 * 1024, 4096)},
+      {"only noise", {"", noise(150 * 1024, 3), "", ""}, ""},
+      {"noise and text by turns",
+       {"1\r\n", noise(64 * 1024, 4) + prose(64 * 1024) + noise(70 * 1024, 5), prose(64 * 1024), kHeader},
+       ""},
+      {"a small picture in a text chunk", {"1\r\n", "   1" + smallPicture, prose(2000), kHeader}, ""},
+      {"empty parts", {"", "", "", ""}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string raw = image(c.parts.info, c.parts.pack, c.parts.text, c.parts.header);
+    const std::string bytes = encodeContainer(c.parts);
+    const auto read = decodeContainer(bytes);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->info, c.parts.info);
+    EXPECT_EQ(read->pack, c.parts.pack);
+    EXPECT_EQ(read->text, c.parts.text);
+    EXPECT_EQ(read->header, c.parts.header);
+
+    std::string out(raw.size(), '\0');
+    uLongf size = static_cast<uLongf>(out.size());
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(out.data()), &size,
+                         reinterpret_cast<const Bytef*>(bytes.data() + 10), static_cast<uLong>(bytes.size() - 10)),
+              Z_OK);
+    EXPECT_EQ(size, raw.size());
+    EXPECT_TRUE(out == raw);
+
+    // Never much larger than the image, and text shrinks.
+    EXPECT_LE(bytes.size(), raw.size() + raw.size() / 500 + 64);
+    if (c.parts.pack.size() < 10 && raw.size() > 1000) EXPECT_LT(bytes.size(), raw.size() / 2);
+    if (!c.verbatim.empty()) EXPECT_NE(bytes.find(c.verbatim), std::string::npos);
+
+    const auto old = decodeContainer(padded(raw.size()) + deflated(raw, 6));
+    ASSERT_TRUE(old);
+    EXPECT_TRUE(old->pack == c.parts.pack);
+    EXPECT_TRUE(old->text == c.parts.text);
+  }
+}
+
 TEST(Container, BrokenContainersAreRefused) {
   const std::string good = image("1\r\n", "   0", "t", kHeader);
   const std::string stream = deflated(good);
