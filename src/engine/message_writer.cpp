@@ -217,8 +217,12 @@ void MessageWriter::setUpStorage() {
     folder += text::accountFolderName(account_.server, account_.user) + "/";
   if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
 
-  const auto name = store::newMessageBaseName(
-      folder, out_.dateText, [this](unsigned bound) { return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound))); });
+  const store::RandomSource random = [this](unsigned bound) {
+    return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound)));
+  };
+  const platform::FolderNames* known = host_.folderNames(folder);
+  const auto name = known ? store::newMessageBaseName(*known, out_.dateText, random)
+                          : store::newMessageBaseName(folder, out_.dateText, random);
   if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
   out_.basePath = folder + *name;
 

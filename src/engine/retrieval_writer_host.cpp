@@ -85,11 +85,20 @@ void RetrievalWriterHost::queueReceiptNotification(const WrittenMessage& message
   steps_([&] { host_.outboxChanged(); });
 }
 
+const platform::FolderNames* RetrievalWriterHost::folderNames(const std::string& folder) {
+  auto it = listings_.find(folder);
+  if (it == listings_.end()) it = listings_.emplace(folder, platform::FolderListing::read(folder)).first;
+  return it->second.get();
+}
+
 void RetrievalWriterHost::writeContainer(const std::string& path, const std::string& bytes) {
   // The journal line goes first: a container of this session never exists without it, so a
   // session cut before QUIT cannot leave a message stored twice after the next one.
   if (journal_ && !uid_.empty()) journal_->record(uid_, path);
   batch_.writeNew(path, bytes);
+  const std::size_t slash = path.find_last_of('/') + 1;
+  if (const auto it = listings_.find(std::string_view(path).substr(0, slash)); it != listings_.end() && it->second)
+    it->second->addFile(std::string_view(path).substr(slash));
 }
 
 }  // namespace plumeroc::engine

@@ -3,6 +3,8 @@
 // a step on the main thread through the retrieval's host; containers are written into the
 // session's group commit, each one recorded first in the account's retrieval journal.
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 
 #include "engine/outbox_item.h"
@@ -51,9 +53,12 @@ class RetrievalWriterHost final : public MessageWriterHost {
   void reportSpam(const WrittenMessage& message) override;
   void queueReceiptNotification(const WrittenMessage& message) override;
   const config::AccountList& accounts() const override { return inputs_.accounts; }
+  const platform::FolderNames* folderNames(const std::string& folder) override;
   void writeContainer(const std::string& path, const std::string& bytes) override;
 
  private:
+  // Listed once per session: this session alone adds messages to the folders it stores in.
+  std::map<std::string, std::unique_ptr<platform::FolderListing>, std::less<>> listings_;
   WorkerSteps& steps_;
   RetrievalHost& host_;
   TransferInputs& inputs_;
