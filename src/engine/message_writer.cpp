@@ -53,6 +53,31 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (std::size_t at = s.find(from); at != npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
+// Runs a writer up to its question to the filter rules, which it stops at: nothing before that
+// writes, draws a number or reaches the application.
+class RuleQuestionProbe final : public MessageWriterHost {
+ public:
+  struct Asked {
+    MessageWriter::RuleQuestion question;
+  };
+  explicit RuleQuestionProbe(const MessageWriterHost& real) : real_(real) {}
+  const config::Settings& settings() const override { return real_.settings(); }
+  const std::string& dataDirectory() const override { return real_.dataDirectory(); }
+  std::time_t now() override { return 0; }  // dates an undated message, which the question ignores
+  int randomBelow(int) override { return 0; }
+  RuleResult askRules(const std::string& from, const std::string& subject) override { throw Asked{{from, subject}}; }
+  bool isSpam(const WrittenMessage&, long) override { return false; }
+  void addPathIndex(const std::string&, const std::string&) override {}
+  void registerMessage(const WrittenMessage&) override {}
+  void reportSpam(const WrittenMessage&) override {}
+  void queueReceiptNotification(const WrittenMessage&) override {}
+  const config::AccountList& accounts() const override { return real_.accounts(); }
+  void writeContainer(const std::string&, const std::string&) override {}
+
+ private:
+  const MessageWriterHost& real_;
+};
+
 
 }  // namespace
 
@@ -501,5 +526,21 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
 }
 
 WrittenMessage MessageWriter::finish() { return storeImage(buildImage()); }
+
+std::optional<MessageWriter::RuleQuestion> MessageWriter::ruleQuestion(const MessageWriterHost& host,
+                                                                       const std::vector<std::string>& lines,
+                                                                       const WriterOptions& options) {
+  if (!options.applyRules) return std::nullopt;
+  RuleQuestionProbe probe(host);
+  try {
+    MessageWriter writer(probe, {}, {}, 0, options);
+    for (const auto& line : lines) writer.addLine(line);
+    writer.buildImage();  // an unfinished header or a multipart without a boundary asks here
+  } catch (const RuleQuestionProbe::Asked& asked) {
+    return asked.question;
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
 
 }  // namespace plumeroc::engine

@@ -4,6 +4,7 @@
 // multiparts flattened), decodes the text parts and attachments, chooses the body, and writes the
 // container. Lines come one at a time, so a message is never held whole.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,17 @@ class MessageWriter {
   // in memory (body chosen, pack built), then the container written and the message registered.
   store::ContainerImage buildImage();
   WrittenMessage storeImage(const store::ContainerImage& image);
+
+  // What a writer fed these lines asks the filter rules (sender, subject), read from the header
+  // alone and without touching the host's state: lets a caller ask for several messages in one
+  // go. Nothing when the options apply no rules.
+  struct RuleQuestion {
+    std::string from;
+    std::string subject;
+    bool operator==(const RuleQuestion&) const = default;
+  };
+  static std::optional<RuleQuestion> ruleQuestion(const MessageWriterHost& host, const std::vector<std::string>& lines,
+                                                  const WriterOptions& options = WriterOptions::retrieval());
 
  private:
   enum class State { Headers, AddressContinuation, Preamble, PartHeaders, TextBody, AttachmentBody, SingleBody };

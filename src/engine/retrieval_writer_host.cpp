@@ -46,6 +46,9 @@ int RetrievalWriterHost::randomBelow(int below) {
 }
 
 RuleResult RetrievalWriterHost::askRules(const std::string& from, const std::string& subject) {
+  std::optional<PresetRule> preset = std::move(preset_);
+  preset_.reset();
+  if (preset && preset->first == MessageWriter::RuleQuestion{from, subject}) return std::move(preset->second);
   return steps_.ask([&] { return host_.askRules(from, subject); });
 }
 
@@ -64,8 +67,9 @@ void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
   const Registration registration{message, account.server, account.user,
                                   text::accountFolderName(account.server, account.user)};
   steps_.later([&host = host_, registration] { host.registerMessage(registration); });
-  // Messages that come one after the other cost the main thread one wake-up each: the
-  // registration goes with the next message's first step, which follows at once.
+  // Messages that come one after the other do not cost the main thread a wake-up each: the
+  // registration goes with the next step (the rules' question for the next messages), which
+  // follows at once.
   if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
 }
 

@@ -16,6 +16,7 @@ struct RuleResult {
   enum class Kind { None, ArchiveFolder, Folder };
   Kind kind = Kind::None;
   std::string target;  // folder name
+  std::string name;    // the rule's own name, for the report of what the rules moved
 };
 
 // What the writer leaves for its caller.
