@@ -86,6 +86,7 @@ class MessageWriter {
   bool holdsBoundary(std::string_view line) const;
   void addBoundary(std::string_view line);
   void setUpStorage();
+  void endOfLines();
   void closeTextPart(bool atEnd);
   void openAttachment(const std::string& name);
   void closeAttachment();
@@ -122,6 +123,7 @@ class MessageWriter {
   std::vector<std::pair<std::string, std::string>> imageMap_;  // content id, name
   std::string encryptedAttachment_;
   bool storageReady_ = false;
+  std::optional<RuleQuestion>* questionOnly_ = nullptr;  // set: the writer stops at the rules' question
   std::string header_;  // the header file's content
   std::string info_;
 };
