@@ -1,9 +1,10 @@
 // The transfer threads against a real Dovecot without TLS (started by bench/transfer_bench.sh):
 //  - the check of 1,000 waiting messages (TOP and LIST, pipelined), on loopback and behind a
 //    25 ms each-way delay;
-//  - the retrieval of 1,000 x 4 KB and 200 x 500 KB, stored as containers with their database
-//    lines and made durable by the group commit before QUIT (syncfs, or a flush per file), beside
-//    the raw pipelined RETR of the same messages into memory;
+//  - the retrieval of 1,000 x 4 KB (all dated in one second, and one second apart) and
+//    200 x 500 KB, stored as containers with their database lines and made durable by the group
+//    commit before QUIT (syncfs, or a flush per file), beside the raw pipelined RETR of the same
+//    messages into memory;
 //  - the server's part of it: Dovecot deleting the messages at QUIT;
 //  - what the flush costs, for 1,000 small containers: one fsync per file (as a durable write
 //    each), the group commit's two ways, and no flush at all.
@@ -57,12 +58,18 @@ struct Set {
   int count;
   std::size_t size;
   const char* label;
+  bool secondEach = false;  // dated one second apart, as real mail is; else all in one second
 };
-constexpr Set kSets[] = {{1000, 4 * 1024, "1000x4KB"}, {200, 500 * 1024, "200x500KB"}};
+constexpr Set kSets[] = {{1000, 4 * 1024, "1000x4KB"},
+                         {200, 500 * 1024, "200x500KB"},
+                         {1000, 4 * 1024, "1000x4KB one second apart", true}};
 
-std::string message(int n, std::size_t size) {
+std::string message(int n, std::size_t size, bool secondEach) {
+  const int s = secondEach ? n : 0;
+  char date[64];
+  std::snprintf(date, sizeof date, "Mon, 12 May 2025 %02d:%02d:%02d +0200", 10 + s / 3600, s / 60 % 60, s % 60);
   std::string m = "From: expediteur@example.org\nTo: vous@plumeroc.test\nSubject: Message " + std::to_string(n) +
-                  "\nDate: Mon, 12 May 2025 10:00:00 +0200\n\n";
+                  "\nDate: " + date + "\n\n";
   const std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.\n";
   while (m.size() + line.size() <= size) m += line;
   m.append(size - m.size() - 1, 'x');
@@ -84,7 +91,7 @@ void seed(const std::string& user, const Set& set) {
     char name[96];
     std::snprintf(name, sizeof name, "1700000000.M%06dP1.bench,S=%zu", n, set.size);
     const std::string path = home + "/Maildir/new/" + name;
-    std::ofstream(path, std::ios::binary) << message(n, set.size);
+    std::ofstream(path, std::ios::binary) << message(n, set.size, set.secondEach);
     own(path);
   }
 }
@@ -231,7 +238,7 @@ void BM_Retrieve(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(set.count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.SetLabel(std::string(set.label) + (state.range(1) == 0 ? ", stored, syncfs" : ", stored, fsync per file"));
 }
-BENCHMARK(BM_Retrieve)->ArgsProduct({{0, 1}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Retrieve)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same messages by pipelined RETR into memory, nothing stored or deleted.
 void BM_RawPipelinedRetr(benchmark::State& state) {

@@ -1,5 +1,6 @@
 // Any bytes as a raw message through the message writer, into a private temporary data folder:
-// it must store something or refuse with an error, never crash, hang or leave its working folder.
+// it must store something or refuse with an error, never crash, hang or leave its working folder;
+// reading the filter rules' question ahead must not throw at all.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,9 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return engine::HeadlessWriterHost(settings, {}, dataDir(), {}, 1);
   }();
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
+  const auto lines = text::splitLines(raw);
+  // The rules' question read ahead runs the same parser and must not throw or leave anything.
+  (void)engine::MessageWriter::ruleQuestion(host, lines);
   try {
     engine::MessageWriter writer(host, {"pop.x.fr", "u"}, "1", static_cast<long>(size));
-    for (const auto& line : text::splitLines(raw)) writer.addLine(line);
+    for (const auto& line : lines) writer.addLine(line);
     const auto written = writer.finish();
     if (platform::directoryExists(written.basePath + "FI8E")) __builtin_trap();
     platform::removeFile(written.containerPath);

@@ -194,13 +194,12 @@ engine::DownloadAnswer TransferHosts::askDownload(const engine::DownloadQuestion
 }
 
 engine::RuleResult TransferHosts::askRules(const std::string& from, const std::string& subject) {
-  models_.pendingRule.clear();
   const auto& rules = app_.rules();
   const auto index = filtering::matchRule(rules, from, subject);
   if (!index) return {};
   const auto& rule = rules[*index];
-  models_.pendingRule = rule.name;
-  return {rule.isArchive() ? engine::RuleResult::Kind::ArchiveFolder : engine::RuleResult::Kind::Folder, rule.target};
+  return {rule.isArchive() ? engine::RuleResult::Kind::ArchiveFolder : engine::RuleResult::Kind::Folder, rule.target,
+          rule.name};
 }
 
 bool TransferHosts::isSpamAtRetrieval(const std::string& from, const std::string& subject, const std::string& size) {
@@ -235,9 +234,9 @@ void TransferHosts::registerMessage(const engine::Registration& r) {
   stored.user = r.user;
   stored.receptionText = m.journalLine;
   app_.registerStoredMessage(stored);
-  if (m.rule.kind != engine::RuleResult::Kind::None && !models_.pendingRule.empty())
-    models_.ruleRun.record(models_.pendingRule, m.basePath);
-  models_.pendingRule.clear();
+  // The rule's name travels with the message: the rules may have been asked about the next
+  // messages already.
+  if (m.rule.kind != engine::RuleResult::Kind::None && !m.rule.name.empty()) models_.ruleRun.record(m.rule.name, m.basePath);
   if (!m.journalLine.empty()) models_.receivedJournal.append({m.journalLine, -1, {}});
 }
 

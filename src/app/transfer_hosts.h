@@ -34,7 +34,6 @@ struct TransferModels {
   NewMailState newMail;
   // The filter rules applied during the current retrieval, for their report.
   filtering::RuleRunRecord ruleRun;
-  std::string pendingRule;  // the rule named for the message being written
   // The report of the last retrieval: per archive rule, the messages it moved.
   std::vector<filtering::RuleRunRecord::Report> ruleReports;
   // The accounts (indices) a run could not reach or log in to, since the last clear.

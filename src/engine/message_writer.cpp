@@ -53,6 +53,28 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (std::size_t at = s.find(from); at != npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
 }
 
+// The host of a writer run up to its question to the filter rules only: nothing before that
+// writes, draws a number or reaches the application.
+class RuleQuestionProbe final : public MessageWriterHost {
+ public:
+  explicit RuleQuestionProbe(const MessageWriterHost& real) : real_(real) {}
+  const config::Settings& settings() const override { return real_.settings(); }
+  const std::string& dataDirectory() const override { return real_.dataDirectory(); }
+  std::time_t now() override { return 0; }  // dates an undated message, which the question ignores
+  int randomBelow(int) override { return 0; }
+  RuleResult askRules(const std::string&, const std::string&) override { return {}; }
+  bool isSpam(const WrittenMessage&, long) override { return false; }
+  void addPathIndex(const std::string&, const std::string&) override {}
+  void registerMessage(const WrittenMessage&) override {}
+  void reportSpam(const WrittenMessage&) override {}
+  void queueReceiptNotification(const WrittenMessage&) override {}
+  const config::AccountList& accounts() const override { return real_.accounts(); }
+  void writeContainer(const std::string&, const std::string&) override {}
+
+ private:
+  const MessageWriterHost& real_;
+};
+
 
 }  // namespace
 
@@ -204,6 +226,10 @@ void MessageWriter::endOfHeader() {
 void MessageWriter::setUpStorage() {
   if (storageReady_) return;
   storageReady_ = true;
+  if (questionOnly_) {
+    *questionOnly_ = RuleQuestion{out_.from, out_.subject};
+    return;
+  }
   if (options_.applyRules) out_.rule = host_.askRules(out_.from, out_.subject);
 
   std::string folder = host_.dataDirectory();
@@ -217,8 +243,12 @@ void MessageWriter::setUpStorage() {
     folder += text::accountFolderName(account_.server, account_.user) + "/";
   if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
 
-  const auto name = store::newMessageBaseName(
-      folder, out_.dateText, [this](unsigned bound) { return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound))); });
+  const store::RandomSource random = [this](unsigned bound) {
+    return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound)));
+  };
+  const platform::FolderNames* known = host_.folderNames(folder);
+  const auto name = known ? store::newMessageBaseName(*known, out_.dateText, random)
+                          : store::newMessageBaseName(folder, out_.dateText, random);
   if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
   out_.basePath = folder + *name;
 
@@ -420,12 +450,16 @@ std::string MessageWriter::chooseBody() {
   return std::move(textParts_[chosen]);  // read once, when the message is built
 }
 
-store::ContainerImage MessageWriter::buildImage() {
+void MessageWriter::endOfLines() {
   if (state_ == State::Headers || state_ == State::AddressContinuation) {
     subjectContinues_ = false;
     endOfHeader();  // a message that is all header
   }
   setUpStorage();  // a multipart message whose boundary never came: stored all the same
+}
+
+store::ContainerImage MessageWriter::buildImage() {
+  endOfLines();
   if (state_ == State::AttachmentBody) closeAttachment();  // its quoted-printable rest goes into it
   if (textOpen_) closeTextPart(true);
   if (state_ == State::SingleBody) {
@@ -497,5 +531,24 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
 }
 
 WrittenMessage MessageWriter::finish() { return storeImage(buildImage()); }
+
+std::optional<MessageWriter::RuleQuestion> MessageWriter::ruleQuestion(const MessageWriterHost& host,
+                                                                       const std::vector<std::string>& lines,
+                                                                       const WriterOptions& options) {
+  if (!options.applyRules) return std::nullopt;
+  RuleQuestionProbe probe(host);
+  std::optional<RuleQuestion> question;
+  try {
+    MessageWriter writer(probe, {}, {}, 0, options);
+    writer.questionOnly_ = &question;
+    for (const auto& line : lines) {
+      writer.addLine(line);
+      if (question) return question;
+    }
+    writer.endOfLines();  // an unfinished header, or a multipart whose boundary never came
+  } catch (const std::exception&) {
+  }
+  return question;
+}
 
 }  // namespace plumeroc::engine

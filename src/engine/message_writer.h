@@ -4,6 +4,7 @@
 // multiparts flattened), decodes the text parts and attachments, chooses the body, and writes the
 // container. Lines come one at a time, so a message is never held whole.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -59,6 +60,17 @@ class MessageWriter {
   store::ContainerImage buildImage();
   WrittenMessage storeImage(const store::ContainerImage& image);
 
+  // What a writer fed these lines asks the filter rules (sender, subject), read from the header
+  // alone and without touching the host's state: lets a caller ask for several messages in one
+  // go. Nothing when the options apply no rules.
+  struct RuleQuestion {
+    std::string from;
+    std::string subject;
+    bool operator==(const RuleQuestion&) const = default;
+  };
+  static std::optional<RuleQuestion> ruleQuestion(const MessageWriterHost& host, const std::vector<std::string>& lines,
+                                                  const WriterOptions& options = WriterOptions::retrieval());
+
  private:
   enum class State { Headers, AddressContinuation, Preamble, PartHeaders, TextBody, AttachmentBody, SingleBody };
 
@@ -74,6 +86,7 @@ class MessageWriter {
   bool holdsBoundary(std::string_view line) const;
   void addBoundary(std::string_view line);
   void setUpStorage();
+  void endOfLines();
   void closeTextPart(bool atEnd);
   void openAttachment(const std::string& name);
   void closeAttachment();
@@ -110,6 +123,7 @@ class MessageWriter {
   std::vector<std::pair<std::string, std::string>> imageMap_;  // content id, name
   std::string encryptedAttachment_;
   bool storageReady_ = false;
+  std::optional<RuleQuestion>* questionOnly_ = nullptr;  // set: the writer stops at the rules' question
   std::string header_;  // the header file's content
   std::string info_;
 };

@@ -27,6 +27,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+// What the storing side takes from the queue at once (a first message of any size always).
+constexpr std::size_t kBatchMessages = 32;
+constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
 
 std::string text(std::string_view t) { return std::string(t); }
 
@@ -98,17 +101,13 @@ class ReceivedQueue {
       if (error_) std::rethrow_exception(error_);
       return std::nullopt;
     }
-    auto [entry, bytes] = std::move(entries_.front());
-    entries_.pop_front();
-    if (entry.message) {
-      --messages_;
-      bytes_ -= bytes;
-    }
-    // A full queue lets the network side go on only once half of it is stored: two wake-ups per
-    // half queue instead of two per message.
-    const bool halfEmpty = messages_ <= kMaxMessages / 2 && bytes_ + waitingBytes_ <= kMaxBytes / 2;
-    if (producerWaiting_ && (messages_ == 0 || halfEmpty)) roomMade_.notify_one();
-    return std::move(entry);
+    return takeFront();
+  }
+  // Storing side: the next entry when it is there already and is no message over maxBytes.
+  std::optional<Entry> tryPop(std::size_t maxBytes) {
+    std::lock_guard lock(mutex_);
+    if (entries_.empty() || entries_.front().second > maxBytes) return std::nullopt;
+    return takeFront();
   }
   bool messageWaiting() const {
     std::lock_guard lock(mutex_);
@@ -126,6 +125,20 @@ class ReceivedQueue {
   static constexpr std::size_t kMaxBytes = 32u << 20;
   bool admits(std::size_t bytes) const {
     return messages_ == 0 || (messages_ < kMaxMessages && bytes_ + bytes <= kMaxBytes);
+  }
+  // With the lock held, entries_ not empty.
+  Entry takeFront() {
+    auto [entry, bytes] = std::move(entries_.front());
+    entries_.pop_front();
+    if (entry.message) {
+      --messages_;
+      bytes_ -= bytes;
+    }
+    // A full queue lets the network side go on only once half of it is stored: two wake-ups per
+    // half queue instead of two per message.
+    const bool halfEmpty = messages_ <= kMaxMessages / 2 && bytes_ + waitingBytes_ <= kMaxBytes / 2;
+    if (producerWaiting_ && (messages_ == 0 || halfEmpty)) roomMade_.notify_one();
+    return std::move(entry);
   }
   mutable std::mutex mutex_;
   std::condition_variable arrived_, roomMade_;
@@ -329,6 +342,42 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
         }
         received.finish(error);
       });
+      // Messages taken from the queue together, up to a bound: the filter rules are asked about
+      // all of them in one step instead of one step each.
+      struct Taken {
+        ReceivedQueue::Entry entry;
+        std::optional<RetrievalWriterHost::PresetRule> rule;
+      };
+      std::deque<Taken> arrived;
+      const auto takeArrived = [&] {
+        auto first = received.pop();
+        if (!first) return false;
+        std::size_t messages = 0, bytes = 0;
+        const auto add = [&](ReceivedQueue::Entry entry) {
+          if (entry.message) {
+            ++messages;
+            bytes += static_cast<std::size_t>(byNumber.at(entry.message->number)->size);
+          }
+          arrived.push_back({std::move(entry), {}});
+        };
+        add(std::move(*first));
+        while (messages < kBatchMessages && bytes < kBatchBytes) {
+          auto more = received.tryPop(kBatchBytes - bytes);
+          if (!more) break;
+          add(std::move(*more));
+        }
+        std::vector<std::pair<Taken*, MessageWriter::RuleQuestion>> questions;
+        for (auto& waiting : arrived)
+          if (waiting.entry.message && waiting.entry.message->ok)
+            if (auto question = MessageWriter::ruleQuestion(writerHost, waiting.entry.message->lines))
+              questions.emplace_back(&waiting, std::move(*question));
+        if (questions.size() > 1)  // a lone message asks as it is written, in a step it needs anyway
+          steps([&] {
+            for (auto& [waiting, question] : questions)
+              waiting->rule = RetrievalWriterHost::PresetRule{question, host_.askRules(question.from, question.subject)};
+          });
+        return true;
+      };
       struct Join {
         ReceivedQueue& received;
         std::thread& reader;
@@ -339,10 +388,16 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
           writerHost.setMoreWaiting({});
         }
       } join{received, reader, writerHost};
-      writerHost.setMoreWaiting([&received] { return received.messageWaiting(); });
+      writerHost.setMoreWaiting([&] {
+        return std::any_of(arrived.begin(), arrived.end(), [](const Taken& t) { return t.entry.message.has_value(); }) ||
+               received.messageWaiting();
+      });
 
       try {
-        while (auto entry = received.pop()) {
+        while (!arrived.empty() || takeArrived()) {
+          Taken next = std::move(arrived.front());
+          arrived.pop_front();
+          const ReceivedQueue::Entry* entry = &next.entry;
           if (!entry->message) {
             steps.later([this, progress = entry->progress] { host_.transferProgress(progress); });
             continue;
@@ -354,6 +409,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
             statusAndLog(text(texts::kCannotDecode) + m.error);
             continue;
           }
+          writerHost.presetRule(std::move(next.rule));
           if (storeMessage(steps, writerHost, index, item.uid, item.size, m.lines, selected)) {
             if (deleteOnServer(item)) toDelete.push_back(item.number);
           }

@@ -46,6 +46,9 @@ int RetrievalWriterHost::randomBelow(int below) {
 }
 
 RuleResult RetrievalWriterHost::askRules(const std::string& from, const std::string& subject) {
+  std::optional<PresetRule> preset = std::move(preset_);
+  preset_.reset();
+  if (preset && preset->first == MessageWriter::RuleQuestion{from, subject}) return std::move(preset->second);
   return steps_.ask([&] { return host_.askRules(from, subject); });
 }
 
@@ -64,8 +67,9 @@ void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
   const Registration registration{message, account.server, account.user,
                                   text::accountFolderName(account.server, account.user)};
   steps_.later([&host = host_, registration] { host.registerMessage(registration); });
-  // Messages that come one after the other cost the main thread one wake-up each: the
-  // registration goes with the next message's first step, which follows at once.
+  // Messages that come one after the other do not cost the main thread a wake-up each: the
+  // registration goes with the next step (the rules' question for the next messages), which
+  // follows at once.
   if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
 }
 
@@ -85,11 +89,20 @@ void RetrievalWriterHost::queueReceiptNotification(const WrittenMessage& message
   steps_([&] { host_.outboxChanged(); });
 }
 
+const platform::FolderNames* RetrievalWriterHost::folderNames(const std::string& folder) {
+  auto it = listings_.find(folder);
+  if (it == listings_.end()) it = listings_.emplace(folder, platform::FolderListing::read(folder)).first;
+  return it->second.get();
+}
+
 void RetrievalWriterHost::writeContainer(const std::string& path, const std::string& bytes) {
   // The journal line goes first: a container of this session never exists without it, so a
   // session cut before QUIT cannot leave a message stored twice after the next one.
   if (journal_ && !uid_.empty()) journal_->record(uid_, path);
   batch_.writeNew(path, bytes);
+  const std::size_t slash = path.find_last_of('/') + 1;
+  if (const auto it = listings_.find(std::string_view(path).substr(0, slash)); it != listings_.end() && it->second)
+    it->second->addFile(std::string_view(path).substr(slash));
 }
 
 }  // namespace plumeroc::engine

@@ -3,8 +3,13 @@
 // a step on the main thread through the retrieval's host; containers are written into the
 // session's group commit, each one recorded first in the account's retrieval journal.
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
+#include "engine/message_writer.h"
 #include "engine/outbox_item.h"
 #include "engine/retrieval_journal.h"
 #include "engine/transfer_inputs.h"
@@ -39,6 +44,11 @@ class RetrievalWriterHost final : public MessageWriterHost {
   // Whether another message is already there to be stored: then a registration waits for that
   // message's first step instead of taking a step of its own (empty: never).
   void setMoreWaiting(std::function<bool()> moreWaiting) { moreWaiting_ = std::move(moreWaiting); }
+  // The rules' answer to the next message's question, asked beforehand together with other
+  // messages' in one step; the writer gets it without a step of its own when it asks that very
+  // question. Holds for the next question only.
+  using PresetRule = std::pair<MessageWriter::RuleQuestion, RuleResult>;
+  void presetRule(std::optional<PresetRule> preset) { preset_ = std::move(preset); }
 
   const config::Settings& settings() const override { return inputs_.settings; }
   const std::string& dataDirectory() const override { return inputs_.dataDir; }
@@ -51,9 +61,12 @@ class RetrievalWriterHost final : public MessageWriterHost {
   void reportSpam(const WrittenMessage& message) override;
   void queueReceiptNotification(const WrittenMessage& message) override;
   const config::AccountList& accounts() const override { return inputs_.accounts; }
+  const platform::FolderNames* folderNames(const std::string& folder) override;
   void writeContainer(const std::string& path, const std::string& bytes) override;
 
  private:
+  // Listed once per session: this session alone adds messages to the folders it stores in.
+  std::map<std::string, std::unique_ptr<platform::FolderListing>, std::less<>> listings_;
   WorkerSteps& steps_;
   RetrievalHost& host_;
   TransferInputs& inputs_;
@@ -62,6 +75,7 @@ class RetrievalWriterHost final : public MessageWriterHost {
   RetrievalJournal* journal_ = nullptr;
   std::string uid_;
   std::function<bool()> moreWaiting_;
+  std::optional<PresetRule> preset_;
 };
 
 }  // namespace plumeroc::engine

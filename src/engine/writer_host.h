@@ -16,6 +16,7 @@ struct RuleResult {
   enum class Kind { None, ArchiveFolder, Folder };
   Kind kind = Kind::None;
   std::string target;  // folder name
+  std::string name;    // the rule's own name, for the report of what the rules moved
 };
 
 // What the writer leaves for its caller.
@@ -61,6 +62,12 @@ class MessageWriterHost {
   virtual void queueReceiptNotification(const WrittenMessage& message) = 0;
   // The account rows, to find a customer-service account by server and user.
   virtual const config::AccountList& accounts() const = 0;
+  // The files of the folder a new message is named in, when the host keeps them (a session that
+  // stores many messages there); nothing: the writer asks the file system.
+  virtual const platform::FolderNames* folderNames(const std::string& folder) {
+    (void)folder;
+    return nullptr;
+  }
   // Writes a new container (or its copy in the spam folder). Durable when this returns, unless
   // the host batches the flush (the retrieval flushes a session's containers before QUIT).
   virtual void writeContainer(const std::string& path, const std::string& bytes) {

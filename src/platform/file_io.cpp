@@ -1,5 +1,6 @@
 #include "platform/file_io.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>  // renameat2
 #include <sys/stat.h>
@@ -60,6 +61,31 @@ bool FolderLookup::hasFile(std::string_view name) const {
   struct stat st {};
   return ::fstatat(fd_, text::cp1252ToUtf8(name).c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
+
+std::unique_ptr<FolderListing> FolderListing::read(std::string_view folder) {
+  DIR* dir = ::opendir(nativePath(folder).c_str());
+  if (!dir) return nullptr;
+  std::unique_ptr<FolderListing> listing(new FolderListing);
+  const int fd = ::dirfd(dir);
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    bool regular = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      struct stat st {};
+      regular = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) listing->names_.insert(entry->d_name);
+    errno = 0;
+  }
+  const bool complete = errno == 0;
+  ::closedir(dir);
+  if (!complete) return nullptr;
+  return listing;
+}
+
+bool FolderListing::hasFile(std::string_view name) const { return names_.count(text::cp1252ToUtf8(name)) != 0; }
+
+void FolderListing::addFile(std::string_view name) { names_.insert(text::cp1252ToUtf8(name)); }
 
 bool directoryExists(std::string_view path) {
   std::error_code ec;

@@ -5,9 +5,11 @@
 // any file manager.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace plumeroc::platform {
@@ -20,20 +22,44 @@ std::string fromNativePath(const std::filesystem::path& path);
 bool fileExists(std::string_view path);
 bool directoryExists(std::string_view path);
 
+// Which regular files (or links to one) a folder holds, by name.
+class FolderNames {
+ public:
+  virtual ~FolderNames() = default;
+  virtual bool hasFile(std::string_view name) const = 0;
+};
+
 // fileExists for several names of one folder, without walking the folder's path again for each
 // (a new message's name is tested against nine file names).
-class FolderLookup {
+class FolderLookup final : public FolderNames {
  public:
   explicit FolderLookup(std::string_view folder);
-  ~FolderLookup();
+  ~FolderLookup() override;
   FolderLookup(const FolderLookup&) = delete;
   FolderLookup& operator=(const FolderLookup&) = delete;
   // Whether the folder holds a regular file (or a link to one) of that name.
-  bool hasFile(std::string_view name) const;
+  bool hasFile(std::string_view name) const override;
 
  private:
   std::string folder_;
   int fd_;  // -1: the folder could not be opened, names are tested by path
+};
+
+// The same answers from one listing of the folder, kept up to date by its owner with the files it
+// creates there: for a writer that tests many names in a folder it alone adds to for a while (a
+// retrieval session's new messages), at no system call per name. Files that others create there
+// meanwhile are not seen; a writer that never replaces a file still cannot overwrite them.
+class FolderListing final : public FolderNames {
+ public:
+  // Nothing when the folder cannot be read.
+  static std::unique_ptr<FolderListing> read(std::string_view folder);
+  bool hasFile(std::string_view name) const override;
+  // A regular file created there since the listing.
+  void addFile(std::string_view name);
+
+ private:
+  FolderListing() = default;
+  std::unordered_set<std::string> names_;  // as the operating system spells them
 };
 
 // Whole content, or nothing when the file is missing, unreadable or larger than maxBytes.

@@ -38,7 +38,7 @@ void cleanMessageFolder(std::string_view folder) {
 
 // Whether a message holds the name: its container, or the component files of one being written
 // (in the two letter cases the program writes; no folder scan, this runs for every new message).
-bool nameTaken(const platform::FolderLookup& folder, std::string_view name) {
+bool nameTaken(const platform::FolderNames& folder, std::string_view name) {
   if (folder.hasFile(containerPath(name))) return true;
   for (const auto extension : kComponentExtensions)
     if (folder.hasFile(std::string(name) + std::string(extension)) ||
@@ -98,7 +98,11 @@ std::string messageBaseName(std::string_view dateText, const RandomSource& rando
 
 std::optional<std::string> newMessageBaseName(std::string_view folder, std::string_view dateText,
                                               const RandomSource& random) {
-  const platform::FolderLookup lookup(folder);
+  return newMessageBaseName(platform::FolderLookup(folder), dateText, random);
+}
+
+std::optional<std::string> newMessageBaseName(const platform::FolderNames& lookup, std::string_view dateText,
+                                              const RandomSource& random) {
   for (unsigned attempt = 0; attempt < 32; ++attempt) {
     std::string name = messageBaseName(dateText, random);
     if (!nameTaken(lookup, name)) return name;

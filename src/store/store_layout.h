@@ -15,6 +15,10 @@
 #include <string_view>
 #include <vector>
 
+namespace plumeroc::platform {
+class FolderNames;
+}
+
 namespace plumeroc::store {
 
 inline constexpr std::string_view kFavoritesFolder = "FAVORIS";
@@ -43,6 +47,9 @@ std::string messageBaseName(std::string_view dateText, const RandomSource& rando
 // of that name, so that a new message never overwrites another one of the same second. Nothing
 // when all thousand names of that second are taken.
 std::optional<std::string> newMessageBaseName(std::string_view folder, std::string_view dateText,
+                                              const RandomSource& random);
+// The same against names already known (a listing of the folder).
+std::optional<std::string> newMessageBaseName(const platform::FolderNames& folder, std::string_view dateText,
                                               const RandomSource& random);
 
 // The containers of a folder ("*.pvlx", extension in any letter case), as paths.

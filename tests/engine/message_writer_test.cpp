@@ -59,6 +59,44 @@ class Writer : public ::testing::Test {
   testing::FakeWriterHost host{dir.path()};
 };
 
+TEST_F(Writer, TheRulesQuestionAskedAheadIsTheOneTheWriterAsks) {
+  struct RecordingHost : testing::FakeWriterHost {
+    using FakeWriterHost::FakeWriterHost;
+    RuleResult askRules(const std::string& from, const std::string& subject) override {
+      asked.push_back({from, subject});
+      return rule;
+    }
+    std::vector<MessageWriter::RuleQuestion> asked;
+  } recording(dir.path());
+  const char* cases[] = {
+      "From: a@b.fr\nSubject: Bonjour\n\ncorps\n",
+      // encoded words, a folded subject as the last header line
+      "From: =?ISO-8859-1?Q?Andr=E9?= <a@b.fr>\nSubject: Sujet\n pli\xE9 en deux\n\ncorps\n",
+      // a multipart asks at its first boundary, after the preamble
+      "Subject: =?UTF-8?B?w6l0w6k=?=\nContent-Type: multipart/mixed; boundary=\"b1\"\nFrom: x@y.fr\n\npr\xE9""ambule\n"
+      "--b1\nContent-Type: text/plain\n\ntexte\n--b1--\n",
+      "From: seul@entete.fr\nSubject: rien qu'un en-t\xEAte",  // no end of header
+      "Content-Type: multipart/mixed; boundary=\"jamais\"\nFrom: z@z.fr\n\nsans limite\n",  // no boundary comes
+  };
+  std::size_t stored = 0;
+  for (const char* raw : cases) {
+    const auto lines = text::splitLines(raw);
+    const auto question = MessageWriter::ruleQuestion(recording, lines);
+    EXPECT_TRUE(recording.asked.empty()) << raw;  // the question alone asks nothing
+    MessageWriter writer(recording, {"pop.exemple.fr", "paul"}, "123456", 100);
+    for (const auto& line : lines) writer.addLine(line);
+    writer.finish();
+    ++stored;
+    ASSERT_EQ(recording.asked.size(), 1u) << raw;
+    EXPECT_EQ(question, recording.asked.front()) << raw;
+    recording.asked.clear();
+    EXPECT_EQ(recording.pathIndex.size(), stored);  // nor writes or registers anything
+    EXPECT_EQ(recording.registered.size(), stored);
+  }
+  EXPECT_EQ(MessageWriter::ruleQuestion(recording, text::splitLines(cases[0]), WriterOptions::imapDownload()),
+            std::nullopt);
+}
+
 TEST_F(Writer, PlainTextBodyGetsLinksAndLineBreaks) {
   const auto s = writeFixture("plain_link.eml");
   EXPECT_EQ(s.image.text,

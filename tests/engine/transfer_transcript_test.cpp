@@ -2,6 +2,7 @@
 // cut in the middle of a message, refused headers and messages, silence, a stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "engine/outbox_item.h"
@@ -114,7 +115,7 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
                     expect("QUIT") + send("+OK\r\n"));
   ASSERT_TRUE(platform::ensureDirectory(dir.file("Classe")));
   FakeTransferHost host;
-  host.rule = {RuleResult::Kind::Folder, "Classe"};
+  host.rule = {RuleResult::Kind::Folder, "Classe", "Ranger"};
   host.ruleWord = "regle";
   {
     platform::HeadlessMainThread main;
@@ -124,11 +125,19 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
   server.finish();
   EXPECT_EQ(server.failure(), "");
   EXPECT_EQ(host.offMainThread, 0);
-  const std::vector<std::string> expected = {"rules Un",    "index", "register Un",    "rules Deux regle", "index",
-                                             "register Deux regle", "rules Trois", "index", "register Trois"};
-  EXPECT_EQ(host.calls, expected);
+  // Messages that wait together have their rules asked in one go, so the questions may run ahead
+  // of the registrations; everything else keeps the order of the messages.
+  std::vector<std::string> questions, effects;
+  for (const auto& call : host.calls) (call.rfind("rules ", 0) == 0 ? questions : effects).push_back(call);
+  EXPECT_EQ(questions, (std::vector<std::string>{"rules Un", "rules Deux regle", "rules Trois"}));
+  EXPECT_EQ(effects, (std::vector<std::string>{"index", "register Un", "index", "register Deux regle", "index",
+                                               "register Trois"}));
+  const auto at = [&](const std::string& call) { return std::find(host.calls.begin(), host.calls.end(), call); };
+  for (const char* subject : {"Un", "Deux regle", "Trois"})
+    EXPECT_LT(at(std::string("rules ") + subject), at(std::string("register ") + subject)) << subject;
   ASSERT_EQ(host.registered.size(), 3u);
   EXPECT_EQ(host.registered[1].message.rule.kind, RuleResult::Kind::Folder);
+  EXPECT_EQ(host.registered[1].message.rule.name, "Ranger");  // for the report of what the rules moved
   EXPECT_EQ(host.registered[2].message.rule.kind, RuleResult::Kind::None);
   EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
   EXPECT_EQ(store::listContainers(dir.file("Classe/")).size(), 1u);

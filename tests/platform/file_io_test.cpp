@@ -81,7 +81,26 @@ TEST(FileIo, FolderLookupFindsFilesAsFileExistsDoes) {
     const FolderLookup lookup(dir.file(c.folder));
     EXPECT_EQ(lookup.hasFile(c.name), c.found) << c.folder << c.name;
     EXPECT_EQ(fileExists(dir.file(c.folder) + c.name), c.found) << c.folder << c.name;
+    // A listing of the folder answers the same, or is not made when the folder cannot be read.
+    const auto listing = FolderListing::read(dir.file(c.folder));
+    if (std::string_view(c.folder).empty())
+      EXPECT_EQ(listing->hasFile(c.name), c.found) << c.name;
+    else
+      EXPECT_EQ(listing, nullptr);
   }
+}
+
+TEST(FileIo, FolderListingKnowsTheFilesAddedSinceItWasRead) {
+  testing::TempDir dir;
+  const auto listing = FolderListing::read(dir.path());
+  ASSERT_NE(listing, nullptr);
+  const std::string name = "09\xB0""12.pvlx";
+  writeFileAtomically(dir.file(name), "x");
+  EXPECT_FALSE(listing->hasFile(name));  // a listing, not a look at the folder
+  listing->addFile(name);
+  EXPECT_TRUE(listing->hasFile(name));
+  EXPECT_FALSE(listing->hasFile("09\xB0""12.PVLX"));
+  EXPECT_TRUE(FolderListing::read(dir.path())->hasFile(name));
 }
 
 TEST(FileIo, ReadRefusesFilesOverTheCapAndFolders) {

@@ -38,6 +38,30 @@ TEST(BaseName, ANewMessageNeverTakesTheNameOfAnotherOne) {
             messageBaseName("09/12/2026 14:05:09", fixed(0)));
 }
 
+TEST(BaseName, AListingOfTheFolderGivesTheSameNames) {
+  TempDir dir;
+  const std::string date = "09/12/2026 14:05:09";
+  for (const unsigned n : {523u, 0u, 1u})
+    testing::writeBytes(platform::nativePath(dir.file(messageBaseName(date, fixed(n)) + ".pvlx")), "x");
+  testing::writeBytes(platform::nativePath(dir.file(messageBaseName(date, fixed(2)) + ".INFO")), "x");
+  testing::writeBytes(platform::nativePath(dir.file(messageBaseName(date, fixed(3)) + ".Info")), "x");
+  const auto listing = platform::FolderListing::read(dir.path());
+  ASSERT_NE(listing, nullptr);
+  // Drawn: a taken name, then a free one; always taken: the crowded second's first free number.
+  const struct {
+    std::vector<unsigned> draws;
+    unsigned expected;
+  } cases[] = {{{523, 524}, 524}, {{523}, 3}, {{2, 3}, 3}};
+  for (const auto& c : cases) {
+    const auto source = [&] {
+      return [&c, i = std::size_t{0}](unsigned) mutable { return c.draws[std::min(i++, c.draws.size() - 1)]; };
+    };
+    const auto byListing = newMessageBaseName(*listing, date, source());
+    EXPECT_EQ(byListing, newMessageBaseName(dir.path(), date, source()));
+    EXPECT_EQ(byListing, messageBaseName(date, fixed(c.expected)));
+  }
+}
+
 class StartupCleanup : public ::testing::Test {
  protected:
   TempDir dir;
