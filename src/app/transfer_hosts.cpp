@@ -227,9 +227,6 @@ void TransferHosts::registerMessage(const engine::Registration& r) {
     stored.targetFolder = std::string(store::kSpamFolder);
   else if (m.rule.kind == engine::RuleResult::Kind::Folder)
     stored.targetFolder = m.rule.target;
-  else if (m.rule.kind == engine::RuleResult::Kind::ArchiveFolder)
-    // No list of the main window shows the archive.
-    stored.targetFolder = std::string(store::kArchiveFolder) + "/" + m.rule.target;
   stored.server = r.server;
   stored.user = r.user;
   stored.receptionText = m.journalLine;
@@ -241,6 +238,10 @@ void TransferHosts::registerMessage(const engine::Registration& r) {
 }
 
 void TransferHosts::outboxChanged() { app_.ChargerBOITEENVOIE(); }
+
+void TransferHosts::recordFiledInArchive(const std::string& ruleName, const std::string& basePath) {
+  models_.ruleRun.record(ruleName, basePath);
+}
 
 void TransferHosts::showFilterReport() {
   models_.ruleReports = models_.ruleRun.reports(app_.rules());

@@ -90,6 +90,7 @@ class TransferHosts final : public engine::CheckHost,
   void addPathIndex(const std::string& key, const std::string& containerPath) override;
   void registerMessage(const engine::Registration& registration) override;
   void outboxChanged() override;
+  void recordFiledInArchive(const std::string& ruleName, const std::string& basePath) override;
   void showFilterReport() override;
 
   // DeletionHost

@@ -525,7 +525,12 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
     host_.reportSpam(out_);
   } else {
     host_.writeContainer(out_.containerPath, container);
-    if (options_.registerMessage && out_.rule.kind != RuleResult::Kind::ArchiveFolder) host_.registerMessage(out_);
+    if (options_.registerMessage) {
+      if (out_.rule.kind == RuleResult::Kind::ArchiveFolder)
+        host_.reportFiledInArchive(out_);
+      else
+        host_.registerMessage(out_);
+    }
   }
   return out_;
 }

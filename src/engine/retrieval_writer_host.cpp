@@ -73,6 +73,13 @@ void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
   if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
 }
 
+void RetrievalWriterHost::reportFiledInArchive(const WrittenMessage& message) {
+  steps_.later([&host = host_, rule = message.rule.name, basePath = message.basePath] {
+    host.recordFiledInArchive(rule, basePath);
+  });
+  if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
+}
+
 void RetrievalWriterHost::reportSpam(const WrittenMessage& message) {
   const config::Account& account = inputs_.accounts[account_];
   const AntispamRow row{account.server, message.from, message.to, message.subject, message.dateText,

@@ -58,6 +58,7 @@ class RetrievalWriterHost final : public MessageWriterHost {
   bool isSpam(const WrittenMessage& message, long serverSize) override;
   void addPathIndex(const std::string& key, const std::string& containerPath) override;
   void registerMessage(const WrittenMessage& message) override;
+  void reportFiledInArchive(const WrittenMessage& message) override;
   void reportSpam(const WrittenMessage& message) override;
   void queueReceiptNotification(const WrittenMessage& message) override;
   const config::AccountList& accounts() const override { return inputs_.accounts; }

@@ -100,6 +100,8 @@ class RetrievalHost : public AccountRowsHost {
   virtual void addAntispamRow(const AntispamRow& row) = 0;
   // An item was added to the outbox (a receipt notification): reload the outbox list.
   virtual void outboxChanged() = 0;
+  // A message an archive rule filed (not registered): remembered for the rules' report.
+  virtual void recordFiledInArchive(const std::string& ruleName, const std::string& basePath) = 0;
   // The filter rules' report of what they moved during the run.
   virtual void showFilterReport() = 0;
 };

@@ -68,6 +68,9 @@ class MessageWriterHost {
     (void)folder;
     return nullptr;
   }
+  // A message an archive rule filed: it is not registered (no list shows the archive), but the
+  // rules' report of the run lists it.
+  virtual void reportFiledInArchive(const WrittenMessage& message) { (void)message; }
   // Writes a new container (or its copy in the spam folder). Durable when this returns, unless
   // the host batches the flush (the retrieval flushes a session's containers before QUIT).
   virtual void writeContainer(const std::string& path, const std::string& bytes) {

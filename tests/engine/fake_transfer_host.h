@@ -89,6 +89,9 @@ class FakeTransferHost final : public engine::CheckHost,
     note(), registered.push_back(r), calls.push_back("register " + r.message.subject);
   }
   void outboxChanged() override { note(), ++outboxChanges; }
+  void recordFiledInArchive(const std::string& rule, const std::string& basePath) override {
+    note(), filedInArchive.push_back(rule + " " + basePath), calls.push_back("filed " + rule);
+  }
   void showFilterReport() override { note(), ++filterReports; }
 
   // DeletionHost
@@ -134,6 +137,7 @@ class FakeTransferHost final : public engine::CheckHost,
   std::vector<engine::DownloadQuestion> questions;
   std::map<std::string, std::string> pathIndex;
   std::set<std::string> kept;
+  std::vector<std::string> filedInArchive;  // rule name + " " + base path
   int junkAssistantShown = 0, retrievalsStarted = 0, outboxChanges = 0, filterReports = 0, antispamSaves = 0;
   int offMainThread = 0;
 

@@ -39,6 +39,7 @@ class TickingHost final : public engine::RetrievalHost {
   void registerMessage(const engine::Registration&) override { tick(); }
   void addAntispamRow(const engine::AntispamRow&) override { tick(); }
   void outboxChanged() override { tick(); }
+  void recordFiledInArchive(const std::string&, const std::string&) override { tick(); }
   void showFilterReport() override { tick(); }
 
  private:

@@ -143,6 +143,33 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
   EXPECT_EQ(store::listContainers(dir.file("Classe/")).size(), 1u);
 }
 
+// A message an archive rule files is in no list, but the rules' report of the run names it.
+TEST(TransferTranscript, AMessageFiledInTheArchiveIsNotRegisteredButReachesTheRulesReport) {
+  ::plumeroc::testing::TempDir dir;
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
+                    expect("RETR 1") + send("+OK\r\n" + message("Facture regle") + ".\r\n") + expect("RETR 2") +
+                    send("+OK\r\n" + message("Normal") + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
+  FakeTransferHost host;
+  host.rule = {RuleResult::Kind::ArchiveFolder, "Factures", "Compta"};
+  host.ruleWord = "regle";
+  {
+    platform::HeadlessMainThread main;
+    THRETRIEVE retrieval(main, host, inputsAt(server, dir.path()), {});
+    testing::runUntilFinished(main, retrieval);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.registered.size(), 1u);
+  EXPECT_EQ(host.registered[0].message.subject, "Normal");
+  const auto filed = store::listContainers(dir.file("ARCHIVE/Factures/"));
+  ASSERT_EQ(filed.size(), 1u);
+  ASSERT_EQ(host.filedInArchive.size(), 1u);
+  EXPECT_EQ(host.filedInArchive[0], "Compta " + filed[0].substr(0, filed[0].size() - 5));
+  EXPECT_EQ(host.filterReports, 1);
+}
+
 TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServer) {
   ::plumeroc::testing::TempDir dir;
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
