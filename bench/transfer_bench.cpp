@@ -145,6 +145,7 @@ class BenchHost final : public engine::CheckHost, public engine::RetrievalHost {
   void addPathIndex(const std::string&, const std::string&) override {}
   void registerMessage(const engine::Registration& r) override { database.databaseencode(engine::databaseRecord(r)); }
   void outboxChanged() override {}
+  void recordFiledInArchive(const std::string&, const std::string&) override {}
   void showFilterReport() override {}
 
   std::size_t listed = 0;

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-3}
 ./scripts/setup.sh
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLUMEROC_BENCH=ON -DPLUMEROC_TESTS=OFF >/dev/null
-ninja -C build/bench -j2 bench_transfer >/dev/null
+ninja -C build/bench -j2 bench_transfer >/dev/null || ninja -C build/bench -j1 bench_transfer
 # fetchmail is a comparison peer only: installed here, never by setup.sh.
 if ! command -v fetchmail >/dev/null; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends fetchmail >/dev/null
