@@ -3,7 +3,8 @@
 # Extra arguments go to ctest (for example -R Ini, or -L integration).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DPLUMEROC_SANITIZE=ON -DPLUMEROC_WERROR=ON
+# The benchmarks are built too (never run here), so that they keep up with the code.
+./scripts/build.sh build/test -DCMAKE_BUILD_TYPE=Debug -DPLUMEROC_SANITIZE=ON -DPLUMEROC_WERROR=ON -DPLUMEROC_BENCH=ON
 # The real mail servers of the integration tests (the fixture starts them on loopback).
 ./scripts/setup.sh --servers
 # The machine is shared with other builds: a test that fails is run once more before it counts as
