@@ -116,7 +116,7 @@ std::uint64_t retrieveAll(const net::MailServer& server, net::Pop3Options option
   std::size_t messages = 0;
   client.retrieveMany(numbers, [&](net::Pop3Message& m) {
     ++messages;
-    for (const auto& line : m.lines) bytes += line.size() + 2;
+    for (const std::string_view line : m.lines) bytes += line.size() + 2;
   });
   client.quit();
   if (messages != numbers.size()) throw std::runtime_error("messages missing");

@@ -255,7 +255,7 @@ void BM_RawPipelinedRetr(benchmark::State& state) {
     net::Pop3Client client;
     client.connect(serverFor(user));
     client.retrieveMany(allNumbers(set), [&](net::Pop3Message& m) {
-      for (const auto& line : m.lines) bytes += line.size() + 2;
+      for (const std::string_view line : m.lines) bytes += line.size() + 2;
     });
     client.quit();
   }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view raw(reinterpret_cast<const char*>(data), size);
   const auto lines = text::splitLines(raw);
   // The rules' question read ahead runs the same parser and must not throw or leave anything.
-  (void)engine::MessageWriter::ruleQuestion(host, lines);
+  (void)engine::MessageWriter::ruleQuestion(host, net::MessageLines(lines));
   try {
     engine::MessageWriter writer(host, {"pop.x.fr", "u"}, "1", static_cast<long>(size));
     for (const auto& line : lines) writer.addLine(line);

@@ -538,7 +538,7 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
 WrittenMessage MessageWriter::finish() { return storeImage(buildImage()); }
 
 std::optional<MessageWriter::RuleQuestion> MessageWriter::ruleQuestion(const MessageWriterHost& host,
-                                                                       const std::vector<std::string>& lines,
+                                                                       const net::MessageLines& lines,
                                                                        const WriterOptions& options) {
   if (!options.applyRules) return std::nullopt;
   RuleQuestionProbe probe(host);
@@ -546,7 +546,7 @@ std::optional<MessageWriter::RuleQuestion> MessageWriter::ruleQuestion(const Mes
   try {
     MessageWriter writer(probe, {}, {}, 0, options);
     writer.questionOnly_ = &question;
-    for (const auto& line : lines) {
+    for (const std::string_view line : lines) {
       writer.addLine(line);
       if (question) return question;
     }

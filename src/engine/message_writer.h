@@ -13,6 +13,7 @@
 
 #include "engine/mime_header_rules.h"
 #include "engine/writer_host.h"
+#include "net/message_lines.h"
 #include "store/attachment_pack.h"
 #include "store/container.h"
 
@@ -68,7 +69,7 @@ class MessageWriter {
     std::string subject;
     bool operator==(const RuleQuestion&) const = default;
   };
-  static std::optional<RuleQuestion> ruleQuestion(const MessageWriterHost& host, const std::vector<std::string>& lines,
+  static std::optional<RuleQuestion> ruleQuestion(const MessageWriterHost& host, const net::MessageLines& lines,
                                                   const WriterOptions& options = WriterOptions::retrieval());
 
  private:

@@ -19,7 +19,6 @@
 #include "platform/file_io.h"
 #include "platform/group_commit.h"
 #include "text/case.h"
-#include "text/lines.h"
 #include "text/name_filters.h"
 
 namespace plumeroc::engine {
@@ -446,14 +445,14 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
 }
 
 bool THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index,
-                              const std::string& uid, std::uint64_t size, const std::vector<std::string>& lines,
+                              const std::string& uid, std::uint64_t size, const net::MessageLines& lines,
                               bool selected) {
   const config::Account& account = inputs_.accounts[index];
   const std::string identifier = std::to_string(inputs_.randomBelow(1000000));
   writerHost.setMessageUid(uid);
   try {
     MessageWriter writer(writerHost, {account.server, account.user}, identifier, static_cast<long>(size));
-    for (const auto& line : lines) writer.addLine(line);
+    for (const std::string_view line : lines) writer.addLine(line);
     writer.finish();
     return true;
   } catch (const std::exception& e) {
@@ -475,8 +474,8 @@ bool THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHos
   }
 }
 
-std::string THRETRIEVE::saveRawMessage(const std::vector<std::string>& lines) {
-  const std::string content = text::joinLines(lines);
+std::string THRETRIEVE::saveRawMessage(const net::MessageLines& lines) {
+  const std::string content = lines.joined();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path =
         inputs_.dataDir + text(texts::kRawFilePrefix) + std::to_string(inputs_.randomBelow(7142421)) + ".txt";

@@ -12,6 +12,7 @@
 #include "engine/worker_hosts.h"
 #include "engine/worker_steps.h"
 #include "net/cancel_signal.h"
+#include "net/message_lines.h"
 #include "platform/main_thread.h"
 
 namespace plumeroc::engine {
@@ -51,10 +52,10 @@ class THRETRIEVE {
   void retrieveAccount(WorkerSteps& steps, std::size_t index);
   // Writes one downloaded message; false when it could not be stored (it was saved raw).
   bool storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index, const std::string& uid,
-                    std::uint64_t size, const std::vector<std::string>& lines, bool selected);
+                    std::uint64_t size, const net::MessageLines& lines, bool selected);
   // The raw lines of a message the writer could not store, as "MIME" + number + ".txt" in the
   // data directory; its path, or "" when even that failed.
-  std::string saveRawMessage(const std::vector<std::string>& lines);
+  std::string saveRawMessage(const net::MessageLines& lines);
 
   platform::MainThread& main_;
   RetrievalHost& host_;

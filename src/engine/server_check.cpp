@@ -7,7 +7,6 @@
 #include "net/pop3_client.h"
 #include "store/spam_record.h"
 #include "text/case.h"
-#include "text/lines.h"
 
 namespace plumeroc::engine {
 namespace {
@@ -158,7 +157,7 @@ void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summ
           steps([&] { host_.addAntispamRow(row); });
           summary.spam += account.server + " + " + facts.from + " ";
           try {
-            store::writeSpamRecord(inputs_.dataDir, text::joinLines(m.lines), account.server, facts.dateText,
+            store::writeSpamRecord(inputs_.dataDir, m.lines.joined(), account.server, facts.dateText,
                                    [this](unsigned bound) { return inputs_.randomBelow(bound); }, inputs_.now());
             spamToDelete.push_back(m.number);
           } catch (const std::exception& e) {

@@ -6,7 +6,6 @@
 #include "platform/date_text.h"
 #include "store/header_block.h"
 #include "store/left_on_server.h"
-#include "text/lines.h"
 
 namespace plumeroc::engine {
 
@@ -27,9 +26,9 @@ store::TVENCODE databaseRecord(const Registration& registration) {
   return record;
 }
 
-HeaderFacts readHeaderFacts(const std::vector<std::string>& lines, bool fetched, std::time_t now) {
+HeaderFacts readHeaderFacts(const net::MessageLines& lines, bool fetched, std::time_t now) {
   HeaderFacts facts;
-  const auto parsed = fetched ? store::parseHeaderBlock(text::joinLines(lines)) : std::nullopt;
+  const auto parsed = fetched ? store::parseHeaderBlock(lines.joined()) : std::nullopt;
   if (!parsed) {
     facts.readable = false;
     facts.from = facts.fromAddress = facts.to = std::string(texts::kPlaceholderAddress);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/writer_host.h"
+#include "net/message_lines.h"
 #include "store/database_line.h"
 
 namespace plumeroc::engine {
@@ -60,7 +61,7 @@ struct HeaderFacts {
 // The facts of the header lines a server sent. A header that was not fetched or holds no field
 // gives the placeholder of an unreadable message, dated now; a header without a readable Date is
 // dated at the epoch, so that the check, the retrieval and the deletion give it the same date text.
-HeaderFacts readHeaderFacts(const std::vector<std::string>& lines, bool fetched, std::time_t now);
+HeaderFacts readHeaderFacts(const net::MessageLines& lines, bool fetched, std::time_t now);
 
 // The message's key in the list of messages left on the server.
 std::string keepKey(const HeaderFacts& facts, std::uint64_t size);

@@ -15,6 +15,8 @@ namespace {
 // this size stays far below any socket buffer and the server never blocks on us.
 constexpr std::size_t kWindow = 128;
 constexpr std::size_t kStatusLineLength = 64 * 1024;
+// The most a listed size reserves ahead for one message.
+constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -81,6 +83,7 @@ void Pop3Client::connect(const MailServer& server) {
   disconnect();
   capabilities_.clear();
   pipelining_ = false;
+  listedSizes_.clear();
   guarded([&] {
     connection_ = Connection::open(server.host, server.port, options_.connection);
     Connection& c = *connection_;
@@ -129,6 +132,7 @@ std::uint64_t Pop3Client::messageSize(std::uint32_t number) {
     const auto w = words(text);
     std::uint64_t size = 0;
     if (w.size() < 2 || !parseNumber(w[1], size)) badReply(text);
+    listedSizes_[number] = size;
     return size;
   });
 }
@@ -143,6 +147,8 @@ std::vector<Pop3Listing> Pop3Client::list() {
       if (w.size() < 2 || !parseNumber(w[0], item.number) || !parseNumber(w[1], item.size)) badReply(line);
       result.push_back(item);
     });
+    listedSizes_.clear();
+    for (const auto& item : result) listedSizes_[item.number] = item.size;
     return result;
   });
 }
@@ -181,7 +187,7 @@ void Pop3Client::headers(const std::vector<std::uint32_t>& numbers, const std::f
           const Pop3Reply reply = readPop3Reply(live(), kStatusLineLength);
           message.ok = reply.ok;
           message.error = reply.ok ? std::string() : serverText(reply.text);
-          if (reply.ok) readLines([&](std::string_view line) { message.lines.emplace_back(line); });
+          if (reply.ok) readLines([&](std::string_view line) { message.lines.push_back(line); });
           onHeader(message);
         });
   });
@@ -226,7 +232,11 @@ void Pop3Client::retrieveMany(const std::vector<std::uint32_t>& numbers,
           if (reply.ok) {
             Progress each;
             if (progress) each = [&](std::uint64_t bytes) { progress(message.number, bytes); };
-            readLines([&](std::string_view line) { message.lines.emplace_back(line); }, each);
+            // The server's size is only a hint: bounded, and the buffer still grows past it.
+            if (const auto listed = listedSizes_.find(message.number); listed != listedSizes_.end())
+              message.lines.reserve(static_cast<std::size_t>(
+                  std::min<std::uint64_t>(listed->second, std::min<std::uint64_t>(options_.maxMessageBytes, kMaxReserve))));
+            readLines([&](std::string_view line) { message.lines.push_back(line); }, each);
           }
           onMessage(message);
         });

@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "net/client_session.h"
 #include "net/connection.h"
 #include "net/mail_server.h"
+#include "net/message_lines.h"
 
 namespace plumeroc::net {
 
@@ -45,7 +47,7 @@ struct Pop3Message {
   std::uint32_t number = 0;
   bool ok = false;
   std::string error;
-  std::vector<std::string> lines;  // without line ends, dots unstuffed
+  MessageLines lines;  // without line ends, dots unstuffed
 };
 
 class Pop3Client final : public ClientSession {
@@ -71,7 +73,8 @@ class Pop3Client final : public ClientSession {
   std::vector<std::string> retrieve(std::uint32_t number, const Progress& progress = {});
   void retrieve(std::uint32_t number, const std::function<void(std::string_view line)>& onLine,
                 const Progress& progress = {});
-  // RETR for each number, in order; progress gets (number, bytes so far of that message).
+  // RETR for each number, in order; progress gets (number, bytes so far of that message). The
+  // sizes of the last LIST size each message's buffer beforehand.
   void retrieveMany(const std::vector<std::uint32_t>& numbers, const std::function<void(Pop3Message&)>& onMessage,
                     const std::function<void(std::uint32_t, std::uint64_t)>& progress = {});
   void remove(std::uint32_t number);  // DELE n
@@ -93,6 +96,7 @@ class Pop3Client final : public ClientSession {
   Pop3Options options_;
   std::vector<std::string> capabilities_;
   bool pipelining_ = false;
+  std::unordered_map<std::uint32_t, std::uint64_t> listedSizes_;  // by LIST, in this session
 };
 
 }  // namespace plumeroc::net

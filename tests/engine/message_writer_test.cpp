@@ -81,7 +81,7 @@ TEST_F(Writer, TheRulesQuestionAskedAheadIsTheOneTheWriterAsks) {
   std::size_t stored = 0;
   for (const char* raw : cases) {
     const auto lines = text::splitLines(raw);
-    const auto question = MessageWriter::ruleQuestion(recording, lines);
+    const auto question = MessageWriter::ruleQuestion(recording, net::MessageLines(lines));
     EXPECT_TRUE(recording.asked.empty()) << raw;  // the question alone asks nothing
     MessageWriter writer(recording, {"pop.exemple.fr", "paul"}, "123456", 100);
     for (const auto& line : lines) writer.addLine(line);
@@ -93,7 +93,7 @@ TEST_F(Writer, TheRulesQuestionAskedAheadIsTheOneTheWriterAsks) {
     EXPECT_EQ(recording.pathIndex.size(), stored);  // nor writes or registers anything
     EXPECT_EQ(recording.registered.size(), stored);
   }
-  EXPECT_EQ(MessageWriter::ruleQuestion(recording, text::splitLines(cases[0]), WriterOptions::imapDownload()),
+  EXPECT_EQ(MessageWriter::ruleQuestion(recording, net::MessageLines(text::splitLines(cases[0])), WriterOptions::imapDownload()),
             std::nullopt);
 }
 

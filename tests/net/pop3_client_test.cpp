@@ -23,6 +23,8 @@ Pop3Options quickOptions(int readTimeoutMs = 5000) {
   return options;
 }
 
+std::vector<std::string> strings(const MessageLines& lines) { return {lines.begin(), lines.end()}; }
+
 MailServer at(const FakeServer& server, bool secure = false) {
   MailServer s;
   s.host = "127.0.0.1";
@@ -93,7 +95,7 @@ TEST(Pop3Client, CheckOfAnAccountSendsTheExpectedCommands) {
   client.headers({1, 2}, [&](Pop3Message& m) { headers.push_back(m); });
   ASSERT_EQ(headers.size(), 2u);
   EXPECT_TRUE(headers[0].ok);
-  EXPECT_EQ(headers[0].lines, (std::vector<std::string>{"Subject: un", ""}));
+  EXPECT_EQ(strings(headers[0].lines), (std::vector<std::string>{"Subject: un", ""}));
   EXPECT_FALSE(headers[1].ok);
   EXPECT_EQ(headers[1].error, "no such message");
   EXPECT_EQ(client.messageSize(2), 200u);
@@ -119,9 +121,9 @@ TEST(Pop3Client, PipeliningSendsTheCommandsOfARunAhead) {
   std::vector<Pop3Message> messages;
   client.retrieveMany({1, 2, 3}, [&](Pop3Message& m) { messages.push_back(m); });
   ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0].lines, (std::vector<std::string>{"Subject: a", "", ".dot"}));
+  EXPECT_EQ(strings(messages[0].lines), (std::vector<std::string>{"Subject: a", "", ".dot"}));
   EXPECT_FALSE(messages[1].ok);
-  EXPECT_EQ(messages[2].lines, (std::vector<std::string>{"b"}));
+  EXPECT_EQ(strings(messages[2].lines), (std::vector<std::string>{"b"}));
   EXPECT_EQ(client.removeMany({1, 2, 3}), (std::vector<std::string>{"", "", ""}));
   client.quit();
   server.finish();
@@ -129,6 +131,31 @@ TEST(Pop3Client, PipeliningSendsTheCommandsOfARunAhead) {
   const auto sent = server.received();
   EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.begin() + 6),
             (std::vector<std::string>{"RETR 1", "RETR 2", "RETR 3"}));
+}
+
+TEST(Pop3Client, ListedSizesAreOnlyAHintForTheMessageBuffers) {
+  // Message 1 is longer than listed, message 2 claims far more than any buffer reserves ahead:
+  // both come whole and exact, and the first buffer's views survive the second's growth.
+  FakeServer server(login("") +
+                    Steps{FakeServer::expect("LIST"), FakeServer::send("+OK\r\n1 3\r\n2 99999999999\r\n.\r\n"),
+                          FakeServer::expect("RETR 1"),
+                          FakeServer::send("+OK\r\nSubject: plus long que pr\xE9vu\r\n\r\n..\r\n" +
+                                           std::string(5000, 'x') + "\r\n\r\n.\r\n"),
+                          FakeServer::expect("RETR 2"), FakeServer::send("+OK\r\ncourt\r\n.\r\n"),
+                          FakeServer::expect("QUIT"), FakeServer::send("+OK\r\n")});
+  Pop3Client client(quickOptions());
+  client.connect(at(server));
+  ASSERT_EQ(client.list().size(), 2u);
+  std::vector<Pop3Message> messages;
+  client.retrieveMany({1, 2}, [&](Pop3Message& m) { messages.push_back(std::move(m)); });
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(strings(messages[0].lines),
+            (std::vector<std::string>{"Subject: plus long que pr\xE9vu", "", ".", std::string(5000, 'x'), ""}));
+  EXPECT_EQ(messages[0].lines.joined(), "Subject: plus long que pr\xE9vu\r\n\r\n.\r\n" + std::string(5000, 'x') + "\r\n\r\n");
+  EXPECT_EQ(strings(messages[1].lines), (std::vector<std::string>{"court"}));
+  EXPECT_TRUE(client.quit());
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
 }
 
 TEST(Pop3Client, SecureFlagWithoutTlsOfferedFailsBeforeThePassword) {

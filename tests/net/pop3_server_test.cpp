@@ -13,6 +13,7 @@ namespace plumeroc::net {
 namespace {
 
 std::vector<std::string> linesOf(const std::string& lfText) { return text::splitLines(lfText); }
+std::vector<std::string> strings(const MessageLines& lines) { return {lines.begin(), lines.end()}; }
 
 TEST(Pop3Server, PlainPortUsesStlsAndRetrievesWhatWasDelivered) {
   const auto user = servers().addUser("pop");
@@ -54,7 +55,7 @@ TEST(Pop3Server, PipelinedAndOneByOneRetrievalGiveTheSameMessagesAndDeletionsHol
     std::vector<std::vector<std::string>> got;
     client.retrieveMany(all, [&](Pop3Message& m) {
       EXPECT_TRUE(m.ok);
-      got.push_back(std::move(m.lines));
+      got.push_back(strings(m.lines));
     });
     ASSERT_EQ(got.size(), 40u);
     for (std::size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], linesOf(seeded[i])) << i;
