@@ -2,9 +2,8 @@
 
 #include "app/app_texts.h"
 #include "app/transfer_hosts.h"
+#include "engine/outbox_item.h"
 #include "filtering/antispam_lists.h"
-#include "platform/file_io.h"
-#include "store/component_files.h"
 
 namespace plumeroc::app {
 namespace {
@@ -59,10 +58,7 @@ void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
                    MessageButtons::YesNo) != Answer::Yes)
     return;
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    const std::string mail = outboxItemPath(app, *it);
-    if (mail.size() <= store::kHeaderExtension.size()) continue;
-    platform::removeFile(mail);
-    platform::removeFile(mail.substr(0, mail.size() - store::kHeaderExtension.size()) + std::string(store::kPackExtension));
+    engine::removeOutboxItem(outboxItemPath(app, *it));
   }
   // The list is read again from the folder: its rows and their paths stay in step.
   app.ChargerBOITEENVOIE();

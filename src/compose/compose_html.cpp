@@ -16,9 +16,6 @@
 namespace plumeroc::compose {
 namespace {
 
-// A header block is a few kilobytes; more is not a header the variables need.
-constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
-
 // The characters the HTML part carries as entities, in the order they are replaced.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kEntities{{
     {"\xE9", "&eacute;"}, {"\xC9", "&Eacute;"}, {"\xE8", "&egrave;"}, {"\xC8", "&Egrave;"},
@@ -151,9 +148,7 @@ std::optional<Variables> variablesFor(std::string_view answeredBase, std::time_t
     v.heurerec = "00:00:00";
     return v;
   }
-  const auto path = store::findComponentFile(answeredBase, store::kHeaderExtension);
-  const auto content = path ? platform::readFileHead(*path, kMaxHeaderBytes) : std::nullopt;
-  const auto header = content ? store::parseHeaderBlock(*content) : std::nullopt;
+  const auto header = store::readHeaderFile(answeredBase);
   if (!header) return std::nullopt;
   v.nom = displayName(header->from);
   if (v.nom.empty()) v.nom = header->from;

@@ -17,16 +17,6 @@
 namespace plumeroc::compose {
 namespace {
 
-constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
-
-std::optional<store::ParsedHeader> readHeader(std::string_view basePath) {
-  const auto path = store::findComponentFile(basePath, store::kHeaderExtension);
-  if (!path) return std::nullopt;
-  const auto text = platform::readFileHead(*path, kMaxHeaderBytes);
-  if (!text) return std::nullopt;
-  return store::parseHeaderBlock(*text);
-}
-
 bool openInReadingWindow(app::Application& app, std::string_view basePath) {
   for (const auto& entry : app.windows().reading)
     if (entry.first == basePath) return true;
@@ -78,8 +68,7 @@ ForwardResult writeForwardItem(std::string_view basePath, const store::ParsedHea
     const std::string mail = engine::formatOutboxMail(outgoing, engine::mimeBoundary(random(1000000000u)), now);
     platform::writeFileAtomically(mailPath, mail);
   } catch (const std::exception&) {
-    platform::removeFile(mailPath);
-    platform::removeFile(packPath);
+    engine::removeOutboxItem(mailPath);
     return {};
   }
   return {ForwardOutcome::Queued, name};
@@ -87,7 +76,7 @@ ForwardResult writeForwardItem(std::string_view basePath, const store::ParsedHea
 
 std::optional<std::string> forwardStoredMessage(ForwardServices& services, std::string_view basePath) {
   app::Application& app = services.app;
-  const auto header = readHeader(basePath);
+  const auto header = store::readHeaderFile(basePath);
   if (!header) {
     services.ui.inform(texts::kCaptionError, texts::kForwardUnreadable, app::MessageIcon::Error);
     return std::nullopt;

@@ -137,8 +137,7 @@ QueueResult queueComposed(ComposedMessage& message, const QueueServices& service
     const std::string mail = engine::formatOutboxMail(outgoing, engine::mimeBoundary(random(1000000000u)), now);
     engine::writeOutboxItem(services.dataDir, result.itemName, mail, *pack, &html);
   } catch (const std::exception&) {
-    for (const std::string_view extension : {engine::kOutboxMailExtension, store::kPackExtension, store::kDisplayExtension})
-      platform::removeFile(folder + result.itemName + std::string(extension));
+    engine::removeOutboxItem(result.mailPath);
     ui.inform(texts::kCaptionError, texts::kWriteFailed, app::MessageIcon::Error);
     return {QueueOutcome::Failed, {}, {}};
   }

@@ -14,8 +14,6 @@
 namespace plumeroc::compose {
 namespace {
 
-constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
-
 bool isOwnAddress(const config::Configuration& config, std::string_view address) {
   if (text::equalsIgnoreCase(address, config.settings.smtpEmail)) return true;
   return std::any_of(config.identities.begin(), config.identities.end(), [&](const std::string& identity) {
@@ -53,9 +51,7 @@ std::string othersOf(std::string_view list, std::string_view except, const confi
 }  // namespace
 
 std::optional<ReplyFields> replyFields(std::string_view answeredBase, bool toAll, const config::Configuration& config) {
-  const auto path = store::findComponentFile(answeredBase, store::kHeaderExtension);
-  const auto content = path ? platform::readFileHead(*path, kMaxHeaderBytes) : std::nullopt;
-  const auto header = content ? store::parseHeaderBlock(*content) : std::nullopt;
+  const auto header = store::readHeaderFile(answeredBase);
   if (!header) return std::nullopt;
   ReplyFields fields;
   fields.to = header->from;

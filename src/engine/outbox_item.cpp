@@ -202,6 +202,14 @@ void writeOutboxItem(std::string_view dataDir, std::string_view baseName, std::s
   platform::writeFileAtomically(base + std::string(kOutboxMailExtension), mail);
 }
 
+void removeOutboxItem(std::string_view mailPath) {
+  if (mailPath.size() <= kOutboxMailExtension.size()) return;
+  platform::removeFile(mailPath);
+  const std::string base(mailPath.substr(0, mailPath.size() - kOutboxMailExtension.size()));
+  for (const auto extension : {store::kPackExtension, std::string_view(".txt"), store::kDisplayExtension})
+    platform::removeFile(base + std::string(extension));
+}
+
 std::vector<std::string> listOutboxItems(std::string_view dataDir) {
   const std::string folder = store::messageFolder(dataDir, store::kOutboxFolder);
   std::vector<std::string> names;

@@ -57,6 +57,10 @@ std::string_view withoutFinalDot(std::string_view mailText);
 void writeOutboxItem(std::string_view dataDir, std::string_view baseName, std::string_view mail,
                      std::string_view pack, const std::string* html = nullptr);
 
+// Removes the item of that ".mail" path: the ".mail" first (the item is gone at once), then its
+// ".pack" and the producers' ".txt" and ".html". Missing files are passed over.
+void removeOutboxItem(std::string_view mailPath);
+
 // The ".mail" paths of the outbox, sorted by name.
 std::vector<std::string> listOutboxItems(std::string_view dataDir);
 

@@ -192,9 +192,7 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
     steps([&] { host_.log(text(texts::kCannotWrite) + e.what()); });
     return true;
   }
-  platform::removeFile(mailPath);
-  for (const auto extension : {store::kPackExtension, std::string_view(".txt"), store::kDisplayExtension})
-    platform::removeFile(base + std::string(extension));
+  removeOutboxItem(mailPath);
   steps([&] { host_.status(text(texts::kSent)); });
   return true;
 }

@@ -45,4 +45,11 @@ InfoFile parseInfoFile(std::string_view content) {
   return info;
 }
 
+std::optional<ParsedHeader> readHeaderFile(std::string_view basePath) {
+  constexpr std::size_t kMaxHeaderBytes = std::size_t{1} << 20;
+  const auto path = findComponentFile(basePath, kHeaderExtension);
+  const auto text = path ? platform::readFileHead(*path, kMaxHeaderBytes) : std::nullopt;
+  return text ? parseHeaderBlock(*text) : std::nullopt;
+}
+
 }  // namespace plumeroc::store

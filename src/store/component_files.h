@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/header_block.h"
+
 namespace plumeroc::store {
 
 inline constexpr std::string_view kContainerExtension = ".pvlx";
@@ -36,6 +38,10 @@ std::string basePathOf(std::string_view containerPath);
 // The existing file B + extension in any letter case (the lower-case and upper-case names are
 // tried first, then the folder is searched); nothing when there is none.
 std::optional<std::string> findComponentFile(std::string_view basePath, std::string_view extension);
+
+// The header block of the unpacked message B (its ".mail" file, read up to 1 MB); nothing when the
+// file is missing, unreadable or not a header block.
+std::optional<ParsedHeader> readHeaderFile(std::string_view basePath);
 
 // The info file: identifier, read flag, notification state, one per line.
 struct InfoFile {

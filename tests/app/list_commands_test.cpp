@@ -73,6 +73,7 @@ TEST(OutboxCommands, DeletionIsRefusedWhileSendingAndAsksFirst) {
                                       std::string("From: moi@example.org\r\nTo: toi@example.org\r\nSubject: ") + name +
                                           "\r\n\r\n");
       ::plumeroc::testing::writeBytes(core.data("BOITEENVOI/") + name + ".pack", "   0");
+      ::plumeroc::testing::writeBytes(core.data("BOITEENVOI/") + name + ".html", "<html></html>");
     }
     core.start();
     ASSERT_EQ(core.app->tabs().outbox().size(), 2u);
@@ -83,6 +84,7 @@ TEST(OutboxCommands, DeletionIsRefusedWhileSendingAndAsksFirst) {
     EXPECT_EQ(core.ui.asked, c.asked);
     EXPECT_EQ(platform::fileExists(core.data("BOITEENVOI/b.mail")), !c.deleted);
     EXPECT_EQ(platform::fileExists(core.data("BOITEENVOI/b.pack")), !c.deleted);
+    EXPECT_EQ(platform::fileExists(core.data("BOITEENVOI/b.html")), !c.deleted);  // no leftover
     EXPECT_TRUE(platform::fileExists(core.data("BOITEENVOI/a.mail")));
     EXPECT_EQ(core.app->tabs().outbox().size(), c.deleted ? 1u : 2u);
     EXPECT_EQ(outboxItemPath(*core.app, 0), core.data("BOITEENVOI/a.mail"));
