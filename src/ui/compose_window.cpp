@@ -47,6 +47,7 @@
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/compose_window_texts.h"
+#include "ui/contact_menu.h"
 #include "ui/forward_dialog.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -279,23 +280,18 @@ void TForm10::buildMenus() {
 
 void TForm10::fillAddressMenus() {
   const auto& book = services_.app.contacts();
+  addContactGroups(*toMenu_, book, [this](const contacts::Contact& contact) {
+    std::string field = cp(to_->currentText());
+    compose::appendRecipient(field, compose::contactLine(contact));
+    to_->setEditText(qs(field));
+    to_->setFocus();
+  });
+  addContactGroups(*ccMenu_, book, [this](const contacts::Contact& contact) {
+    std::string field = cp(cc_->text());
+    compose::appendRecipient(field, contact.email);
+    cc_->setText(qs(field));
+  });
   for (const auto& group : book.groupChoices()) {
-    auto* toSub = toMenu_->addMenu(qs(group));
-    auto* ccSub = ccMenu_->addMenu(qs(group));
-    for (const auto& contact : book.contacts()) {
-      if (text::trim(contact.group) != group) continue;
-      connect(toSub->addAction(qs(contact.name)), &QAction::triggered, this, [this, line = compose::contactLine(contact)] {
-        std::string field = cp(to_->currentText());
-        compose::appendRecipient(field, line);
-        to_->setEditText(qs(field));
-        to_->setFocus();
-      });
-      connect(ccSub->addAction(qs(contact.name)), &QAction::triggered, this, [this, address = contact.email] {
-        std::string field = cp(cc_->text());
-        compose::appendRecipient(field, address);
-        cc_->setText(qs(field));
-      });
-    }
     connect(groupMenu_->addAction(qs(group)), &QAction::triggered, this, [this, group] {
       to_->setEditText(to_->currentText() + qs(compose::groupRecipients(services_.app.contacts(), group)));
       to_->setFocus();

@@ -9,6 +9,7 @@
 
 #include "compose/compose_texts.h"
 #include "compose/recipients.h"
+#include "ui/contact_menu.h"
 #include "text/case.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -27,17 +28,11 @@ TForm51::TForm51(const contacts::ContactBook& book, std::string_view caption,
   menu_ = new QMenu(to);
   to->setMenu(menu_);
   field_ = new QLineEdit;
-  for (const auto& group : book.groupChoices()) {
-    QMenu* sub = menu_->addMenu(qs(group));
-    for (const auto& contact : book.contacts()) {
-      if (text::trim(contact.group) != group) continue;
-      connect(sub->addAction(qs(contact.name)), &QAction::triggered, this, [this, line = compose::contactLine(contact)] {
-        std::string field = cp(field_->text());
-        compose::appendRecipient(field, line);
-        field_->setText(qs(field));
-      });
-    }
-  }
+  addContactGroups(*menu_, book, [this](const contacts::Contact& contact) {
+    std::string field = cp(field_->text());
+    compose::appendRecipient(field, compose::contactLine(contact));
+    field_->setText(qs(field));
+  });
   button_ = new QPushButton(qs(compose::texts::kForwardButton));
   button_->setDefault(true);
   connect(button_, &QPushButton::clicked, this, [this] { forwardClicked(); });
