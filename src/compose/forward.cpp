@@ -30,16 +30,10 @@ std::string forwardCaption(const store::ParsedHeader& header) {
          header.from;
 }
 
-std::string firstSmtpIdentity(const config::Configuration& config) {
-  if (!config.identities.empty()) return config.identities.front();
-  if (!config.settings.smtpEmail.empty()) return config::identityLine(config.settings.smtpNom, config.settings.smtpEmail);
-  return {};
-}
-
 ForwardResult writeForwardItem(std::string_view basePath, const store::ParsedHeader& header, std::string_view recipients,
                                const config::Configuration& config, std::string_view dataDir,
                                const store::RandomSource& random, std::time_t now) {
-  const std::string identity = firstSmtpIdentity(config);
+  const std::string identity = config::firstSmtpIdentity(config);
   if (text::trim(identity).empty()) return {ForwardOutcome::NoSmtpIdentity, {}};
 
   std::string body;

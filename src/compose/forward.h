@@ -38,10 +38,6 @@ struct ForwardServices {
 // "Transmettre \"" + subject + "\" de : " + the whole From text.
 std::string forwardCaption(const store::ParsedHeader& header);
 
-// The first sending identity: the first line of the identity list, else the SMTP settings'
-// identity; "" when there is none.
-std::string firstSmtpIdentity(const config::Configuration& config);
-
 enum class ForwardOutcome { Queued, NoSmtpIdentity, Unreadable };
 struct ForwardResult {
   ForwardOutcome outcome = ForwardOutcome::Unreadable;

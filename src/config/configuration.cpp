@@ -68,4 +68,10 @@ void saveConfiguration(const ConfigFiles& files, Configuration& config) {
   saveAccountsFile(files, config.accounts);
 }
 
+std::string firstSmtpIdentity(const Configuration& config) {
+  if (!config.identities.empty()) return config.identities.front();
+  if (!config.settings.smtpEmail.empty()) return identityLine(config.settings.smtpNom, config.settings.smtpEmail);
+  return {};
+}
+
 }  // namespace plumeroc::config

@@ -29,6 +29,10 @@ struct Configuration {
   SignatureList signatures;                  // signature.dat
 };
 
+// The sending identity used when the user chooses none: the first line of the identity list,
+// else the SMTP settings' identity; "" when there is none.
+std::string firstSmtpIdentity(const Configuration& config);
+
 // Where the files of one user are, and the keys that scramble them.
 struct ConfigFiles {
   std::string dataDir;  // trailing '/'

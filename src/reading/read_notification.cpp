@@ -47,11 +47,7 @@ OutgoingMessage readNotificationMessage(const config::Configuration& config, con
   OutgoingMessage message;
   // Without a sender the outbox keeps the item for ever ("Message incomplet"): the default
   // identity of the SMTP settings stands in for an empty identity list.
-  if (!config.identities.empty()) {
-    message.from = config.identities.front();
-  } else if (!config.settings.smtpEmail.empty()) {
-    message.from = config::identityLine(config.settings.smtpNom, config.settings.smtpEmail);
-  }
+  message.from = config::firstSmtpIdentity(config);
   message.to = header.from;
   message.subject = filtering::readNotificationSubject(identifier, header.from);
   const std::string type = config.settings.notifHtml ? "text/html" : "text/plain";

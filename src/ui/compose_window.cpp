@@ -124,8 +124,7 @@ void TForm10::buildFields() {
   from_ = new QComboBox;
   from_->setEditable(true);
   for (const auto& identity : config.identities) from_->addItem(qs(identity));
-  if (config.identities.empty() && !config.settings.smtpEmail.empty())
-    from_->addItem(qs(config::identityLine(config.settings.smtpNom, config.settings.smtpEmail)));
+  if (config.identities.empty() && !config.settings.smtpEmail.empty()) from_->addItem(qs(config::firstSmtpIdentity(config)));
   from_->setCurrentIndex(0);
 
   to_ = new QComboBox;
