@@ -241,12 +241,16 @@ void MessageWriter::setUpStorage() {
     folder += options_.folder + "/";
   else
     folder += text::accountFolderName(account_.server, account_.user) + "/";
-  if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
+  // A folder the host keeps a listing of is there already.
+  const platform::FolderNames* known = host_.folderNames(folder);
+  if (!known) {
+    if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
+    known = host_.folderNames(folder);
+  }
 
   const store::RandomSource random = [this](unsigned bound) {
     return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound)));
   };
-  const platform::FolderNames* known = host_.folderNames(folder);
   const auto name = known ? store::newMessageBaseName(*known, out_.dateText, random)
                           : store::newMessageBaseName(folder, out_.dateText, random);
   if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);

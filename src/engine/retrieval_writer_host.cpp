@@ -97,9 +97,10 @@ void RetrievalWriterHost::queueReceiptNotification(const WrittenMessage& message
 }
 
 const platform::FolderNames* RetrievalWriterHost::folderNames(const std::string& folder) {
-  auto it = listings_.find(folder);
-  if (it == listings_.end()) it = listings_.emplace(folder, platform::FolderListing::read(folder)).first;
-  return it->second.get();
+  if (const auto it = listings_.find(folder); it != listings_.end()) return it->second.get();
+  auto listing = platform::FolderListing::read(folder);  // none yet when the folder is not there
+  if (!listing) return nullptr;
+  return listings_.emplace(folder, std::move(listing)).first->second.get();
 }
 
 void RetrievalWriterHost::writeContainer(const std::string& path, const std::string& bytes) {

@@ -63,7 +63,8 @@ class MessageWriterHost {
   // The account rows, to find a customer-service account by server and user.
   virtual const config::AccountList& accounts() const = 0;
   // The files of the folder a new message is named in, when the host keeps them (a session that
-  // stores many messages there); nothing: the writer asks the file system.
+  // stores many messages there; a folder it lists is there already); nothing: the writer makes
+  // sure of the folder and asks the file system.
   virtual const platform::FolderNames* folderNames(const std::string& folder) {
     (void)folder;
     return nullptr;

@@ -58,8 +58,10 @@ FolderLookup::~FolderLookup() {
 
 bool FolderLookup::hasFile(std::string_view name) const {
   if (fd_ < 0) return fileExists(joinPath(folder_, name));
+  thread_local std::string native;
+  text::cp1252ToUtf8(name, native);
   struct stat st {};
-  return ::fstatat(fd_, text::cp1252ToUtf8(name).c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
+  return ::fstatat(fd_, native.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 std::unique_ptr<FolderListing> FolderListing::read(std::string_view folder) {
@@ -83,7 +85,11 @@ std::unique_ptr<FolderListing> FolderListing::read(std::string_view folder) {
   return listing;
 }
 
-bool FolderListing::hasFile(std::string_view name) const { return names_.count(text::cp1252ToUtf8(name)) != 0; }
+bool FolderListing::hasFile(std::string_view name) const {
+  thread_local std::string native;
+  text::cp1252ToUtf8(name, native);
+  return names_.find(std::string_view(native)) != names_.end();
+}
 
 void FolderListing::addFile(std::string_view name) { names_.insert(text::cp1252ToUtf8(name)); }
 

@@ -5,6 +5,7 @@
 // any file manager.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,7 +60,12 @@ class FolderListing final : public FolderNames {
 
  private:
   FolderListing() = default;
-  std::unordered_set<std::string> names_;  // as the operating system spells them
+  // Looked up by string_view, without a copy of the name.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_set<std::string, NameHash, std::equal_to<>> names_;  // as the operating system spells them
 };
 
 // Whole content, or nothing when the file is missing, unreadable or larger than maxBytes.

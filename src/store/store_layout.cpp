@@ -1,5 +1,6 @@
 #include "store/store_layout.h"
 
+#include <array>
 #include <random>
 
 #include "platform/file_io.h"
@@ -11,6 +12,11 @@ namespace plumeroc::store {
 namespace {
 
 constexpr unsigned kNameNumbers = 1000;
+
+// A message's base name: the date made fit for a file name, a number from 0 to 999, then "0".
+std::string numberedName(const std::string& datePart, unsigned number) {
+  return datePart + std::to_string(number) + "0";
+}
 
 bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> suffixes) {
   for (const auto suffix : suffixes)
@@ -39,11 +45,20 @@ void cleanMessageFolder(std::string_view folder) {
 // Whether a message holds the name: its container, or the component files of one being written
 // (in the two letter cases the program writes; no folder scan, this runs for every new message).
 bool nameTaken(const platform::FolderNames& folder, std::string_view name) {
-  if (folder.hasFile(containerPath(name))) return true;
-  for (const auto extension : kComponentExtensions)
-    if (folder.hasFile(std::string(name) + std::string(extension)) ||
-        folder.hasFile(std::string(name) + text::toUpperCp1252(extension)))
-      return true;
+  static const auto upperExtensions = [] {
+    std::array<std::string, kComponentExtensions.size()> upper;
+    for (std::size_t i = 0; i < upper.size(); ++i) upper[i] = text::toUpperCp1252(kComponentExtensions[i]);
+    return upper;
+  }();
+  thread_local std::string file;  // one buffer for the nine names: this runs for every new message
+  const auto has = [&](std::string_view extension) {
+    file.assign(name);
+    file += extension;
+    return folder.hasFile(file);
+  };
+  if (has(kContainerExtension)) return true;
+  for (std::size_t i = 0; i < kComponentExtensions.size(); ++i)
+    if (has(kComponentExtensions[i]) || has(upperExtensions[i])) return true;
   return false;
 }
 
@@ -93,7 +108,7 @@ RandomSource systemRandomSource() {
 }
 
 std::string messageBaseName(std::string_view dateText, const RandomSource& random) {
-  return text::Fichiername(dateText) + std::to_string(random(kNameNumbers) % kNameNumbers) + "0";
+  return numberedName(text::Fichiername(dateText), random(kNameNumbers) % kNameNumbers);
 }
 
 std::optional<std::string> newMessageBaseName(std::string_view folder, std::string_view dateText,
@@ -103,13 +118,14 @@ std::optional<std::string> newMessageBaseName(std::string_view folder, std::stri
 
 std::optional<std::string> newMessageBaseName(const platform::FolderNames& lookup, std::string_view dateText,
                                               const RandomSource& random) {
+  const std::string datePart = text::Fichiername(dateText);
   for (unsigned attempt = 0; attempt < 32; ++attempt) {
-    std::string name = messageBaseName(dateText, random);
+    std::string name = numberedName(datePart, random(kNameNumbers) % kNameNumbers);
     if (!nameTaken(lookup, name)) return name;
   }
   // A crowded second: take the first free number.
   for (unsigned n = 0; n < kNameNumbers; ++n) {
-    std::string name = text::Fichiername(dateText) + std::to_string(n) + "0";
+    std::string name = numberedName(datePart, n);
     if (!nameTaken(lookup, name)) return name;
   }
   return std::nullopt;

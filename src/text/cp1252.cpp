@@ -100,8 +100,19 @@ char cp1252FromCodePoint(char32_t codePoint) {
 std::string cp1252ToUtf8(std::string_view cp1252) {
   std::string out;
   out.reserve(cp1252.size() + cp1252.size() / 4);
-  for (char c : cp1252) appendUtf8(out, cp1252ToCodePoint(static_cast<unsigned char>(c)));
+  cp1252ToUtf8(cp1252, out);
   return out;
+}
+
+void cp1252ToUtf8(std::string_view cp1252, std::string& out) {
+  out.clear();
+  for (char c : cp1252) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80)
+      out += c;
+    else
+      appendUtf8(out, cp1252ToCodePoint(byte));
+  }
 }
 
 std::string utf8ToCp1252(std::string_view utf8) {

@@ -15,6 +15,8 @@ char cp1252FromCodePoint(char32_t codePoint);
 bool hasCp1252Form(char32_t codePoint);
 
 std::string cp1252ToUtf8(std::string_view cp1252);
+// The same into a buffer the caller keeps (for lookups that run many times over).
+void cp1252ToUtf8(std::string_view cp1252, std::string& out);
 // Invalid UTF-8 sequences and characters without a cp1252 form become '?'.
 std::string utf8ToCp1252(std::string_view utf8);
 
