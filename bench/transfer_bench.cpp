@@ -4,7 +4,7 @@
 //  - the retrieval of 1,000 x 4 KB (all dated in one second, and one second apart) and
 //    200 x 500 KB, stored as containers with their database lines and made durable by the group
 //    commit before QUIT (syncfs, or a flush per file), beside the raw pipelined RETR of the same
-//    messages into memory;
+//    messages into memory, alone and as the same session without storing;
 //  - the server's part of it: Dovecot deleting the messages at QUIT;
 //  - what the flush costs, for 1,000 small containers: one fsync per file (as a durable write
 //    each), the group commit's two ways, and no flush at all.
@@ -265,6 +265,39 @@ void BM_RawPipelinedRetr(benchmark::State& state) {
   state.SetLabel(std::string(set.label) + ", raw pipelined RETR");
 }
 BENCHMARK(BM_RawPipelinedRetr)->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The retrieval's session without storing, on equal terms with BM_Retrieve: a freshly seeded
+// mailbox, login, STAT, LIST, UIDL, pipelined RETR of every message into memory, DELE of all and
+// QUIT, as the retrieval speaks them. What BM_Retrieve takes beyond this is what storing and
+// flushing cost; BM_RawPipelinedRetr above reads a mailbox the server has indexed already and
+// deletes nothing, so it leaves out the server's own work of a first session (about 25 ms for
+// 1,000 messages: its first STAT, and the expunge at QUIT).
+void BM_RawSession(benchmark::State& state) {
+  const Set& set = kSets[state.range(0)];
+  static int generation = 0;
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string user = "benchsession" + std::to_string(getpid()) + "x" + std::to_string(++generation);
+    seed(user, set);
+    state.ResumeTiming();
+    net::Pop3Client client;
+    client.connect(serverFor(user));
+    if (client.stat().count != static_cast<std::uint32_t>(set.count)) state.SkipWithError("wrong count");
+    client.list();
+    client.uidl();
+    client.retrieveMany(allNumbers(set), [&](net::Pop3Message& m) {
+      for (const std::string_view line : m.lines) bytes += line.size() + 2;
+    });
+    client.removeMany(allNumbers(set));
+    client.quit();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+  state.counters["msg/s"] =
+      benchmark::Counter(static_cast<double>(set.count) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(std::string(set.label) + ", raw session (fresh mailbox, DELE all, QUIT)");
+}
+BENCHMARK(BM_RawSession)->DenseRange(0, 2)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The server's own part of a retrieval: Dovecot deleting the messages at QUIT (timed alone).
 void BM_ServerQuit(benchmark::State& state) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The transfer threads against the test Dovecot (without TLS, on loopback), in one run with the
 # peers: bench_transfer (check of 1,000 messages, retrieval of 1,000 x 4 KB and 200 x 500 KB
-# stored durably, raw pipelined RETR, cost of the flush), and fetchmail delivering the same
+# stored durably, raw pipelined RETR alone and as the same session without storing, cost of the
+# flush), and fetchmail delivering the same
 # messages to a Maildir through an MDA (--keep, so the mailbox stays). Needs root (the test
 # servers). Usage: bench/transfer_bench.sh [RUNS]
 set -euo pipefail
@@ -67,4 +68,18 @@ for b in json.load(open(os.path.join(work, 'plumeroc.json')))['benchmarks']:
 print(f"{'what':62} {'ms':>9} {'msg/s':>9} {'MB/s':>8}")
 for what, ms, rate, mb in rows:
     print(f"{what:62} {ms:9.1f} {rate if rate else 0:9.0f} {mb:8.1f}")
+# The durable retrieval against the raw figures and fetchmail, per set.
+ms = {what: value for what, value, _, _ in rows}
+print()
+for label in ('1000x4KB', '200x500KB', '1000x4KB one second apart'):
+    stored = ms.get(f'plumeroc {label}, stored, syncfs')
+    if not stored:
+        continue
+    shares = []
+    for what, name in ((f'plumeroc {label}, raw session (fresh mailbox, DELE all, QUIT)', 'raw session'),
+                       (f'plumeroc {label}, raw pipelined RETR', 'raw RETR'),
+                       (f'fetchmail --mda (Maildir), {label}', 'fetchmail')):
+        if what in ms:
+            shares.append(f'{ms[what] / stored:.0%} of {name}' if name != 'fetchmail' else f'{ms[what] / stored:.1f} x {name}')
+    print(f"stored, syncfs, {label}: " + ', '.join(shares))
 PY
