@@ -60,10 +60,19 @@ bool writeUnnamed(const fs::path& target, std::string_view content, unsigned mod
   }
   writeAll(fd.get(), content, target);
   if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) throwErrno(errno, "cannot set the mode of " + target.string());
+  // Named by its descriptor, which Linux allows since 6.10 (before, only with CAP_DAC_READ_SEARCH),
+  // else by its /proc path, which costs a path walk through /proc for each file.
+  static std::atomic<bool> descriptorRefused{false};
+  const bool byDescriptor = !descriptorRefused.load(std::memory_order_relaxed);
+  if (byDescriptor) {
+    if (::linkat(fd.get(), "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno == EEXIST) throwErrno(EEXIST, "file exists: " + target.string());
+  }
   const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
-  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-  if (errno == EEXIST) throwErrno(EEXIST, "file exists: " + target.string());
-  if (::linkat(fd.get(), "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return true;
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    if (byDescriptor) descriptorRefused = true;  // this kernel wants the capability: not asked again
+    return true;
+  }
   if (errno == EEXIST) throwErrno(EEXIST, "file exists: " + target.string());
   return false;  // no /proc and no right to name a descriptor: the named way below
 }
