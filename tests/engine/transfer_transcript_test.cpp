@@ -143,6 +143,37 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
   EXPECT_EQ(store::listContainers(dir.file("Classe/")).size(), 1u);
 }
 
+// A rule's folder that does not exist yet is made by the first message it files; the messages after
+// it, of the same second and drawing the same number, still each get a name of their own.
+TEST(TransferTranscript, MessagesFiledIntoANewFolderEachGetTheirOwnName) {
+  ::plumeroc::testing::TempDir dir;
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 3 300\r\n") + expect("LIST") +
+                    send("+OK\r\n1 100\r\n2 100\r\n3 100\r\n.\r\n") + expect("UIDL") +
+                    send("+OK\r\n1 u-1\r\n2 u-2\r\n3 u-3\r\n.\r\n") + expect("RETR 1") +
+                    send("+OK\r\n" + message("Un regle") + ".\r\n") + expect("RETR 2") +
+                    send("+OK\r\n" + message("Deux regle") + ".\r\n") + expect("RETR 3") +
+                    send("+OK\r\n" + message("Trois regle") + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    expect("DELE 2") + send("+OK\r\n") + expect("DELE 3") + send("+OK\r\n") + expect("QUIT") +
+                    send("+OK\r\n"));
+  auto inputs = inputsAt(server, dir.path());
+  inputs.random = [](unsigned) { return 7u; };
+  FakeTransferHost host;
+  host.rule = {RuleResult::Kind::Folder, "Nouveau", "Ranger"};
+  host.ruleWord = "regle";
+  {
+    platform::HeadlessMainThread main;
+    THRETRIEVE retrieval(main, host, inputs, {});
+    testing::runUntilFinished(main, retrieval);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.registered.size(), 3u);
+  const auto stored = store::listContainers(dir.file("Nouveau/"));
+  EXPECT_EQ(stored.size(), 3u);
+  for (const auto& r : host.registered)
+    EXPECT_NE(std::find(stored.begin(), stored.end(), r.message.containerPath), stored.end()) << r.message.subject;
+}
+
 // A message an archive rule files is in no list, but the rules' report of the run names it.
 TEST(TransferTranscript, AMessageFiledInTheArchiveIsNotRegisteredButReachesTheRulesReport) {
   ::plumeroc::testing::TempDir dir;
