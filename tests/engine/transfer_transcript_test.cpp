@@ -55,6 +55,13 @@ TransferInputs inputsAt(const FakeServer& server, const std::string& dataDir) {
   return inputs;
 }
 
+// A retrieval of every account run to its end, the test's thread serving as the main thread.
+void retrieve(FakeTransferHost& host, TransferInputs inputs) {
+  platform::HeadlessMainThread main;
+  THRETRIEVE retrieval(main, host, std::move(inputs), {});
+  testing::runUntilFinished(main, retrieval);
+}
+
 std::string folderOf(const std::string& dataDir) { return dataDir + text::accountFolderName("127.0.0.1", "jean") + "/"; }
 
 std::string message(const std::string& subject) {
@@ -76,19 +83,11 @@ TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherL
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   const auto inputs = inputsAt(server, dir.path());
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THRETRIEVE retrieval(main, host, inputs, {});
-    testing::runUntilFinished(main, retrieval);
-  }
+  retrieve(host, inputs);
   ASSERT_EQ(host.registered.size(), 1u);
   EXPECT_TRUE(host.logged("Erreur : Impossible de se connecter  La connexion a \xE9t\xE9 ferm\xE9""e par le serveur"));
   EXPECT_TRUE(platform::fileExists(folderOf(dir.path()) + "retrieval.journal"));
-  {
-    platform::HeadlessMainThread main;
-    THRETRIEVE retrieval(main, host, inputs, {});
-    testing::runUntilFinished(main, retrieval);
-  }
+  retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 2u);
@@ -117,11 +116,7 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
   FakeTransferHost host;
   host.rule = {RuleResult::Kind::Folder, "Classe", "Ranger"};
   host.ruleWord = "regle";
-  {
-    platform::HeadlessMainThread main;
-    THRETRIEVE retrieval(main, host, inputsAt(server, dir.path()), {});
-    testing::runUntilFinished(main, retrieval);
-  }
+  retrieve(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
   EXPECT_EQ(host.offMainThread, 0);
@@ -160,11 +155,7 @@ TEST(TransferTranscript, MessagesFiledIntoANewFolderEachGetTheirOwnName) {
   FakeTransferHost host;
   host.rule = {RuleResult::Kind::Folder, "Nouveau", "Ranger"};
   host.ruleWord = "regle";
-  {
-    platform::HeadlessMainThread main;
-    THRETRIEVE retrieval(main, host, inputs, {});
-    testing::runUntilFinished(main, retrieval);
-  }
+  retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 3u);
@@ -185,11 +176,7 @@ TEST(TransferTranscript, AMessageFiledInTheArchiveIsNotRegisteredButReachesTheRu
   FakeTransferHost host;
   host.rule = {RuleResult::Kind::ArchiveFolder, "Factures", "Compta"};
   host.ruleWord = "regle";
-  {
-    platform::HeadlessMainThread main;
-    THRETRIEVE retrieval(main, host, inputsAt(server, dir.path()), {});
-    testing::runUntilFinished(main, retrieval);
-  }
+  retrieve(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 1u);
@@ -218,11 +205,7 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
   FakeTransferHost host;
   host.rule = {RuleResult::Kind::Folder, "bloque"};
   host.ruleWord = "regle";
-  {
-    platform::HeadlessMainThread main;
-    THRETRIEVE retrieval(main, host, inputs, {});
-    testing::runUntilFinished(main, retrieval);
-  }
+  retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 1u);
