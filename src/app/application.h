@@ -40,15 +40,9 @@ namespace plumeroc::app {
 
 // A message the message writer has stored, handed over for registration (on the main thread).
 struct StoredMessage {
-  std::string containerPath;  // base path + ".pvlx"
-  std::string identifier;
-  std::string dateText;
-  std::string subject;
-  std::string sender;
-  std::string recipients;
-  std::string priority = "3";
-  bool hasAttachments = false;
-  std::string accountFolder;  // the account's folder name: the line's origin, and the list by default
+  // Its database line: the container path (base path + ".pvlx"), and as origin the account's
+  // folder name, which is also its list by default.
+  store::TVENCODE record;
   std::string targetFolder;   // a user folder a filter rule chose; empty for the account's own list
   std::string server;         // for the row of the new messages list
   std::string user;

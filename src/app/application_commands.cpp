@@ -26,24 +26,13 @@ void Application::showAllTreeNodes() {
 }
 
 bool Application::registerStoredMessage(const StoredMessage& m) {
-  store::TVENCODE record;
-  record.readFlag = "0";
-  record.identifier = m.identifier;
-  record.date = m.dateText;
-  record.sender = m.sender;
-  record.recipients = m.recipients;
-  record.subject = m.subject;
-  record.path = m.containerPath;
-  record.origin = m.accountFolder;
-  record.attachments = m.hasAttachments ? "1" : "0";
-  record.priority = m.priority;
-  record.notification = "00";
-  if (!database_.mailexistedansdatabase(m.containerPath)) database_.databaseencode(record);
-  const std::string key = PathIndex::key(m.identifier, m.dateText);
-  if (!pathIndex_.holds(key, m.containerPath)) pathIndex_.add(key, m.containerPath);
+  const store::TVENCODE& record = m.record;
+  if (!database_.mailexistedansdatabase(record.path)) database_.databaseencode(record);
+  const std::string key = PathIndex::key(record.identifier, record.date);
+  if (!pathIndex_.holds(key, record.path)) pathIndex_.add(key, record.path);
 
   const ListRow row = messageRow(record, loadedOnText(now()));
-  const std::string_view folder = m.targetFolder.empty() ? std::string_view(m.accountFolder) : m.targetFolder;
+  const std::string_view folder = m.targetFolder.empty() ? std::string_view(record.origin) : m.targetFolder;
   ListModel* list = nullptr;
   for (const auto& target : transferTargets_)
     if (text::equalsIgnoreCase(target.folder, folder)) {
@@ -57,7 +46,8 @@ bool Application::registerStoredMessage(const StoredMessage& m) {
   tabs_.newMessages().append(
       {row.caption,
        row.icon,
-       {m.identifier, m.server, m.user, m.dateText, m.subject, m.sender, m.recipients, m.receptionText}});
+       {record.identifier, m.server, m.user, record.date, record.subject, record.sender, record.recipients,
+        m.receptionText}});
   return list != nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine_texts.h"
+#include "engine/transfer_rows.h"
 #include "filtering/antispam_lists.h"
 #include "filtering/spam_tests.h"
 #include "store/store_layout.h"
@@ -214,15 +215,7 @@ void TransferHosts::addPathIndex(const std::string& key, const std::string& cont
 void TransferHosts::registerMessage(const engine::Registration& r) {
   const engine::WrittenMessage& m = r.message;
   StoredMessage stored;
-  stored.containerPath = m.containerPath;
-  stored.identifier = m.identifier;
-  stored.dateText = m.dateText;
-  stored.subject = m.subject;
-  stored.sender = m.from;
-  stored.recipients = m.to;
-  stored.priority = m.priorityText.empty() ? "3" : m.priorityText;
-  stored.hasAttachments = m.hasAttachments;
-  stored.accountFolder = r.accountFolder;
+  stored.record = engine::databaseRecord(r);
   if (m.relegatedToSpam)
     stored.targetFolder = std::string(store::kSpamFolder);
   else if (m.rule.kind == engine::RuleResult::Kind::Folder)

@@ -440,10 +440,10 @@ TEST_F(Core, ARowLeadsToItsStoredMessage) {
 
   // In the new messages list the date comes after server and user.
   StoredMessage m;
-  m.containerPath = data("popRexampleRorgbob/n.pvlx");
-  m.identifier = "77";
-  m.dateText = "10/12/2026 09:00:00";
-  m.accountFolder = "popRexampleRorgbob";
+  m.record.path = data("popRexampleRorgbob/n.pvlx");
+  m.record.identifier = "77";
+  m.record.date = "10/12/2026 09:00:00";
+  m.record.origin = "popRexampleRorgbob";
   m.server = "pop.example.org";
   m.user = "bob";
   app->registerStoredMessage(m);
@@ -482,15 +482,15 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheDatabase) {
   prepareStore();
   auto app = start();
   StoredMessage m;
-  m.containerPath = data("travail/n.pvlx");
-  m.identifier = "77";
-  m.dateText = "10/12/2026 09:00:00";
-  m.subject = "Nouveau";
-  m.sender = "Carol <carol@example.org>";
-  m.recipients = "bob@example.org";
-  m.priority = "2";
-  m.hasAttachments = true;
-  m.accountFolder = "popRexampleRorgbob";
+  m.record.path = data("travail/n.pvlx");
+  m.record.identifier = "77";
+  m.record.date = "10/12/2026 09:00:00";
+  m.record.subject = "Nouveau";
+  m.record.sender = "Carol <carol@example.org>";
+  m.record.recipients = "bob@example.org";
+  m.record.priority = "2";
+  m.record.attachments = "1";
+  m.record.origin = "popRexampleRorgbob";
   m.targetFolder = "TRAVAIL";  // a rule chose the user folder
   m.server = "pop.example.org";
   m.user = "bob";
@@ -510,7 +510,7 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheDatabase) {
                                             "Re\xE7u le 10/12/2026"}}}));
   EXPECT_EQ(app->pathIndex().adressemess("7710/12/2026 09:00:00"), data("travail/n"));
   store::TVENCODE line;
-  ASSERT_TRUE(app->database().mailexistedansdatabase2(m.containerPath, line));
+  ASSERT_TRUE(app->database().mailexistedansdatabase2(m.record.path, line));
   EXPECT_EQ(line.readFlag, "0");
   EXPECT_EQ(line.origin, "popRexampleRorgbob");
   EXPECT_EQ(line.notification, "00");
@@ -518,13 +518,13 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheDatabase) {
 
   // Without a rule it goes to the account's list; a folder without a tab gets no row.
   m.targetFolder.clear();
-  m.containerPath = data("popRexampleRorgbob/n.pvlx");
+  m.record.path = data("popRexampleRorgbob/n.pvlx");
   EXPECT_TRUE(app->registerStoredMessage(m));
   EXPECT_EQ(app->tabs()[8].list->size(), 3u);
-  m.accountFolder = "unknown";
-  m.containerPath = data("unknown/n.pvlx");
+  m.record.origin = "unknown";
+  m.record.path = data("unknown/n.pvlx");
   EXPECT_FALSE(app->registerStoredMessage(m));
-  EXPECT_TRUE(app->database().mailexistedansdatabase(m.containerPath));
+  EXPECT_TRUE(app->database().mailexistedansdatabase(m.record.path));
   app->onStatusTimer();
   EXPECT_EQ(app->tabs()[2].caption, "Nouveau(x) message(s) ( 3 )");
 }

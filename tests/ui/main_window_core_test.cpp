@@ -121,11 +121,11 @@ class MainWindowCoreTest : public QObject {
 
     // A message stored later joins its list; the next status tick counts it.
     app::StoredMessage m;
-    m.containerPath = f.data("popRexampleRorgbob/n.pvlx");
-    m.identifier = "77";
-    m.dateText = "10/12/2026 09:00:00";
-    m.subject = "Nouveau";
-    m.accountFolder = "popRexampleRorgbob";
+    m.record.path = f.data("popRexampleRorgbob/n.pvlx");
+    m.record.identifier = "77";
+    m.record.date = "10/12/2026 09:00:00";
+    m.record.subject = "Nouveau";
+    m.record.origin = "popRexampleRorgbob";
     f.core->registerStoredMessage(m);
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(tabs->tabText(7), "Bob ( 3 )");
