@@ -3,25 +3,13 @@
 #include <iostream>
 
 #include "app/application.h"
-#include "app/ui_callbacks.h"
 #include "cli/cli_command.h"
+#include "cli/stderr_ui.h"
 #include "platform/main_thread.h"
 #include "text/case.h"
 
 namespace plumeroc::cli {
 namespace {
-
-// What the start-up would show in message boxes goes to stderr; nothing is asked.
-class StderrUi final : public app::UiCallbacks {
- public:
-  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon, app::MessageButtons) override {
-    inform(caption, text, app::MessageIcon::None);
-    return app::Answer::No;
-  }
-  void inform(std::string_view caption, std::string_view text, app::MessageIcon) override {
-    printLine(std::cerr, std::string(caption) + " : " + std::string(text));
-  }
-};
 
 // Runs the start-up of the main window and hands the loaded core to `use`.
 template <typename Use>

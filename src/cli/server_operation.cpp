@@ -3,24 +3,13 @@
 #include <chrono>
 #include <iostream>
 
-#include "app/ui_callbacks.h"
+#include "cli/stderr_ui.h"
 #include "net/trusted_certificates.h"
 #include "platform/connectivity.h"
 #include "platform/main_thread.h"
 
 namespace plumeroc::cli {
 namespace {
-
-class HeadlessUi final : public app::UiCallbacks {
- public:
-  app::Answer ask(std::string_view caption, std::string_view text, app::MessageIcon, app::MessageButtons) override {
-    inform(caption, text, app::MessageIcon::None);
-    return app::Answer::No;
-  }
-  void inform(std::string_view caption, std::string_view text, app::MessageIcon) override {
-    printLine(std::cerr, std::string(caption) + " : " + std::string(text));
-  }
-};
 
 // The online test is the timers' business; a command the user typed always runs.
 class AlwaysOnline final : public platform::Connectivity {
@@ -33,7 +22,7 @@ class AlwaysOnline final : public platform::Connectivity {
 void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, const ServerOperationStart& start,
                         std::ostream& logLines) {
   platform::HeadlessMainThread mainThread;
-  HeadlessUi ui;
+  StderrUi ui;
   app::Application application(ctx.paths, ctx.files.keys, mainThread, ui);
   application.create();
   application.show();

@@ -3,6 +3,7 @@
 
 #include "app/transfer_fixture.h"
 #include "engine/outbox_item.h"
+#include "engine/transfer_test_support.h"
 #include "net/support/test_servers.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
@@ -10,27 +11,12 @@
 namespace plumeroc::app {
 namespace {
 
+using plumeroc::testing::accountOf;
+using plumeroc::testing::datedMessage;
 using plumeroc::testing::TestServers;
 using testing::TransferCore;
 
 const TestServers& servers() { return TestServers::get(); }
-
-config::Account accountOf(const TestServers::User& user, std::uint16_t port, bool secure) {
-  config::Account a;
-  a.server = "localhost";
-  a.port = std::to_string(port);
-  a.user = user.name;
-  a.password = user.password;
-  a.ssl = secure ? "Oui" : "Non";
-  a.nom = user.name;
-  a.check = "Oui";
-  return a;
-}
-
-std::string datedMessage(int day, const std::string& subject) {
-  return "From: Expediteur <expediteur" + std::to_string(day) + "@example.org>\nTo: vous@plumeroc.test\nSubject: " +
-         subject + "\nDate: Mon, " + std::to_string(day) + " May 2025 10:00:00 +0200\n\nBonjour\n";
-}
 
 TransferOperations::Options serverOptions() {
   TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};

@@ -5,9 +5,7 @@ set -u
 cli=$1
 # shellcheck disable=SC1090
 . "$2"
-export PLUMEROC_HOME=$(mktemp -d)
-trap 'rm -rf "$PLUMEROC_HOME"' EXIT
-failures=0
+. "$(dirname "$0")/cli_check.sh"
 fail() { echo "FAIL $1"; echo "$2" | sed 's/^/  /'; failures=$((failures + 1)); }
 
 user=clixfer$$x$RANDOM

@@ -1,7 +1,5 @@
 #include "platform/file_io.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,19 +9,13 @@
 namespace plumeroc::platform {
 namespace {
 
-unsigned modeOf(const std::string& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
-
 TEST(FileIo, AtomicWriteReplacesThePrivateFileAndLeavesNoTemporary) {
   testing::TempDir dir;
   const std::string path = dir.file("conf.ini");
   writeFileAtomically(path, "old");
   writeFileAtomically(path, std::string("new\0bytes", 9));
   EXPECT_EQ(readFile(path), std::string("new\0bytes", 9));
-  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(testing::fileMode(path), 0600u);
   EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"conf.ini"});
 }
 
@@ -39,7 +31,7 @@ TEST(FileIo, CopyNoReplaceNeverOverwritesAndLeavesNoTemporary) {
   ASSERT_TRUE(ensureDirectory(dir.file("to")));
   EXPECT_TRUE(copyFileNoReplace(dir.file("a.pvlx"), dir.file("to/a.pvlx")));
   EXPECT_EQ(readFile(dir.file("to/a.pvlx")), std::string("container\0", 10));
-  EXPECT_EQ(modeOf(dir.file("to/a.pvlx")), 0600u);
+  EXPECT_EQ(testing::fileMode(dir.file("to/a.pvlx")), 0600u);
 
   writeFileAtomically(dir.file("b.pvlx"), "other");
   EXPECT_FALSE(copyFileNoReplace(dir.file("b.pvlx"), dir.file("to/a.pvlx")));
@@ -126,8 +118,8 @@ TEST(FileIo, DirectoriesAreCreatedAtEveryLevelPrivately) {
   const std::string deep = dir.file("a/b/c/");
   EXPECT_TRUE(ensureDirectory(deep));
   EXPECT_TRUE(directoryExists(deep));
-  EXPECT_EQ(modeOf(dir.file("a")), 0700u);
-  EXPECT_EQ(modeOf(dir.file("a/b/c")), 0700u);
+  EXPECT_EQ(testing::fileMode(dir.file("a")), 0700u);
+  EXPECT_EQ(testing::fileMode(dir.file("a/b/c")), 0700u);
   EXPECT_TRUE(removeFile(dir.file("a/none")));
   EXPECT_EQ(joinPath("/x/", "y"), "/x/y");
   EXPECT_EQ(joinPath("/x", "y"), "/x/y");

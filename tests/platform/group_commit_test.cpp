@@ -1,7 +1,5 @@
 #include "platform/group_commit.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,12 +10,6 @@
 
 namespace plumeroc::platform {
 namespace {
-
-unsigned modeOf(const std::string& path) {
-  struct stat st {};
-  ::stat(path.c_str(), &st);
-  return st.st_mode & 0777;
-}
 
 TEST(GroupCommit, NewFilesAreWholeAndPrivateAndCommittedEitherWay) {
   for (const auto flush : {GroupCommit::Flush::PerFile, GroupCommit::Flush::FileSystem, GroupCommit::Flush::Auto}) {
@@ -33,7 +25,7 @@ TEST(GroupCommit, NewFilesAreWholeAndPrivateAndCommittedEitherWay) {
     EXPECT_EQ(batch.pending(), 0u);
     EXPECT_EQ(readFile(dir.file("a/1.pvlx")), std::string("one\0", 4));
     EXPECT_EQ(readFile(dir.file("2.pvlx")), "");
-    EXPECT_EQ(modeOf(dir.file("a/1.pvlx")), 0600u);
+    EXPECT_EQ(testing::fileMode(dir.file("a/1.pvlx")), 0600u);
     // Nothing beside the files themselves: no temporary names.
     EXPECT_EQ(listDirectory(dir.file("a")), std::vector<std::string>{"1.pvlx"});
   }

@@ -23,5 +23,7 @@ class TempDir {
 // Writes bytes to a file (creating folders); for fixtures built in a test.
 void writeBytes(const std::string& path, std::string_view bytes);
 std::string readBytes(const std::string& path);
+// The permission bits of a file (0 when it is missing).
+unsigned fileMode(const std::string& path);
 
 }  // namespace plumeroc::testing
