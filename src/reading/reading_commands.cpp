@@ -200,28 +200,24 @@ void ReadingSession::addSenderToContacts() {
 }
 
 void ReadingSession::blockSender() {
-  if (view_.ask(texts::kCaptionAttentionDots, texts::kAskBlockAddress, app::MessageIcon::Warning,
-                app::MessageButtons::YesNo) != app::Answer::Yes)
-    return;
-  app::Application& app = services_.app;
-  try {
-    app.antispam().blockedSenders.append(senderAddress_.empty() ? store::addressOf(fields_.sender) : senderAddress_);
-    filtering::saveAntispamLists(app.files().dataDir, app.antispam());
-    view_.inform(texts::kCaptionInformation, texts::kAddressBlocked, app::MessageIcon::Information);
-  } catch (const std::exception&) {
-    view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);
-  }
+  block(texts::kAskBlockAddress, &filtering::AntispamLists::blockedSenders,
+        senderAddress_.empty() ? store::addressOf(fields_.sender) : senderAddress_, texts::kAddressBlocked);
 }
 
 void ReadingSession::blockSubject() {
-  if (view_.ask(texts::kCaptionAttentionDots, texts::kAskBlockTitle, app::MessageIcon::Warning,
-                app::MessageButtons::YesNo) != app::Answer::Yes)
+  block(texts::kAskBlockTitle, &filtering::AntispamLists::blockedTitles, fields_.subject, texts::kTitleBlocked);
+}
+
+void ReadingSession::block(std::string_view question, text::MatchList filtering::AntispamLists::*list,
+                           const std::string& entry, std::string_view done) {
+  if (view_.ask(texts::kCaptionAttentionDots, question, app::MessageIcon::Warning, app::MessageButtons::YesNo) !=
+      app::Answer::Yes)
     return;
   app::Application& app = services_.app;
   try {
-    app.antispam().blockedTitles.append(fields_.subject);
+    (app.antispam().*list).append(entry);
     filtering::saveAntispamLists(app.files().dataDir, app.antispam());
-    view_.inform(texts::kCaptionInformation, texts::kTitleBlocked, app::MessageIcon::Information);
+    view_.inform(texts::kCaptionInformation, done, app::MessageIcon::Information);
   } catch (const std::exception&) {
     view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);
   }

@@ -115,6 +115,10 @@ class ReadingSession {
   bool extractionFinished() const { return !thread_ || thread_->finished(); }
 
  private:
+  // Asks the question; on yes the entry goes into that anti-spam list, the lists are saved and
+  // `done` is said.
+  void block(std::string_view question, text::MatchList filtering::AntispamLists::*list, const std::string& entry,
+             std::string_view done);
   bool loadStored();
   void sendReadNotification(const store::ParsedHeader& header);
   bool mayChangeStore();
