@@ -84,20 +84,17 @@ void TransferHosts::inform(const std::string& caption, const std::string& text) 
 
 void TransferHosts::accountStatus(std::size_t account, const std::string& text) {
   noteAccountStatus(account, text);
-  ListModel& rows = app_.tabs().accountSummary();
-  if (account >= rows.size()) return;
-  ListRow row = rows.row(account);
-  row.subItems.resize(3);
-  row.subItems[1] = text;
-  rows.replace(account, std::move(row));
+  setAccountCell(account, 1, text);
 }
 
-void TransferHosts::accountSenders(std::size_t account, const std::string& text) {
+void TransferHosts::accountSenders(std::size_t account, const std::string& text) { setAccountCell(account, 2, text); }
+
+void TransferHosts::setAccountCell(std::size_t account, std::size_t cell, const std::string& text) {
   ListModel& rows = app_.tabs().accountSummary();
   if (account >= rows.size()) return;
   ListRow row = rows.row(account);
   row.subItems.resize(3);
-  row.subItems[2] = text;
+  row.subItems[cell] = text;
   rows.replace(account, std::move(row));
 }
 

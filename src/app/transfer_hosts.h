@@ -107,6 +107,8 @@ class TransferHosts final : public engine::CheckHost,
 
  private:
   void noteAccountStatus(std::size_t account, const std::string& status);
+  // One cell of the account summary row (1: status, 2: senders), when the row is there.
+  void setAccountCell(std::size_t account, std::size_t cell, const std::string& text);
 
   Application& app_;
   UiCallbacks& ui_;
