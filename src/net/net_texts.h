@@ -29,6 +29,8 @@ inline constexpr std::string_view kExpired = "certificat expir\xE9";
 inline constexpr std::string_view kNotYetValid = "certificat pas encore valide";
 inline constexpr std::string_view kTlsRequired =
     "Connexion s\xE9""curis\xE9""e demand\xE9""e mais le serveur ne propose pas TLS";
+inline constexpr std::string_view kStartTlsRefused =
+    "Le serveur propose TLS mais refuse de l'\xE9""tablir : connexion abandonn\xE9""e, rien n'est envoy\xE9"" en clair : ";
 
 // Protocols
 inline constexpr std::string_view kBadGreeting = "Accueil du serveur incompr\xE9""hensible : ";

@@ -99,10 +99,11 @@ void Pop3Client::connect(const MailServer& server) {
     };
     if (!c.isTls() && (offers("STLS") || (server.secure && capabilities_.empty()))) {
       c.write("STLS\r\n");
-      if (readPop3Reply(c, kStatusLineLength).ok) {
-        c.startTls();
-        readCapabilities();  // they may change once protected (RFC 2595)
-      }
+      // A refusal may be an attacker's, who took TLS off: the login never goes on in clear.
+      const Pop3Reply reply = readPop3Reply(c, kStatusLineLength);
+      if (!reply.ok) throw NetError(NetErrorKind::Tls, std::string(texts::kStartTlsRefused) + serverText(reply.text));
+      c.startTls();
+      readCapabilities();  // they may change once protected (RFC 2595)
     }
     // Never a password in clear when TLS was asked for.
     if (server.secure && !c.isTls()) throw NetError(NetErrorKind::Tls, std::string(texts::kTlsRequired));

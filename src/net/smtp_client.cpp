@@ -152,11 +152,11 @@ void SmtpClient::connect(const MailServer& server, bool withAuthentication) {
     hello(name);
     if (!c.isTls() && offers("STARTTLS")) {
       reportStatus(texts::kStatusTls);
+      // A refusal may be an attacker's, who took TLS off: nothing goes on in clear.
       const SmtpReply reply = command("STARTTLS");
-      if (reply.code == 220) {
-        c.startTls();
-        hello(name);  // the extensions may change once protected (AUTH often appears only now)
-      }
+      if (reply.code != 220) throw NetError(NetErrorKind::Tls, std::string(texts::kStartTlsRefused) + reply.text());
+      c.startTls();
+      hello(name);  // the extensions may change once protected (AUTH often appears only now)
     }
     // Never a password in clear when TLS was asked for.
     if (server.secure && !c.isTls()) throw NetError(NetErrorKind::Tls, std::string(texts::kTlsRequired));

@@ -158,14 +158,28 @@ TEST(Pop3Client, ListedSizesAreOnlyAHintForTheMessageBuffers) {
   EXPECT_EQ(server.failure(), "");
 }
 
-TEST(Pop3Client, SecureFlagWithoutTlsOfferedFailsBeforeThePassword) {
-  FakeServer server({FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"),
-                     FakeServer::send("+OK\r\nUSER\r\n.\r\n"), FakeServer::hold()});
-  Pop3Client client(quickOptions());
-  EXPECT_EQ(errorKind([&] { client.connect(at(server, true)); }), NetErrorKind::Tls);
-  EXPECT_FALSE(client.connected());
-  server.finish();
-  for (const auto& line : server.received()) EXPECT_EQ(line.find("PASS"), std::string::npos) << line;
+TEST(Pop3Client, NoPasswordInClearWhenTlsIsRequiredOrRefused) {
+  struct Case {
+    const char* name;
+    std::string capabilities;
+    bool secure;
+  };
+  for (const auto& c : std::vector<Case>{{"secure flag, no TLS offered", "USER\r\n", true},
+                                         {"STLS offered, then refused", "STLS\r\nUSER\r\n", false},
+                                         {"STLS offered, then refused, secure flag", "STLS\r\n", true}}) {
+    Steps script = {FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"),
+                    FakeServer::send("+OK\r\n" + c.capabilities + ".\r\n")};
+    if (c.capabilities.find("STLS") != std::string::npos)
+      script = script + Steps{FakeServer::expect("STLS"), FakeServer::send("-ERR TLS not available now\r\n")};
+    FakeServer server(script + Steps{FakeServer::hold()});
+    Pop3Client client(quickOptions(2000));
+    EXPECT_EQ(errorKind([&] { client.connect(at(server, c.secure)); }), NetErrorKind::Tls) << c.name;
+    EXPECT_FALSE(client.connected()) << c.name;
+    server.finish();
+    EXPECT_EQ(server.failure(), "") << c.name;
+    for (const auto& line : server.received())
+      EXPECT_TRUE(line.rfind("USER", 0) != 0 && line.rfind("PASS", 0) != 0) << c.name << ": " << line;
+  }
 }
 
 TEST(Pop3Client, RefusedPasswordIsALoginFailure) {

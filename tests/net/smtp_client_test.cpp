@@ -140,6 +140,28 @@ TEST(SmtpClient, HeloFallbackAuthPlainAndAllRecipientsRefused) {
   EXPECT_EQ(plain.failure(), "");
 }
 
+TEST(SmtpClient, RefusedStartTlsEndsTheConnectionBeforeAnythingIsSentInClear) {
+  for (const bool authenticate : {true, false}) {
+    FakeServer server(greeting("250-STARTTLS\r\n250-AUTH LOGIN PLAIN\r\n") +
+                      Steps{FakeServer::expect("STARTTLS"), FakeServer::send("454 4.7.0 TLS not available\r\n"),
+                            FakeServer::hold()});
+    SmtpOptions options = quickOptions();
+    options.connection.readTimeoutMs = 2000;
+    SmtpClient client(options);
+    try {
+      client.connect(at(server), authenticate);
+      FAIL() << authenticate;
+    } catch (const NetError& e) {
+      EXPECT_EQ(e.kind(), NetErrorKind::Tls) << authenticate;
+      EXPECT_NE(std::string(e.what()).find("454 4.7.0 TLS not available"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(client.connected());
+    server.finish();
+    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(server.received(), (std::vector<std::string>{"EHLO [127.0.0.1]", "STARTTLS"})) << authenticate;
+  }
+}
+
 TEST(SmtpClient, AddressWithALineBreakIsRefusedBeforeAnythingIsSent) {
   FakeServer server(greeting("") + Steps{FakeServer::hold()});
   SmtpClient client(quickOptions());
