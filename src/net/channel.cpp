@@ -42,6 +42,11 @@ std::size_t Channel::fill() {
 }
 
 std::string_view Channel::readLine(std::size_t maxLength) {
+  bool endedByCrLf = false;
+  return readLine(maxLength, endedByCrLf);
+}
+
+std::string_view Channel::readLine(std::size_t maxLength, bool& endedByCrLf) {
   std::size_t scanned = 0;
   for (;;) {
     const char* start = buffer_.get() + begin_;
@@ -49,7 +54,8 @@ std::string_view Channel::readLine(std::size_t maxLength) {
     if (const void* found = std::memchr(start + scanned, '\n', available - scanned)) {
       std::size_t length = static_cast<std::size_t>(static_cast<const char*>(found) - start);
       begin_ += length + 1;
-      if (length > 0 && start[length - 1] == '\r') --length;
+      endedByCrLf = length > 0 && start[length - 1] == '\r';
+      if (endedByCrLf) --length;
       if (length > maxLength) throw NetError(NetErrorKind::TooLarge, std::string(texts::kLineTooLong));
       return {start, length};
     }

@@ -24,6 +24,9 @@ class Channel {
   // The next line without its end (CR LF, or a lone LF). The view stays valid until the next
   // read. Throws NetError: TooLarge past maxLength bytes, Closed when the peer closes first.
   std::string_view readLine(std::size_t maxLength);
+  // The same, telling whether the line ended with CR LF rather than a lone LF (where a protocol
+  // gives a meaning to CR LF alone).
+  std::string_view readLine(std::size_t maxLength, bool& endedByCrLf);
   // Exactly n bytes appended to out; progress (when given) gets the count read so far.
   void readExact(std::size_t n, std::string& out, const Progress& progress = {});
   // Everything until the peer closes, appended to out; TooLarge past maxBytes.

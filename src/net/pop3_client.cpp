@@ -177,21 +177,47 @@ void Pop3Client::pipeline(std::size_t count, const std::function<std::string(std
   }
 }
 
+void Pop3Client::readMessages(const std::vector<std::uint32_t>& numbers, std::string_view verb, std::string_view tail,
+                              bool retrieval, const std::function<void(Pop3Message&)>& onMessage,
+                              const std::function<void(std::uint32_t, std::uint64_t)>& progress) {
+  // A message is handed over only once the status line after it reads well: when that line does
+  // not parse, the stream went out of step somewhere in the message (bytes too many, a "." the
+  // server did not stuff), which must not pass for whole. A retrieval's last message gets that
+  // line from a NOOP sent with the run.
+  Pop3Message current, held;
+  bool holding = false;
+  const bool confirmLast = retrieval && !numbers.empty();
+  pipeline(
+      numbers.size() + (confirmLast ? 1 : 0),
+      [&](std::size_t i) { return i < numbers.size() ? numbered(verb, numbers[i], tail) : std::string("NOOP\r\n"); },
+      [&](std::size_t i) {
+        const Pop3Reply reply = readPop3Reply(live(), kStatusLineLength);
+        if (holding) {
+          holding = false;
+          onMessage(held);
+        }
+        if (i == numbers.size()) return;  // the NOOP
+        current.number = numbers[i];
+        current.lines.clear();
+        current.ok = reply.ok;
+        current.error = reply.ok ? std::string() : serverText(reply.text);
+        if (reply.ok) {
+          Progress each;
+          if (progress) each = [&](std::uint64_t bytes) { progress(current.number, bytes); };
+          // The server's size is only a hint: bounded, and the buffer still grows past it.
+          if (const auto listed = listedSizes_.find(current.number); retrieval && listed != listedSizes_.end())
+            current.lines.reserve(static_cast<std::size_t>(
+                std::min<std::uint64_t>(listed->second, std::min<std::uint64_t>(options_.maxMessageBytes, kMaxReserve))));
+          readLines([&](std::string_view line) { current.lines.push_back(line); }, each);
+        }
+        std::swap(current, held);
+        holding = true;
+      });
+  if (holding) onMessage(held);
+}
+
 void Pop3Client::headers(const std::vector<std::uint32_t>& numbers, const std::function<void(Pop3Message&)>& onHeader) {
-  guarded([&] {
-    Pop3Message message;
-    pipeline(
-        numbers.size(), [&](std::size_t i) { return numbered("TOP", numbers[i], " 0"); },
-        [&](std::size_t i) {
-          message.number = numbers[i];
-          message.lines.clear();
-          const Pop3Reply reply = readPop3Reply(live(), kStatusLineLength);
-          message.ok = reply.ok;
-          message.error = reply.ok ? std::string() : serverText(reply.text);
-          if (reply.ok) readLines([&](std::string_view line) { message.lines.push_back(line); });
-          onHeader(message);
-        });
-  });
+  guarded([&] { readMessages(numbers, "TOP", " 0", false, onHeader, {}); });
 }
 
 std::vector<std::string> Pop3Client::header(std::uint32_t number) {
@@ -220,28 +246,7 @@ std::vector<std::string> Pop3Client::retrieve(std::uint32_t number, const Progre
 void Pop3Client::retrieveMany(const std::vector<std::uint32_t>& numbers,
                               const std::function<void(Pop3Message&)>& onMessage,
                               const std::function<void(std::uint32_t, std::uint64_t)>& progress) {
-  guarded([&] {
-    Pop3Message message;
-    pipeline(
-        numbers.size(), [&](std::size_t i) { return numbered("RETR", numbers[i]); },
-        [&](std::size_t i) {
-          message.number = numbers[i];
-          message.lines.clear();
-          const Pop3Reply reply = readPop3Reply(live(), kStatusLineLength);
-          message.ok = reply.ok;
-          message.error = reply.ok ? std::string() : serverText(reply.text);
-          if (reply.ok) {
-            Progress each;
-            if (progress) each = [&](std::uint64_t bytes) { progress(message.number, bytes); };
-            // The server's size is only a hint: bounded, and the buffer still grows past it.
-            if (const auto listed = listedSizes_.find(message.number); listed != listedSizes_.end())
-              message.lines.reserve(static_cast<std::size_t>(
-                  std::min<std::uint64_t>(listed->second, std::min<std::uint64_t>(options_.maxMessageBytes, kMaxReserve))));
-            readLines([&](std::string_view line) { message.lines.push_back(line); }, each);
-          }
-          onMessage(message);
-        });
-  });
+  guarded([&] { readMessages(numbers, "RETR", {}, true, onMessage, progress); });
 }
 
 void Pop3Client::remove(std::uint32_t number) {

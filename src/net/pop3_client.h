@@ -67,14 +67,17 @@ class Pop3Client final : public ClientSession {
   std::uint64_t messageSize(std::uint32_t number);  // LIST n
   std::vector<Pop3Listing> list();                 // LIST
   std::vector<std::string> header(std::uint32_t number);  // TOP n 0
-  // TOP n 0 for each number, in order; onHeader may move the lines out.
+  // TOP n 0 for each number, in order; onHeader may move the lines out. Each header is handed
+  // over once the answer after it reads well.
   void headers(const std::vector<std::uint32_t>& numbers, const std::function<void(Pop3Message&)>& onHeader);
   // RETR n; progress gets the bytes received for this message.
   std::vector<std::string> retrieve(std::uint32_t number, const Progress& progress = {});
   void retrieve(std::uint32_t number, const std::function<void(std::string_view line)>& onLine,
                 const Progress& progress = {});
-  // RETR for each number, in order; progress gets (number, bytes so far of that message). The
-  // sizes of the last LIST size each message's buffer beforehand.
+  // RETR for each number, in order, then NOOP; progress gets (number, bytes so far of that
+  // message). The sizes of the last LIST size each message's buffer beforehand. A message is
+  // handed over only once the answer after it reads well (the NOOP's after the last): a stream
+  // out of step throws NetError(Protocol) and drops the connection without QUIT.
   void retrieveMany(const std::vector<std::uint32_t>& numbers, const std::function<void(Pop3Message&)>& onMessage,
                     const std::function<void(std::uint32_t, std::uint64_t)>& progress = {});
   void remove(std::uint32_t number);  // DELE n
@@ -92,6 +95,9 @@ class Pop3Client final : public ClientSession {
   void pipeline(std::size_t count, const std::function<std::string(std::size_t)>& command,
                 const std::function<void(std::size_t)>& receive);
   void readCapabilities();
+  void readMessages(const std::vector<std::uint32_t>& numbers, std::string_view verb, std::string_view tail,
+                    bool retrieval, const std::function<void(Pop3Message&)>& onMessage,
+                    const std::function<void(std::uint32_t, std::uint64_t)>& progress);
 
   Pop3Options options_;
   std::vector<std::string> capabilities_;

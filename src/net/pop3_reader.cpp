@@ -27,12 +27,17 @@ void readPop3MultiLine(Channel& channel, std::size_t maxLineLength, std::size_t 
                        const std::function<void(std::string_view line)>& onLine, const Progress& progress) {
   std::uint64_t bytes = 0;
   std::uint64_t reported = 0;
+  // The end is CR LF "." CR LF and nothing else: a message may hold lone LFs, and a "." between
+  // them is its own text, which the server did not stuff (for it, that is no line start).
+  bool lineStart = true;  // the status line's CR LF comes before the first line
   for (;;) {
-    std::string_view line = channel.readLine(maxLineLength);
-    if (line == ".") break;
-    bytes += line.size() + 2;
+    bool endedByCrLf = false;
+    std::string_view line = channel.readLine(maxLineLength, endedByCrLf);
+    if (lineStart && endedByCrLf && line == ".") break;
+    bytes += line.size() + (endedByCrLf ? 2 : 1);
     if (bytes > maxBytes) throw NetError(NetErrorKind::TooLarge, std::string(texts::kMessageTooLarge));
-    if (!line.empty() && line.front() == '.') line.remove_prefix(1);
+    if (lineStart && !line.empty() && line.front() == '.') line.remove_prefix(1);
+    lineStart = endedByCrLf;
     onLine(line);
     if (progress && bytes - reported >= kProgressStep) {
       reported = bytes;

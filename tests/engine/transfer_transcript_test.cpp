@@ -41,6 +41,8 @@ Steps pop3Login() {
 
 Steps send(std::string text) { return {FakeServer::send(std::move(text))}; }
 Steps expect(std::string line) { return {FakeServer::expect(std::move(line))}; }
+// What confirms a retrieval's last message: the answer after it reads well.
+Steps noop() { return {FakeServer::expect("NOOP"), FakeServer::send("+OK\r\n")}; }
 
 TransferInputs inputsAt(const FakeServer& server, const std::string& dataDir) {
   TransferInputs inputs;
@@ -79,7 +81,7 @@ TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherL
                     // The next session: message 1 is already stored, only message 2 is downloaded.
                     pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
                     send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
-                    expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   const auto inputs = inputsAt(server, dir.path());
   FakeTransferHost host;
@@ -96,6 +98,51 @@ TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherL
   EXPECT_EQ(platform::listDirectory(folderOf(dir.path())).size(), 2u);  // no journal, nothing else
 }
 
+TEST(TransferTranscript, ALoneLfBeforeADotDoesNotCutAMessage) {
+  ::plumeroc::testing::TempDir dir;
+  const std::string withLoneLf = "From: a@example.org\r\nTo: b@example.org\r\nSubject: Point\r\n"
+                                 "Date: Tue, 13 May 2025 08:00:00 +0000\r\n\r\nligne\n.\nsuite du message\r\n";
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 1 100\r\n") + expect("LIST") + send("+OK\r\n1 100\r\n.\r\n") +
+                    expect("UIDL") + send("+OK\r\n1 u-1\r\n.\r\n") + expect("RETR 1") +
+                    send("+OK\r\n" + withLoneLf + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
+                    expect("QUIT") + send("+OK\r\n"));
+  FakeTransferHost host;
+  retrieve(host, inputsAt(server, dir.path()));
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.registered.size(), 1u);
+  const auto stored = store::decodeContainer(*platform::readFile(host.registered[0].message.containerPath));
+  ASSERT_TRUE(stored);
+  EXPECT_NE(stored->text.find("suite du message"), std::string::npos) << stored->text;
+}
+
+// Bytes after a message's end: the stream is out of step, so that message may be a stump. It is
+// not stored, nothing is deleted (no QUIT), and the next session downloads it again.
+TEST(TransferTranscript, AStreamOutOfStepAfterAMessageStoresItNotAndDeletesNothing) {
+  ::plumeroc::testing::TempDir dir;
+  const Steps listing = expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") + send("+OK\r\n1 100\r\n2 100\r\n.\r\n") +
+                        expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n");
+  FakeServer server(pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\nen trop\r\n") +
+                    expect("RETR 2") + Steps{FakeServer::hold(), FakeServer::accept()} + pop3Login() + listing +
+                    expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") + expect("RETR 2") +
+                    send("+OK\r\n" + message("Deux") + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
+                    expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
+  const auto inputs = inputsAt(server, dir.path());
+  FakeTransferHost host;
+  retrieve(host, inputs);
+  EXPECT_TRUE(host.registered.empty());
+  EXPECT_TRUE(host.logged("Erreur : Impossible de se connecter  R\xE9ponse du serveur incompr\xE9hensible : en trop"));
+  EXPECT_TRUE(store::listContainers(folderOf(dir.path())).empty());
+  const auto journal = platform::readFile(folderOf(dir.path()) + "retrieval.journal");
+  EXPECT_TRUE(!journal || journal->empty());
+  retrieve(host, inputs);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  ASSERT_EQ(host.registered.size(), 2u);
+  EXPECT_EQ(host.registered[0].message.subject, "Un");
+  EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
+}
+
 // Messages that arrive together are stored while the next ones are received, and their steps on
 // the main thread keep each message's order: its rules, then its path and registration, then the
 // next message.
@@ -107,9 +154,9 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
   FakeServer server(login + expect("STAT") + send("+OK 3 300\r\n") + expect("LIST") +
                     send("+OK\r\n1 100\r\n2 100\r\n3 100\r\n.\r\n") + expect("UIDL") +
                     send("+OK\r\n1 u-1\r\n2 u-2\r\n3 u-3\r\n.\r\n") + expect("RETR 1") + expect("RETR 2") +
-                    expect("RETR 3") +
+                    expect("RETR 3") + expect("NOOP") +
                     send("+OK\r\n" + message("Un") + ".\r\n+OK\r\n" + message("Deux regle") + ".\r\n+OK\r\n" +
-                         message("Trois") + ".\r\n") +
+                         message("Trois") + ".\r\n+OK\r\n") +
                     expect("DELE 1") + expect("DELE 2") + expect("DELE 3") + send("+OK\r\n+OK\r\n+OK\r\n") +
                     expect("QUIT") + send("+OK\r\n"));
   ASSERT_TRUE(platform::ensureDirectory(dir.file("Classe")));
@@ -147,7 +194,7 @@ TEST(TransferTranscript, MessagesFiledIntoANewFolderEachGetTheirOwnName) {
                     send("+OK\r\n1 u-1\r\n2 u-2\r\n3 u-3\r\n.\r\n") + expect("RETR 1") +
                     send("+OK\r\n" + message("Un regle") + ".\r\n") + expect("RETR 2") +
                     send("+OK\r\n" + message("Deux regle") + ".\r\n") + expect("RETR 3") +
-                    send("+OK\r\n" + message("Trois regle") + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    send("+OK\r\n" + message("Trois regle") + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("DELE 3") + send("+OK\r\n") + expect("QUIT") +
                     send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
@@ -171,7 +218,7 @@ TEST(TransferTranscript, AMessageFiledInTheArchiveIsNotRegisteredButReachesTheRu
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
                     send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
                     expect("RETR 1") + send("+OK\r\n" + message("Facture regle") + ".\r\n") + expect("RETR 2") +
-                    send("+OK\r\n" + message("Normal") + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    send("+OK\r\n" + message("Normal") + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   FakeTransferHost host;
   host.rule = {RuleResult::Kind::ArchiveFolder, "Factures", "Compta"};
@@ -193,7 +240,7 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
                     send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") +
                     expect("RETR 1") + send("+OK\r\n" + message("Pour la regle") + ".\r\n") + expect("RETR 2") +
-                    send("+OK\r\n" + message("Normal") + ".\r\n") + expect("DELE 2") + send("+OK\r\n") +
+                    send("+OK\r\n" + message("Normal") + ".\r\n") + noop() + expect("DELE 2") + send("+OK\r\n") +
                     expect("QUIT") + send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
   // A customer-service account: the stored message gets its receipt notification in the outbox.

@@ -72,6 +72,29 @@ TEST(Pop3Reader, MultiLineAnswersAreUnstuffedAndBounded) {
   EXPECT_EQ(errorKind([&] { readPop3MultiLine(big, 100'000, 1000, [](std::string_view) {}); }), NetErrorKind::TooLarge);
 }
 
+TEST(Pop3Reader, OnlyCrLfDotCrLfEndsAnAnswer) {
+  struct Case {
+    std::string wire;
+    std::vector<std::string> lines;
+  };
+  for (const auto& c : std::vector<Case>{
+           // A message with lone LFs: the "." between them is its text, not the end.
+           {"ligne\n.\nsuite\r\n.\r\n", {"ligne", ".", "suite"}},
+           {"ligne\r\n.\nsuite\r\n..\r\n.\r\n", {"ligne", "", "suite", "."}},
+           // The server stuffs only after CR LF: after a lone LF the dots are the message's own.
+           {"a\n..b\r\n..c\r\n.\r\n", {"a", "..b", ".c"}},
+           {".\r\n", {}},
+       }) {
+    for (const std::size_t chunk : {1, 4096}) {
+      MemoryChannel channel(c.wire + "+OK\r\n", chunk);
+      std::vector<std::string> lines;
+      readPop3MultiLine(channel, 100, 1000, [&](std::string_view l) { lines.emplace_back(l); });
+      EXPECT_EQ(lines, c.lines) << c.wire;
+      EXPECT_TRUE(readPop3Reply(channel, 100).ok) << c.wire;
+    }
+  }
+}
+
 TEST(Pop3Client, CheckOfAnAccountSendsTheExpectedCommands) {
   FakeServer server(login("USER\r\nUIDL\r\n") +
                     Steps{FakeServer::expect("STAT"), FakeServer::send("+OK 2 320\r\n"), FakeServer::expect("LIST"),
@@ -111,8 +134,8 @@ TEST(Pop3Client, PipeliningSendsTheCommandsOfARunAhead) {
   // The server reads all three RETR before answering any: a client that waited for each answer
   // would hang here until its time-out.
   FakeServer server(login("PIPELINING\r\n") +
-                    Steps{FakeServer::skip(3),
-                          FakeServer::send("+OK\r\nSubject: a\r\n\r\n..dot\r\n.\r\n-ERR gone\r\n+OK\r\nb\r\n.\r\n"),
+                    Steps{FakeServer::skip(4),
+                          FakeServer::send("+OK\r\nSubject: a\r\n\r\n..dot\r\n.\r\n-ERR gone\r\n+OK\r\nb\r\n.\r\n+OK\r\n"),
                           FakeServer::skip(3), FakeServer::send("+OK\r\n+OK\r\n+OK\r\n"), FakeServer::expect("QUIT"),
                           FakeServer::send("+OK\r\n")});
   Pop3Client client(quickOptions());
@@ -129,8 +152,8 @@ TEST(Pop3Client, PipeliningSendsTheCommandsOfARunAhead) {
   server.finish();
   EXPECT_EQ(server.failure(), "");
   const auto sent = server.received();
-  EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.begin() + 6),
-            (std::vector<std::string>{"RETR 1", "RETR 2", "RETR 3"}));
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + 3, sent.begin() + 7),
+            (std::vector<std::string>{"RETR 1", "RETR 2", "RETR 3", "NOOP"}));
 }
 
 TEST(Pop3Client, ListedSizesAreOnlyAHintForTheMessageBuffers) {
@@ -142,7 +165,7 @@ TEST(Pop3Client, ListedSizesAreOnlyAHintForTheMessageBuffers) {
                           FakeServer::send("+OK\r\nSubject: plus long que pr\xE9vu\r\n\r\n..\r\n" +
                                            std::string(5000, 'x') + "\r\n\r\n.\r\n"),
                           FakeServer::expect("RETR 2"), FakeServer::send("+OK\r\ncourt\r\n.\r\n"),
-                          FakeServer::expect("QUIT"), FakeServer::send("+OK\r\n")});
+                          FakeServer::expect("NOOP"), FakeServer::send("+OK\r\n"), FakeServer::expect("QUIT"), FakeServer::send("+OK\r\n")});
   Pop3Client client(quickOptions());
   client.connect(at(server));
   ASSERT_EQ(client.list().size(), 2u);
@@ -156,6 +179,41 @@ TEST(Pop3Client, ListedSizesAreOnlyAHintForTheMessageBuffers) {
   EXPECT_TRUE(client.quit());
   server.finish();
   EXPECT_EQ(server.failure(), "");
+}
+
+TEST(Pop3Client, AMessageIsHandedOverOnlyOnceTheAnswerAfterItReadsWell) {
+  // Bytes after a message's end: the stream is out of step, so that message may be a stump.
+  struct Case {
+    const char* name;
+    Steps script;
+    std::vector<std::uint32_t> numbers;
+  };
+  const std::vector<Case> cases = {
+      {"pipelined, before the next answer",
+       login("PIPELINING\r\n") + Steps{FakeServer::skip(3),
+                                        FakeServer::send("+OK\r\nun\r\n.\r\nen trop\r\n+OK\r\ndeux\r\n.\r\n+OK\r\n"),
+                                        FakeServer::hold()},
+       {1, 2}},
+      {"one at a time, after the last message",
+       login("") + Steps{FakeServer::expect("RETR 1"), FakeServer::send("+OK\r\nun\r\n.\r\nen trop\r\n"),
+                         FakeServer::expect("NOOP"), FakeServer::hold()},
+       {1}},
+  };
+  for (const auto& c : cases) {
+    FakeServer server(c.script);
+    Pop3Client client(quickOptions());
+    client.connect(at(server));
+    std::vector<Pop3Message> messages;
+    EXPECT_EQ(errorKind([&] { client.retrieveMany(c.numbers, [&](Pop3Message& m) { messages.push_back(m); }); }),
+              NetErrorKind::Protocol)
+        << c.name;
+    EXPECT_TRUE(messages.empty()) << c.name;
+    EXPECT_FALSE(client.connected()) << c.name;  // gone without QUIT: the server deletes nothing
+    EXPECT_FALSE(client.quit()) << c.name;
+    server.finish();
+    EXPECT_EQ(server.failure(), "") << c.name;
+    EXPECT_EQ(server.received().back(), "NOOP") << c.name;
+  }
 }
 
 TEST(Pop3Client, NoPasswordInClearWhenTlsIsRequiredOrRefused) {
