@@ -198,11 +198,14 @@ void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summ
     client.quit();
   } catch (const WorkerStopped&) {
     throw;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     steps.throwIfStopped();
     client.disconnect();
+    // A listing past its bound is no unknown error: the user needs to see why this account fails.
+    const auto* net = dynamic_cast<const net::NetError*>(&e);
+    const bool tooLarge = net && net->kind() == net::NetErrorKind::TooLarge;
     steps([&] {
-      host_.accountStatus(index, text(texts::kUnknownError));
+      host_.accountStatus(index, tooLarge ? std::string(e.what()) : text(texts::kUnknownError));
       host_.accountSenders(index, "");
     });
   }

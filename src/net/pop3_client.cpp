@@ -17,6 +17,8 @@ constexpr std::size_t kWindow = 128;
 constexpr std::size_t kStatusLineLength = 64 * 1024;
 // The most a listed size reserves ahead for one message.
 constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
+// A line of LIST, UIDL (a unique id has at most 70 characters, RFC 1939) or CAPA.
+constexpr std::size_t kListingLineLength = 1024;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -68,13 +70,23 @@ void Pop3Client::readLines(const std::function<void(std::string_view)>& onLine, 
   readPop3MultiLine(live(), options_.maxLineLength, options_.maxMessageBytes, onLine, progress);
 }
 
+void Pop3Client::readListing(const std::function<void(std::string_view)>& onLine) {
+  std::size_t count = 0;
+  readPop3MultiLine(live(), kListingLineLength, options_.maxMessageBytes, [&](std::string_view line) {
+    if (++count > options_.maxListedMessages)
+      throw NetError(NetErrorKind::TooLarge, std::string(texts::kListingTooLong) +
+                                                 std::to_string(options_.maxListedMessages) + std::string(texts::kListingTooLongEnd));
+    onLine(line);
+  });
+}
+
 void Pop3Client::readCapabilities() {
   capabilities_.clear();
   Connection& c = live();
   c.write("CAPA\r\n");
   if (!readPop3Reply(c, kStatusLineLength).ok) return;  // a server of before RFC 2449
   std::size_t count = 0;
-  readLines([&](std::string_view line) {
+  readPop3MultiLine(live(), kListingLineLength, options_.maxMessageBytes, [&](std::string_view line) {
     if (++count <= 1000) capabilities_.emplace_back(line);
   });
 }
@@ -142,7 +154,7 @@ std::vector<Pop3Listing> Pop3Client::list() {
   return guarded([&] {
     simpleCommand("LIST", "LIST");
     std::vector<Pop3Listing> result;
-    readLines([&](std::string_view line) {
+    readListing([&](std::string_view line) {
       const auto w = words(line);
       Pop3Listing item;
       if (w.size() < 2 || !parseNumber(w[0], item.number) || !parseNumber(w[1], item.size)) badReply(line);
@@ -272,7 +284,7 @@ std::vector<Pop3Uid> Pop3Client::uidl() {
   return guarded([&] {
     simpleCommand("UIDL", "UIDL");
     std::vector<Pop3Uid> result;
-    readLines([&](std::string_view line) {
+    readListing([&](std::string_view line) {
       const auto w = words(line);
       Pop3Uid item;
       if (w.size() < 2 || !parseNumber(w[0], item.number)) badReply(line);

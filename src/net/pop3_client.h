@@ -25,6 +25,9 @@ struct Pop3Options {
   bool pipelining = true;  // used only when the server offers it
   std::size_t maxLineLength = std::size_t{1} << 20;
   std::size_t maxMessageBytes = std::size_t{512} << 20;
+  // Entries of one LIST or UIDL answer: far more than any mailbox read by POP3 holds (its check
+  // asks a header per message), and a bound on what a hostile listing costs in memory.
+  std::size_t maxListedMessages = 100'000;
 };
 
 struct Pop3Stat {
@@ -65,7 +68,7 @@ class Pop3Client final : public ClientSession {
 
   Pop3Stat stat();                                 // STAT
   std::uint64_t messageSize(std::uint32_t number);  // LIST n
-  std::vector<Pop3Listing> list();                 // LIST
+  std::vector<Pop3Listing> list();                 // LIST; TooLarge past maxListedMessages
   std::vector<std::string> header(std::uint32_t number);  // TOP n 0
   // TOP n 0 for each number, in order; onHeader may move the lines out. Each header is handed
   // over once the answer after it reads well.
@@ -83,7 +86,7 @@ class Pop3Client final : public ClientSession {
   void remove(std::uint32_t number);  // DELE n
   // DELE for each number; the server's refusal text per number, empty when deleted.
   std::vector<std::string> removeMany(const std::vector<std::uint32_t>& numbers);
-  std::vector<Pop3Uid> uidl();               // UIDL
+  std::vector<Pop3Uid> uidl();               // UIDL; TooLarge past maxListedMessages
   std::string uidl(std::uint32_t number);   // UIDL n
   // QUIT (the server commits the deletions) and close. True when the server acknowledged it:
   // only then are the deletions known to be committed. Errors are not thrown.
@@ -92,6 +95,8 @@ class Pop3Client final : public ClientSession {
  private:
   std::string simpleCommand(std::string_view command, std::string_view verb);
   void readLines(const std::function<void(std::string_view)>& onLine, const Progress& progress = {});
+  // The lines of a LIST or UIDL answer; TooLarge past maxListedMessages.
+  void readListing(const std::function<void(std::string_view)>& onLine);
   void pipeline(std::size_t count, const std::function<std::string(std::size_t)>& command,
                 const std::function<void(std::size_t)>& receive);
   void readCapabilities();

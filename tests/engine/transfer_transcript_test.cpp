@@ -307,6 +307,25 @@ TEST(TransferTranscript, CheckListsAnUnreadableHeaderAsAPlaceholderAndMarksLarge
   EXPECT_EQ(host.listing[2].size, "10");
 }
 
+TEST(TransferTranscript, CheckOfAServerListingTooManyMessagesSaysSo) {
+  ::plumeroc::testing::TempDir dir;
+  std::string listing = "+OK\r\n";
+  for (int n = 1; n <= 100'001; ++n) listing += std::to_string(n) + " 100\r\n";
+  FakeServer server(pop3Login() + expect("STAT") + send("+OK 100001 10000100\r\n") + expect("LIST") +
+                    send(listing + ".\r\n") + Steps{FakeServer::hold()});
+  FakeTransferHost host;
+  {
+    platform::HeadlessMainThread main;
+    THNumber check(main, host, inputsAt(server, dir.path()), true);
+    testing::runUntilFinished(main, check);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_TRUE(host.listing.empty());
+  EXPECT_EQ(host.accountStatuses[0].back(), "Liste des messages du serveur trop longue (plus de 100000 messages)");
+  EXPECT_NE(server.received().back(), "QUIT");
+}
+
 TEST(TransferTranscript, AStopEndsTheThreadAtOnceWithoutItsEndStepsOrAnyFile) {
   ::plumeroc::testing::TempDir dir;
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 1 100\r\n") + expect("LIST") +

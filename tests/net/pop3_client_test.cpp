@@ -216,6 +216,37 @@ TEST(Pop3Client, AMessageIsHandedOverOnlyOnceTheAnswerAfterItReadsWell) {
   }
 }
 
+TEST(Pop3Client, AListingPastItsBoundIsRefusedWithAClearError) {
+  struct Case {
+    const char* name;
+    std::string command, answer;
+    bool accepted;
+  };
+  const std::string fourUids = "+OK\r\n1 a\r\n2 b\r\n3 c\r\n4 d\r\n.\r\n";
+  for (const auto& c : std::vector<Case>{
+           {"LIST at the bound", "LIST", "+OK\r\n1 10\r\n2 10\r\n3 10\r\n.\r\n", true},
+           {"LIST past the bound", "LIST", "+OK\r\n1 10\r\n2 10\r\n3 10\r\n4 10\r\n.\r\n", false},
+           {"UIDL past the bound", "UIDL", fourUids, false},
+           {"a unique id of 2000 characters", "UIDL", "+OK\r\n1 " + std::string(2000, 'u') + "\r\n.\r\n", false},
+       }) {
+    FakeServer server(login("") + Steps{FakeServer::expect(c.command), FakeServer::send(c.answer), FakeServer::hold()});
+    Pop3Options options = quickOptions();
+    options.maxListedMessages = 3;
+    Pop3Client client(options);
+    client.connect(at(server));
+    try {
+      const std::size_t entries = c.command == "LIST" ? client.list().size() : client.uidl().size();
+      EXPECT_TRUE(c.accepted) << c.name;
+      EXPECT_EQ(entries, 3u) << c.name;
+    } catch (const NetError& e) {
+      EXPECT_FALSE(c.accepted) << c.name;
+      EXPECT_EQ(e.kind(), NetErrorKind::TooLarge) << c.name;
+      if (c.answer.size() < 100)
+        EXPECT_STREQ(e.what(), "Liste des messages du serveur trop longue (plus de 3 messages)") << c.name;
+    }
+  }
+}
+
 TEST(Pop3Client, NoPasswordInClearWhenTlsIsRequiredOrRefused) {
   struct Case {
     const char* name;
