@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <limits>
 
 #include "net/net_error.h"
 #include "net/net_texts.h"
@@ -178,14 +179,31 @@ Connection::~Connection() {
   ::close(fd_);
 }
 
-void Connection::wait(bool forWrite, int timeoutMs) {
+void Connection::wait(bool forWrite) {
+  using std::chrono::milliseconds;
+  const auto tooSlow = [] { return NetError(NetErrorKind::Timeout, std::string(texts::kAnswerTooSlow)); };
+  int timeoutMs = options_.readTimeoutMs > 0 ? options_.readTimeoutMs : -1;  // -1: no bound
+  bool deadlineFirst = false;
+  if (options_.commandTimeoutMs > 0) {
+    milliseconds allowed(options_.commandTimeoutMs);
+    if (options_.minimumBytesPerSecond > 0)
+      allowed += milliseconds(commandBytes_ * 1000 / options_.minimumBytesPerSecond);
+    const long long left = std::chrono::duration_cast<milliseconds>(allowed - commandWaited_).count();
+    if (left <= 0) throw tooSlow();
+    if (timeoutMs < 0 || left <= timeoutMs) {
+      timeoutMs = static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
+      deadlineFirst = true;
+    }
+  }
   pollfd waits[2] = {{fd_, static_cast<short>(forWrite ? POLLOUT : POLLIN), 0},
                      {options_.cancel->descriptor(), POLLIN, 0}};
+  const auto start = Clock::now();
   int ready;
   do ready = poll(waits, 2, timeoutMs);
   while (ready < 0 && errno == EINTR);
+  commandWaited_ += Clock::now() - start;
   if (waits[1].revents) throwCancelled();
-  if (ready == 0) throw NetError(NetErrorKind::Timeout, std::string(texts::kReadTimedOut));
+  if (ready == 0) throw deadlineFirst ? tooSlow() : NetError(NetErrorKind::Timeout, std::string(texts::kReadTimedOut));
   if (ready < 0) throw NetError(NetErrorKind::Closed, std::string(texts::kNetworkError) + std::strerror(errno));
 }
 
@@ -196,12 +214,15 @@ std::size_t Connection::receiveSome(char* buffer, std::size_t n) {
       ERR_clear_error();
       std::size_t got = 0;
       const int ok = SSL_read_ex(ssl_, buffer, n, &got);
-      if (ok == 1) return got;
+      if (ok == 1) {
+        commandBytes_ += got;
+        return got;
+      }
       const int error = SSL_get_error(ssl_, ok);
       if (error == SSL_ERROR_WANT_READ) {
-        wait(false, options_.readTimeoutMs);
+        wait(false);
       } else if (error == SSL_ERROR_WANT_WRITE) {
-        wait(true, options_.readTimeoutMs);
+        wait(true);
       } else if (error == SSL_ERROR_ZERO_RETURN || (error == SSL_ERROR_SYSCALL && errno == 0)) {
         return 0;
       } else {
@@ -210,9 +231,12 @@ std::size_t Connection::receiveSome(char* buffer, std::size_t n) {
       continue;
     }
     const ssize_t got = recv(fd_, buffer, n, 0);
-    if (got >= 0) return static_cast<std::size_t>(got);
+    if (got >= 0) {
+      commandBytes_ += static_cast<std::size_t>(got);
+      return static_cast<std::size_t>(got);
+    }
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait(false, options_.readTimeoutMs);
+      wait(false);
     } else if (errno == ECONNRESET) {
       throw NetError(NetErrorKind::Closed, std::string(texts::kClosedByServer));
     } else if (errno != EINTR) {
@@ -222,6 +246,9 @@ std::size_t Connection::receiveSome(char* buffer, std::size_t n) {
 }
 
 void Connection::sendAll(std::string_view bytes) {
+  // Each write is a command (or a batch of them) whose answer gets a deadline of its own.
+  commandBytes_ = 0;
+  commandWaited_ = {};
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
@@ -233,13 +260,14 @@ void Connection::sendAll(std::string_view bytes) {
       if (ok == 1) {
         p += done;
         left -= done;
+        commandBytes_ += done;
         continue;
       }
       const int error = SSL_get_error(ssl_, ok);
       if (error == SSL_ERROR_WANT_WRITE) {
-        wait(true, options_.readTimeoutMs);
+        wait(true);
       } else if (error == SSL_ERROR_WANT_READ) {
-        wait(false, options_.readTimeoutMs);
+        wait(false);
       } else {
         throw NetError(NetErrorKind::Closed, std::string(texts::kNetworkError) + lastTlsError());
       }
@@ -249,8 +277,9 @@ void Connection::sendAll(std::string_view bytes) {
     if (done >= 0) {
       p += done;
       left -= static_cast<std::size_t>(done);
+      commandBytes_ += static_cast<std::size_t>(done);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait(true, options_.readTimeoutMs);
+      wait(true);
     } else if (errno == EPIPE || errno == ECONNRESET) {
       throw NetError(NetErrorKind::Closed, std::string(texts::kClosedByServer));
     } else if (errno != EINTR) {
@@ -292,9 +321,9 @@ void Connection::startTls() {
     if (ok == 1) break;
     const int error = SSL_get_error(ssl_, ok);
     if (error == SSL_ERROR_WANT_READ) {
-      wait(false, options_.readTimeoutMs);
+      wait(false);
     } else if (error == SSL_ERROR_WANT_WRITE) {
-      wait(true, options_.readTimeoutMs);
+      wait(true);
     } else {
       const std::string reason = lastTlsError();
       SSL_free(ssl_);

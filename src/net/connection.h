@@ -2,6 +2,7 @@
 // One TCP connection, plain or TLS (implicit, or started later by STARTTLS): the transport of
 // every protocol client. Waits are bounded by the connect and read time-outs and end at once when
 // the cancel signal fires.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,12 @@ struct ConnectionOptions {
   int connectTimeoutMs = 5000;
   // Longest silence of the peer while an answer is awaited (and longest blocked write).
   int readTimeoutMs = 60000;
+  // Longest wait for the whole answer to one command (from its write), however the peer spreads
+  // its bytes: a server that drips one byte short of each silence ends here. Every byte moved
+  // adds 1/minimumBytesPerSecond s, so a large message on a slow line is never cut; only the
+  // time spent waiting for the peer counts. 0: no bound but the silences.
+  int commandTimeoutMs = 90000;
+  std::uint32_t minimumBytesPerSecond = 512;
   // Authorities that verify server certificates: empty means the system store.
   std::string caFile;
   // Certificates the user accepted although they fail verification; may be null.
@@ -55,8 +62,9 @@ class Connection final : public Channel {
 
  private:
   Connection(int fd, std::string host, std::uint16_t port, ConnectionOptions options);
-  // Waits until the socket is readable (or writable); throws on time-out or cancel.
-  void wait(bool forWrite, int timeoutMs);
+  // Waits until the socket is readable (or writable); throws on time-out, past the command's
+  // deadline, or on cancel.
+  void wait(bool forWrite);
   void verifyCertificate();
 
   int fd_;
@@ -65,6 +73,9 @@ class Connection final : public Channel {
   ConnectionOptions options_;
   SSL* ssl_ = nullptr;
   std::string fingerprint_;
+  // The running command (since the last write began): bytes moved, time spent waiting.
+  std::uint64_t commandBytes_ = 0;
+  std::chrono::steady_clock::duration commandWaited_{};
 };
 
 }  // namespace plumeroc::net

@@ -11,6 +11,8 @@ inline constexpr std::string_view kConnectRefused = "connexion refus\xE9""e";
 inline constexpr std::string_view kConnectTimedOut = "d\xE9""lai de connexion d\xE9""pass\xE9";
 inline constexpr std::string_view kUnreachable = "serveur injoignable";
 inline constexpr std::string_view kReadTimedOut = "Le serveur ne r\xE9""pond plus (d\xE9""lai d\xE9""pass\xE9"")";
+inline constexpr std::string_view kAnswerTooSlow =
+    "Le serveur r\xE9""pond trop lentement (d\xE9""lai de la commande d\xE9""pass\xE9"")";
 inline constexpr std::string_view kClosedByServer = "La connexion a \xE9""t\xE9"" ferm\xE9""e par le serveur";
 inline constexpr std::string_view kCancelled = "Op\xE9""ration interrompue";
 inline constexpr std::string_view kNetworkError = "Erreur r\xE9""seau : ";

@@ -326,6 +326,23 @@ TEST(TransferTranscript, CheckOfAServerListingTooManyMessagesSaysSo) {
   EXPECT_NE(server.received().back(), "QUIT");
 }
 
+TEST(TransferTranscript, CheckOfAServerThatDripsItsAnswerEndsAtTheCommandDeadline) {
+  ::plumeroc::testing::TempDir dir;
+  // Two bytes every 100 ms: never silent for the read time-out, 1.2 s for the greeting.
+  FakeServer server({FakeServer::sendSlowly("+OK ready, very slowly\r\n", 12, 100), FakeServer::hold()});
+  auto inputs = inputsAt(server, dir.path());
+  inputs.connection.commandTimeoutMs = 300;
+  FakeTransferHost host;
+  const auto start = std::chrono::steady_clock::now();
+  {
+    platform::HeadlessMainThread main;
+    THNumber check(main, host, inputs, true);
+    testing::runUntilFinished(main, check);
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+  EXPECT_EQ(host.accountStatuses[0].back(), "Le serveur r\xE9pond trop lentement (d\xE9lai de la commande d\xE9pass\xE9)");
+}
+
 TEST(TransferTranscript, AStopEndsTheThreadAtOnceWithoutItsEndStepsOrAnyFile) {
   ::plumeroc::testing::TempDir dir;
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 1 100\r\n") + expect("LIST") +

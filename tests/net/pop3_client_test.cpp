@@ -327,6 +327,39 @@ TEST(Pop3Client, SlowServerIsWaitedForAndSilentOneTimesOut) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
+TEST(Pop3Client, ADrippingServerMeetsTheCommandDeadlineAndASteadyOneDoesNot) {
+  const Steps rest = {FakeServer::expect("CAPA"), FakeServer::send("-ERR\r\n"), FakeServer::expect("USER jean"),
+                      FakeServer::send("+OK\r\n"), FakeServer::expect("PASS s3cret"), FakeServer::send("+OK\r\n")};
+  Pop3Options options = quickOptions(1000);
+  options.connection.commandTimeoutMs = 300;
+  options.connection.minimumBytesPerSecond = 64 * 1024;
+  {
+    // Never silent for as long as the read time-out, and yet the greeting would take 1.1 s.
+    FakeServer server(Steps{FakeServer::sendSlowly("+OK a slow server\r\n", 19, 60)} + rest);
+    Pop3Client client(options);
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      client.connect(at(server));
+      FAIL();
+    } catch (const NetError& e) {
+      EXPECT_EQ(e.kind(), NetErrorKind::Timeout);
+      EXPECT_STREQ(e.what(), "Le serveur r\xE9pond trop lentement (d\xE9lai de la commande d\xE9pass\xE9)");
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+  }
+  // 200 KB over 0.6 s: longer than the deadline alone, but what flows lengthens it.
+  std::string body;
+  for (int i = 0; i < 200; ++i) body += std::string(1000, 'x') + "\r\n";
+  FakeServer server(login("") + Steps{FakeServer::expect("RETR 1"), FakeServer::sendSlowly("+OK\r\n" + body + ".\r\n", 10, 60),
+                                      FakeServer::expect("QUIT"), FakeServer::send("+OK\r\n")});
+  Pop3Client client(options);
+  client.connect(at(server));
+  EXPECT_EQ(client.retrieve(1).size(), 200u);
+  EXPECT_TRUE(client.quit());
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+}
+
 TEST(Pop3Client, CancelFromAnotherThreadEndsABlockedReadAtOnce) {
   FakeServer server({FakeServer::send("+OK ready\r\n"), FakeServer::hold()});
   Pop3Client client(quickOptions(60000));
