@@ -64,6 +64,13 @@ void retrieve(FakeTransferHost& host, TransferInputs inputs) {
   testing::runUntilFinished(main, retrieval);
 }
 
+// A check of every account run to its end, the same way.
+void check(FakeTransferHost& host, TransferInputs inputs) {
+  platform::HeadlessMainThread main;
+  THNumber check(main, host, std::move(inputs), true);
+  testing::runUntilFinished(main, check);
+}
+
 std::string folderOf(const std::string& dataDir) { return dataDir + text::accountFolderName("127.0.0.1", "jean") + "/"; }
 
 std::string message(const std::string& subject) {
@@ -291,11 +298,7 @@ TEST(TransferTranscript, CheckListsAnUnreadableHeaderAsAPlaceholderAndMarksLarge
                     expect("TOP 3 0") + send("+OK\r\nX-Priority: 1\r\nSubject: petit\r\n\r\n.\r\n") +
                     expect("QUIT") + send("+OK\r\n"));
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THNumber check(main, host, inputsAt(server, dir.path()), true);
-    testing::runUntilFinished(main, check);
-  }
+  check(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.listing.size(), 3u);
@@ -314,11 +317,7 @@ TEST(TransferTranscript, CheckOfAServerListingTooManyMessagesSaysSo) {
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 100001 10000100\r\n") + expect("LIST") +
                     send(listing + ".\r\n") + Steps{FakeServer::hold()});
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THNumber check(main, host, inputsAt(server, dir.path()), true);
-    testing::runUntilFinished(main, check);
-  }
+  check(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
   EXPECT_TRUE(host.listing.empty());
@@ -334,11 +333,7 @@ TEST(TransferTranscript, CheckOfAServerThatDripsItsAnswerEndsAtTheCommandDeadlin
   inputs.connection.commandTimeoutMs = 300;
   FakeTransferHost host;
   const auto start = std::chrono::steady_clock::now();
-  {
-    platform::HeadlessMainThread main;
-    THNumber check(main, host, inputs, true);
-    testing::runUntilFinished(main, check);
-  }
+  check(host, inputs);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
   EXPECT_EQ(host.accountStatuses[0].back(), "Le serveur r\xE9pond trop lentement (d\xE9lai de la commande d\xE9pass\xE9)");
 }
