@@ -201,7 +201,8 @@ void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summ
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     client.disconnect();
-    // A listing past its bound is no unknown error: the user needs to see why this account fails.
+    // An answer past its bounds (a listing too long, a header too large) is no unknown error: the
+    // user needs to see why this account fails.
     const auto* net = dynamic_cast<const net::NetError*>(&e);
     const bool tooLarge = net && net->kind() == net::NetErrorKind::TooLarge;
     steps([&] {

@@ -1,7 +1,7 @@
 #pragma once
 // One TCP connection, plain or TLS (implicit, or started later by STARTTLS): the transport of
-// every protocol client. Waits are bounded by the connect and read time-outs and end at once when
-// the cancel signal fires.
+// every protocol client. Waits are bounded by the connect and read time-outs and by each command's
+// deadline, and end at once when the cancel signal fires.
 #include <chrono>
 #include <cstdint>
 #include <memory>

@@ -74,8 +74,8 @@ void Pop3Client::readListing(const std::function<void(std::string_view)>& onLine
   std::size_t count = 0;
   readPop3MultiLine(live(), kListingLineLength, options_.maxMessageBytes, [&](std::string_view line) {
     if (++count > options_.maxListedMessages)
-      throw NetError(NetErrorKind::TooLarge, std::string(texts::kListingTooLong) +
-                                                 std::to_string(options_.maxListedMessages) + std::string(texts::kListingTooLongEnd));
+      throw NetError(NetErrorKind::TooLarge, std::string(texts::kListingTooLong) + std::to_string(options_.maxListedMessages) +
+                                                 std::string(texts::kListingTooLongEnd));
     onLine(line);
   });
 }
@@ -86,7 +86,7 @@ void Pop3Client::readCapabilities() {
   c.write("CAPA\r\n");
   if (!readPop3Reply(c, kStatusLineLength).ok) return;  // a server of before RFC 2449
   std::size_t count = 0;
-  readPop3MultiLine(live(), kListingLineLength, options_.maxMessageBytes, [&](std::string_view line) {
+  readPop3MultiLine(c, kListingLineLength, options_.maxMessageBytes, [&](std::string_view line) {
     if (++count <= 1000) capabilities_.emplace_back(line);
   });
 }

@@ -18,8 +18,8 @@ struct Pop3Reply {
 Pop3Reply readPop3Reply(Channel& channel, std::size_t maxLineLength);
 
 // The lines of a multi-line answer up to CR LF "." CR LF, each without its line end (CR LF, or a
-// lone LF inside the text) and with the leading dot of a stuffed line removed. TooLarge past maxLineLength for one line or maxBytes
-// for the whole answer; progress gets the bytes read so far.
+// lone LF inside the text) and with the leading dot of a stuffed line removed. TooLarge past
+// maxLineLength for one line or maxBytes for the whole answer; progress gets the bytes read so far.
 void readPop3MultiLine(Channel& channel, std::size_t maxLineLength, std::size_t maxBytes,
                        const std::function<void(std::string_view line)>& onLine, const Progress& progress = {});
 
