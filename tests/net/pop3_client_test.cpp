@@ -165,7 +165,8 @@ TEST(Pop3Client, ListedSizesAreOnlyAHintForTheMessageBuffers) {
                           FakeServer::send("+OK\r\nSubject: plus long que pr\xE9vu\r\n\r\n..\r\n" +
                                            std::string(5000, 'x') + "\r\n\r\n.\r\n"),
                           FakeServer::expect("RETR 2"), FakeServer::send("+OK\r\ncourt\r\n.\r\n"),
-                          FakeServer::expect("NOOP"), FakeServer::send("+OK\r\n"), FakeServer::expect("QUIT"), FakeServer::send("+OK\r\n")});
+                          FakeServer::expect("NOOP"), FakeServer::send("+OK\r\n"), FakeServer::expect("QUIT"),
+                          FakeServer::send("+OK\r\n")});
   Pop3Client client(quickOptions());
   client.connect(at(server));
   ASSERT_EQ(client.list().size(), 2u);
@@ -220,14 +221,15 @@ TEST(Pop3Client, AListingPastItsBoundIsRefusedWithAClearError) {
   struct Case {
     const char* name;
     std::string command, answer;
-    bool accepted;
+    std::string error;  // empty: the listing is taken
   };
-  const std::string fourUids = "+OK\r\n1 a\r\n2 b\r\n3 c\r\n4 d\r\n.\r\n";
+  const std::string tooLong = "Liste des messages du serveur trop longue (plus de 3 messages)";
   for (const auto& c : std::vector<Case>{
-           {"LIST at the bound", "LIST", "+OK\r\n1 10\r\n2 10\r\n3 10\r\n.\r\n", true},
-           {"LIST past the bound", "LIST", "+OK\r\n1 10\r\n2 10\r\n3 10\r\n4 10\r\n.\r\n", false},
-           {"UIDL past the bound", "UIDL", fourUids, false},
-           {"a unique id of 2000 characters", "UIDL", "+OK\r\n1 " + std::string(2000, 'u') + "\r\n.\r\n", false},
+           {"LIST at the bound", "LIST", "+OK\r\n1 10\r\n2 10\r\n3 10\r\n.\r\n", ""},
+           {"LIST past the bound", "LIST", "+OK\r\n1 10\r\n2 10\r\n3 10\r\n4 10\r\n.\r\n", tooLong},
+           {"UIDL past the bound", "UIDL", "+OK\r\n1 a\r\n2 b\r\n3 c\r\n4 d\r\n.\r\n", tooLong},
+           {"a unique id of 2000 characters", "UIDL", "+OK\r\n1 " + std::string(2000, 'u') + "\r\n.\r\n",
+            "Ligne trop longue re\xE7ue du serveur"},
        }) {
     FakeServer server(login("") + Steps{FakeServer::expect(c.command), FakeServer::send(c.answer), FakeServer::hold()});
     Pop3Options options = quickOptions();
@@ -236,13 +238,11 @@ TEST(Pop3Client, AListingPastItsBoundIsRefusedWithAClearError) {
     client.connect(at(server));
     try {
       const std::size_t entries = c.command == "LIST" ? client.list().size() : client.uidl().size();
-      EXPECT_TRUE(c.accepted) << c.name;
+      EXPECT_EQ(c.error, "") << c.name;
       EXPECT_EQ(entries, 3u) << c.name;
     } catch (const NetError& e) {
-      EXPECT_FALSE(c.accepted) << c.name;
       EXPECT_EQ(e.kind(), NetErrorKind::TooLarge) << c.name;
-      if (c.answer.size() < 100)
-        EXPECT_STREQ(e.what(), "Liste des messages du serveur trop longue (plus de 3 messages)") << c.name;
+      EXPECT_EQ(e.what(), c.error) << c.name;
     }
   }
 }
@@ -350,7 +350,8 @@ TEST(Pop3Client, ADrippingServerMeetsTheCommandDeadlineAndASteadyOneDoesNot) {
   // 200 KB over 0.6 s: longer than the deadline alone, but what flows lengthens it.
   std::string body;
   for (int i = 0; i < 200; ++i) body += std::string(1000, 'x') + "\r\n";
-  FakeServer server(login("") + Steps{FakeServer::expect("RETR 1"), FakeServer::sendSlowly("+OK\r\n" + body + ".\r\n", 10, 60),
+  FakeServer server(login("") + Steps{FakeServer::expect("RETR 1"),
+                                      FakeServer::sendSlowly("+OK\r\n" + body + ".\r\n", 10, 60),
                                       FakeServer::expect("QUIT"), FakeServer::send("+OK\r\n")});
   Pop3Client client(options);
   client.connect(at(server));
