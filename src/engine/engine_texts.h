@@ -64,6 +64,10 @@ inline constexpr std::string_view kCannotDecodeBox = "Impossible de d\xE9""crypt
 inline constexpr std::string_view kRawFileBoxStart = "ALPHA2 : Le fichier mime probl\xE9matique est stock\xE9 sur ";
 inline constexpr std::string_view kRawFileBoxEnd = "!";
 inline constexpr std::string_view kRawFilePrefix = "MIME";
+// "Message 3 (600000000 octets) laissé sur le serveur, ..." + the reason.
+inline constexpr std::string_view kRefusedMessage = "Message ";
+inline constexpr std::string_view kRefusedLeftOnServer =
+    " octets) laiss\xE9 sur le serveur, il ne sera plus t\xE9l\xE9""charg\xE9 : ";
 inline constexpr std::string_view kRetrievalEnd = "Fin de la r\xE9""cup\xE9ration des messages";
 inline constexpr std::string_view kRetrievalThreadEnd =
     "Le thread de r\xE9""cup\xE9ration des messages sur le serveur s'est termin\xE9 proprement";
