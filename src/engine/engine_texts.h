@@ -5,13 +5,20 @@
 namespace plumeroc::engine::texts {
 
 inline constexpr std::string_view kNonConforme = "Non Conforme";
-inline constexpr std::string_view kAttachmentsMissing = "Impossible de trouver les fichiers \xE0 joindre";
+// The pack holds at most 9999 attachments.
+inline constexpr std::string_view kTooManyAttachments =
+    "Trop de pi\xE8""ces jointes (plus de 9999), le message ne peut pas \xEA""tre enregistr\xE9";
 inline constexpr std::string_view kAttDecoded = "<br> - Fichier ATT d\xE9""crypt\xE9 - <br>";
 inline constexpr std::string_view kSavedAs = " Enregistr\xE9 sous ";
 inline constexpr std::string_view kCannotCreate = "Impossible de cr\xE9""er ";
 inline constexpr std::string_view kCannotWrite = "Impossible d'\xE9""crire ";
 
 inline constexpr std::string_view kUnreadableFile = "Fichier ILLISIBLE : ";
+// After the file's name, why it was refused.
+inline constexpr std::string_view kBecause = " -> ";
+inline constexpr std::string_view kFileMissing = "fichier introuvable";
+inline constexpr std::string_view kFileUnreadable = "fichier illisible ou de plus de 512 Mo";
+inline constexpr std::string_view kFileEmpty = "fichier vide";
 inline constexpr std::string_view kMimeImportTab = "Mail import\xE9 MIME ";
 inline constexpr std::string_view kDefaultImportFolder = "Import";
 
@@ -57,6 +64,10 @@ inline constexpr std::string_view kCannotDecodeBox = "Impossible de d\xE9""crypt
 inline constexpr std::string_view kRawFileBoxStart = "ALPHA2 : Le fichier mime probl\xE9matique est stock\xE9 sur ";
 inline constexpr std::string_view kRawFileBoxEnd = "!";
 inline constexpr std::string_view kRawFilePrefix = "MIME";
+// "Message 3 (600000000 octets) laissé sur le serveur, ..." + the reason.
+inline constexpr std::string_view kRefusedMessage = "Message ";
+inline constexpr std::string_view kRefusedLeftOnServer =
+    " octets) laiss\xE9 sur le serveur, il ne sera plus t\xE9l\xE9""charg\xE9 : ";
 inline constexpr std::string_view kRetrievalEnd = "Fin de la r\xE9""cup\xE9ration des messages";
 inline constexpr std::string_view kRetrievalThreadEnd =
     "Le thread de r\xE9""cup\xE9ration des messages sur le serveur s'est termin\xE9 proprement";

@@ -507,7 +507,7 @@ store::ContainerImage MessageWriter::buildImage() {
 
   // The pack, from the attachments in their order.
   const auto pack = store::buildPack(attachments_);
-  if (!pack) throw std::runtime_error(std::string(texts::kAttachmentsMissing));
+  if (!pack) throw std::runtime_error(std::string(texts::kTooManyAttachments));
 
   return {info_, *pack, std::move(body), header_};
 }

@@ -32,14 +32,16 @@ MimeImportResult importMimeFiles(MessageWriterHost& host, config::UserFolderList
   for (const auto& file : files) {
     try {
       const auto content = platform::readFile(file, kMaxMessageFile);
-      const auto lines = content ? text::splitLines(*content) : std::vector<std::string>{};
-      if (lines.empty()) throw std::runtime_error("empty");
+      if (!content)
+        throw std::runtime_error(std::string(platform::fileExists(file) ? texts::kFileUnreadable : texts::kFileMissing));
+      const auto lines = text::splitLines(*content);
+      if (lines.empty()) throw std::runtime_error(std::string(texts::kFileEmpty));
       MessageWriter writer(host, {}, std::to_string(host.randomBelow(1000000)), static_cast<long>(content->size()),
                            WriterOptions::importInto(result.folder));
       for (const auto& line : lines) writer.addLine(line);
       result.stored.push_back(writer.finish());
-    } catch (const std::exception&) {
-      result.failures.push_back(std::string(texts::kUnreadableFile) + file);
+    } catch (const std::exception& e) {
+      result.failures.push_back(std::string(texts::kUnreadableFile) + file + std::string(texts::kBecause) + e.what());
     }
   }
   return result;

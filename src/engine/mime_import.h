@@ -15,7 +15,7 @@ struct MimeImportResult {
   std::string folder;                  // the directory the messages went into
   bool folderAdded = false;            // a new user folder was appended to the list
   std::vector<WrittenMessage> stored;  // in file order
-  std::vector<std::string> failures;   // "Fichier ILLISIBLE : " + file, one per file that failed
+  std::vector<std::string> failures;   // "Fichier ILLISIBLE : " + file + " -> " + why, one per file that failed
 };
 
 // The import folder's directory name: the typed name (at most 200 characters, "Import" when

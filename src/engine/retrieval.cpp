@@ -12,9 +12,11 @@
 
 #include "engine/engine_texts.h"
 #include "engine/message_writer.h"
+#include "engine/account_memory.h"
 #include "engine/retrieval_journal.h"
 #include "engine/retrieval_writer_host.h"
 #include "net/net_error.h"
+#include "net/net_texts.h"
 #include "net/pop3_client.h"
 #include "platform/file_io.h"
 #include "platform/group_commit.h"
@@ -29,6 +31,8 @@ constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 // What the storing side takes from the queue at once (a first message of any size always).
 constexpr std::size_t kBatchMessages = 32;
 constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
+// Sessions of one account in a run: each message too large to be read to its end costs one.
+constexpr int kSessionsPerAccount = 4;
 
 std::string text(std::string_view t) { return std::string(t); }
 
@@ -50,6 +54,24 @@ struct Item {
   std::string uid;
   bool alreadyStored = false;  // by an earlier session that did not reach QUIT
 };
+
+// How the lists of remembered messages know it. Without an id, its header was read.
+MessageMark markOf(const Item& item) {
+  return {item.uid, item.facts.readable ? item.facts.dateText : std::string(), item.size};
+}
+
+// The message a run over `numbers` (TOP or RETR) failed on when its answer was too large to be
+// read to its end: the answers come in the order asked, so it is the one after those delivered.
+std::optional<std::uint32_t> tooLargeAt(const std::exception_ptr& error, const std::vector<std::uint32_t>& numbers,
+                                        std::size_t delivered) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const net::NetError& e) {
+    if (e.kind() == net::NetErrorKind::TooLarge && delivered < numbers.size()) return numbers[delivered];
+  } catch (...) {
+  }
+  return std::nullopt;
+}
 
 // Between the two sides of a download: the network side receives the next message while the
 // storing side decodes and writes the previous one. Bounded, so that a server faster than the
@@ -182,8 +204,13 @@ void THRETRIEVE::run(WorkerSteps& steps) {
 }
 
 void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
+  if (inputs_.accounts[index].isImap()) return;
+  for (int session = 0; session < kSessionsPerAccount; ++session)
+    if (!retrieveSession(steps, index)) return;
+}
+
+bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
   const config::Account& account = inputs_.accounts[index];
-  if (account.isImap()) return;
   const bool selected = request_.mode == RetrievalRequest::Mode::Selected;
   const bool propose = inputs_.settings.propose;
   // "status": the account's status cell and the status bar.
@@ -204,6 +231,14 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
 
   const std::string folder = inputs_.dataDir + text::accountFolderName(account.server, account.user) + "/";
   RetrievalJournal journal(folder + std::string(kRetrievalJournalName));
+  AccountMemory memory(folder);
+  const auto refuse = [&](const Item& item, const std::string& reason) {
+    memory.refuse(markOf(item));
+    statusAndLog(text(texts::kRefusedMessage) + std::to_string(item.number) + " (" + std::to_string(item.size) +
+                 text(texts::kRefusedLeftOnServer) + reason);
+  };
+  // The message that cut the session, too large to be read to its end.
+  std::optional<Item> cut;
   net::Pop3Client client(pop3Options(inputs_, cancel_));
   std::uint32_t count = 0;
   try {
@@ -215,33 +250,58 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
     const std::string error = e.what();
     if (loginRefused(error)) steps([&] { host_.askPassword(index, account.server, account.user); });
     statusAndLog(text(texts::kCannotConnect) + error);
-    return;
+    return false;
   }
 
   try {
     journal.load();
+    memory.load();
     std::vector<Item> items;
+    std::vector<net::Pop3Listing> listing;
+    std::optional<std::vector<net::Pop3Uid>> uids;  // nothing when the server gives no ids
+    if (count == 0) uids.emplace();
     if (count != 0) {
       std::map<std::uint32_t, std::size_t> byNumber;
-      for (const auto& listed : client.list()) {
+      listing = client.list();
+      for (const auto& listed : listing) {
         if (byNumber.emplace(listed.number, items.size()).second) items.push_back({listed.number, listed.size, {}, {}, false});
       }
       try {
-        for (auto& uid : client.uidl())
-          if (const auto it = byNumber.find(uid.number); it != byNumber.end()) items[it->second].uid = std::move(uid.uid);
+        uids = client.uidl();
       } catch (const net::NetError& e) {
         if (e.kind() != net::NetErrorKind::Refused) throw;  // no UIDL: the session is not journaled
       }
-      if (selected || propose) {
-        // Only these modes read the header: to match the selected rows, or to make the key of the
-        // list of messages left on the server.
-        std::vector<std::uint32_t> numbers;
-        for (const auto& item : items) numbers.push_back(item.number);
-        client.headers(numbers, [&](net::Pop3Message& m) {
-          items[byNumber[m.number]].facts = readHeaderFacts(m.lines, m.ok, inputs_.now());
-        });
+      if (uids)
+        for (auto& [number, uid] : unambiguousUids(*uids))
+          if (const auto it = byNumber.find(number); it != byNumber.end()) items[it->second].uid = std::move(uid);
+      // The header is read to match the selected rows, to make the key of the list of messages
+      // left on the server, and to know a message without an id from one session to the next.
+      std::vector<std::uint32_t> numbers;
+      for (const auto& item : items)
+        if ((selected || propose || item.uid.empty()) && !memory.isRefused(markOf(item))) numbers.push_back(item.number);
+      std::size_t headersRead = 0;
+      try {
+        if (!numbers.empty())
+          client.headers(numbers, [&](net::Pop3Message& m) {
+            ++headersRead;
+            items[byNumber[m.number]].facts = readHeaderFacts(m.lines, m.ok, inputs_.now());
+          });
+      } catch (...) {
+        if (const auto number = tooLargeAt(std::current_exception(), numbers, headersRead))
+          cut = items[byNumber[*number]];
+        throw;
       }
     }
+    memory.forgetMissing(listing, uids ? &*uids : nullptr);
+
+    // Kept on the server at the user's request.
+    const auto isKept = [&](const Item& item) {
+      if (const auto kept = memory.keptById(markOf(item))) return *kept;
+      const std::string key = keepKey(item.facts, item.size);
+      if (!steps.ask([&] { return host_.isKept(key); })) return false;
+      memory.keep(markOf(item));  // by its id from now on
+      return true;
+    };
 
     // The messages this run takes.
     std::vector<Item> taken;
@@ -255,10 +315,13 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
         if (!dateSelected || !sizeSelected) continue;
         takeOne(dates, item.facts.dateText);
         takeOne(sizes, size);
-      } else if (propose) {
-        const std::string key = keepKey(item.facts, item.size);
-        if (steps.ask([&] { return host_.isKept(key); })) continue;
       }
+      if (memory.isRefused(markOf(item))) continue;  // reported when it was refused
+      if (item.size > inputs_.maxMessageBytes) {
+        refuse(item, text(net::texts::kMessageTooLarge));
+        continue;
+      }
+      if (!selected && propose && isKept(item)) continue;
       item.alreadyStored = !item.uid.empty() && journal.storedContainer(item.uid).has_value();
       taken.push_back(std::move(item));
     }
@@ -284,8 +347,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
     const auto deleteOnServer = [&](const Item& item) {
       if (!propose) return true;
       if (item.alreadyStored) return false;  // its dialog was answered in the cut session
-      const std::string key = keepKey(item.facts, item.size);
-      if (steps.ask([&] { return host_.isKept(key); })) return false;
+      if (isKept(item)) return false;
       DownloadAnswer answer = lastAnswer_;
       if (!sameAnswers_) {
         const DownloadQuestion question{item.facts.subject, item.facts.from, item.facts.dateText};
@@ -295,7 +357,11 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
           lastAnswer_ = answer;
         }
       }
-      if (answer.neverDownloadAgain) steps([&] { host_.keep(key); });
+      if (answer.neverDownloadAgain) {
+        const std::string key = keepKey(item.facts, item.size);
+        steps([&] { host_.keep(key); });
+        memory.keep(markOf(item));
+      }
       return answer.deleteFromServer;
     };
 
@@ -315,12 +381,14 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
       ReceivedQueue received;
       std::thread reader([&] {
         std::exception_ptr error;
+        std::size_t delivered = 0;
         try {
           std::uint32_t progressNumber = 0;
           Clock::time_point started{}, lastShown{};
           client.retrieveMany(
               toFetch,
               [&](net::Pop3Message& m) {
+                ++delivered;
                 const std::uint64_t size = byNumber.at(m.number)->size;
                 received.push({std::move(m), {}}, static_cast<std::size_t>(size));
               },
@@ -338,6 +406,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
               });
         } catch (...) {
           error = std::current_exception();
+          if (const auto number = tooLargeAt(error, toFetch, delivered)) cut = *byNumber.at(*number);
         }
         received.finish(error);
       });
@@ -409,8 +478,15 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
             continue;
           }
           writerHost.presetRule(std::move(next.rule));
-          if (storeMessage(steps, writerHost, index, item.uid, item.size, m.lines, selected)) {
-            if (deleteOnServer(item)) toDelete.push_back(item.number);
+          switch (storeMessage(steps, writerHost, index, item.uid, item.size, m.lines, selected)) {
+            case StoreOutcome::Stored:
+              if (deleteOnServer(item)) toDelete.push_back(item.number);
+              break;
+            case StoreOutcome::SavedRaw:  // once: it stays on the server, and later sessions skip it
+              memory.refuse(markOf(item));
+              break;
+            case StoreOutcome::Failed:
+              break;
           }
         }
       } catch (const WorkerStopped&) {
@@ -419,6 +495,9 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
       }
     }
     steps.flush();  // the last effects of the download, before the deletions and the commit
+    // Before QUIT, so that nothing is deleted before the kept messages are known as kept (in the
+    // dialog's mode by their ids from now on).
+    memory.save(propose && uids && !uids->empty());
     if (!toDelete.empty()) client.removeMany(toDelete);
 
     // Group commit. The server deletes the messages marked above only at QUIT (RFC 1939: a
@@ -431,7 +510,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
     } catch (const std::exception& e) {
       client.disconnect();
       statusAndLog(text(texts::kCannotCommit) + e.what());
-      return;
+      return false;
     }
     // Only an acknowledged QUIT is known to have deleted: otherwise the journal stays and the
     // next session finds the messages already stored.
@@ -440,13 +519,19 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     client.disconnect();
+    memory.saveQuietly();
+    if (cut) {
+      refuse(*cut, e.what());
+      return true;
+    }
     statusAndLog(text(texts::kCannotConnect) + e.what());
   }
+  return false;
 }
 
-bool THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index,
-                              const std::string& uid, std::uint64_t size, const net::MessageLines& lines,
-                              bool selected) {
+THRETRIEVE::StoreOutcome THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost,
+                                                  std::size_t index, const std::string& uid, std::uint64_t size,
+                                                  const net::MessageLines& lines, bool selected) {
   const config::Account& account = inputs_.accounts[index];
   const std::string identifier = std::to_string(inputs_.randomBelow(1000000));
   writerHost.setMessageUid(uid);
@@ -454,7 +539,7 @@ bool THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHos
     MessageWriter writer(writerHost, {account.server, account.user}, identifier, static_cast<long>(size));
     for (const std::string_view line : lines) writer.addLine(line);
     writer.finish();
-    return true;
+    return StoreOutcome::Stored;
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     const std::string error = e.what();
@@ -470,7 +555,7 @@ bool THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHos
       host_.log(line);
     });
     // Not deleted on the server; the run goes on with the next message.
-    return false;
+    return path.empty() ? StoreOutcome::Failed : StoreOutcome::SavedRaw;
   }
 }
 

@@ -50,9 +50,16 @@ class THRETRIEVE {
  private:
   void run(WorkerSteps& steps);
   void retrieveAccount(WorkerSteps& steps, std::size_t index);
-  // Writes one downloaded message; false when it could not be stored (it was saved raw).
-  bool storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index, const std::string& uid,
-                    std::uint64_t size, const net::MessageLines& lines, bool selected);
+  // One session with the account's server; true when a message too large to be read to its end
+  // cut it: that message is remembered as refused, and a new session takes the ones after it.
+  bool retrieveSession(WorkerSteps& steps, std::size_t index);
+  enum class StoreOutcome {
+    Stored,
+    SavedRaw,  // the writer could not store it: its raw lines are in a file of the data directory
+    Failed,    // neither
+  };
+  StoreOutcome storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost, std::size_t index,
+                            const std::string& uid, std::uint64_t size, const net::MessageLines& lines, bool selected);
   // The raw lines of a message the writer could not store, as "MIME" + number + ".txt" in the
   // data directory; its path, or "" when even that failed.
   std::string saveRawMessage(const net::MessageLines& lines);

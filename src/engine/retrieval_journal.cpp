@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/remembered_messages.h"
 #include "platform/file_io.h"
 
 namespace plumeroc::engine {
@@ -15,6 +16,19 @@ namespace {
 constexpr std::size_t kMaxJournalBytes = std::size_t{64} << 20;
 
 }  // namespace
+
+std::unordered_map<std::uint32_t, std::string> unambiguousUids(const std::vector<net::Pop3Uid>& listing) {
+  std::unordered_map<std::string_view, std::size_t> uses;
+  std::unordered_map<std::uint32_t, std::size_t> numbers;
+  for (const auto& item : listing) {
+    ++uses[item.uid];
+    ++numbers[item.number];
+  }
+  std::unordered_map<std::uint32_t, std::string> out;
+  for (const auto& item : listing)
+    if (uses[item.uid] == 1 && numbers[item.number] == 1 && usableUid(item.uid)) out.emplace(item.number, item.uid);
+  return out;
+}
 
 RetrievalJournal::RetrievalJournal(std::string path) : path_(std::move(path)) {}
 

@@ -4,14 +4,24 @@
 // its container. A session cut short (a stop, a crash, a lost connection) leaves the file; the
 // next session of the account reads it and does not store those messages a second time. A
 // session that ends with an acknowledged QUIT removes it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "net/pop3_client.h"
 
 namespace plumeroc::engine {
 
 // The journal's name in the account's folder (the lists read only containers there).
 inline constexpr std::string_view kRetrievalJournalName = "retrieval.journal";
+
+// The ids of a UIDL listing a session may go by, by message number: only an id that names one
+// message of the listing, and one the files can hold. A faulty server that gives several messages
+// the same id would otherwise have the next session delete, as already stored, messages it
+// never stored; such messages go without an id (stored again after a cut, never lost).
+std::unordered_map<std::uint32_t, std::string> unambiguousUids(const std::vector<net::Pop3Uid>& listing);
 
 class RetrievalJournal {
  public:

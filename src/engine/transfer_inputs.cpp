@@ -45,6 +45,7 @@ net::Pop3Options pop3Options(const TransferInputs& inputs, std::shared_ptr<net::
   options.connection = inputs.connection;
   options.connection.connectTimeoutMs = 5000;
   options.connection.cancel = std::move(cancel);
+  options.maxMessageBytes = inputs.maxMessageBytes;
   return options;
 }
 

@@ -25,6 +25,8 @@ struct TransferInputs {
   net::ConnectionOptions connection;
   // How a retrieval makes the containers of a session durable before QUIT.
   platform::GroupCommit::Flush flush = platform::GroupCommit::Flush::Auto;
+  // The largest message a retrieval reads; a larger one is left on the server.
+  std::size_t maxMessageBytes = net::Pop3Options{}.maxMessageBytes;
   std::function<std::time_t()> clock;  // the system clock when empty
   store::RandomSource random;          // the system's generator when empty
 

@@ -68,6 +68,14 @@ class TransferCore {
     ops = std::make_unique<TransferOperations>(*app, mainThread, ui, connectivity, std::move(options));
   }
 
+  // A new core over the same data folder, as after the program was closed and started again.
+  void restart(TransferOperations::Options options = {{}, platform::GroupCommit::Flush::Auto}) {
+    app->close();
+    ops.reset();
+    app.reset();
+    start(std::move(options));
+  }
+
   // Serves the threads until none runs (a minute at most).
   void runUntilIdle() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);

@@ -1,9 +1,13 @@
 // The server operations through the core, end to end against the real Dovecot and Postfix.
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
+
 #include "app/transfer_fixture.h"
 #include "engine/outbox_item.h"
 #include "engine/transfer_test_support.h"
+#include "mail/rfc822_date.h"
 #include "net/support/test_servers.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
@@ -70,6 +74,45 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   const Tab* tab = core.app->tabs().tabOfFolder(text::accountFolderName("localhost", a.name));
   ASSERT_TRUE(tab);
   EXPECT_EQ(tab->list->size(), 3u);
+}
+
+// With the download dialog, a message kept on the server is not downloaded again after a
+// restart, although its key in ontheserveur.OVT is older than 30 days and was dropped at start-up;
+// once another client deleted it, the account's kept list forgets it.
+TEST(TransferThroughTheCore, AMessageKeptOnTheServerIsNotDownloadedAgainAfterARestart) {
+  const auto user = servers().addUser("appkept");
+  const std::time_t sixtyDaysAgo = std::time(nullptr) - 60 * 24 * 3600;
+  servers().seed(user, {"From: Ancien <ancien@example.org>\nTo: vous@plumeroc.test\nSubject: Vieux message\nDate: " +
+                        mail::formatRfc822Date(sixtyDaysAgo) + "\n\nGardez-moi sur le serveur\n"});
+  TransferCore core;
+  config::Configuration c;
+  c.settings.propose = true;
+  c.accounts = {accountOf(user, servers().pop3, false)};
+  core.configure(c);
+  core.start(serverOptions());
+  const std::string folder = core.data(text::accountFolderName("localhost", user.name));
+
+  core.ops->retrieveAll();  // the dialog's count-down: kept on the server, not downloaded again
+  core.runUntilIdle();
+  EXPECT_EQ(core.ui.questions, std::vector<std::string>{"Vieux message"});
+  EXPECT_EQ(store::listContainers(folder).size(), 1u);
+  ASSERT_EQ(servers().messageFiles(user).size(), 1u);
+
+  core.restart(serverOptions());
+  EXPECT_TRUE(core.app->leftOnServer().lines().empty());  // the key aged out
+  core.ops->retrieveAll();
+  core.runUntilIdle();
+  EXPECT_EQ(core.ui.questions.size(), 1u);
+  EXPECT_EQ(store::listContainers(folder).size(), 1u);
+  const auto kept = platform::readFile(folder + "/kept-on-server.list");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->substr(0, 2), "U ");
+
+  // Deleted by another client.
+  for (const auto& file : servers().messageFiles(user)) std::filesystem::remove(file);
+  core.ops->retrieveAll();
+  core.runUntilIdle();
+  EXPECT_EQ(platform::readFile(folder + "/kept-on-server.list"), "");
 }
 
 TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {

@@ -29,8 +29,21 @@ check "user folder" 1 "$(grep -c '^nom2=' "$data_dir/dossier.ini")"
 : > "$PLUMEROC_HOME/vide.eml"
 err=$("$cli" import-eml --folder Import "$PLUMEROC_HOME/vide.eml" "$data/plain_link.eml" 2>&1 >/dev/null)
 check "failure exit" 1 $?
-check "failure message" "Fichier ILLISIBLE : $PLUMEROC_HOME/vide.eml" "$(echo "$err" | head -1)"
+check "failure message" "Fichier ILLISIBLE : $PLUMEROC_HOME/vide.eml -> fichier vide" "$(echo "$err" | head -1)"
 check "still stored" 4 "$("$cli" db list | wc -l)"
 check "folder added once" 1 "$(grep -c '^nom2=' "$data_dir/dossier.ini")"
+
+# A message with more attachments than a pack holds (as a retrieval saves it raw): the reason is given.
+awk 'BEGIN {
+  printf "From: a@exemple.fr\r\nSubject: pieces\r\nMIME-Version: 1.0\r\n"
+  printf "Content-Type: multipart/mixed; boundary=\"b\"\r\n\r\n"
+  for (i = 0; i < 10000; i++)
+    printf "--b\r\nContent-Type: text/plain; name=\"p%d.txt\"\r\nContent-Disposition: attachment; filename=\"p%d.txt\"\r\n\r\nx\r\n", i, i
+  printf "--b--\r\n"
+}' > "$PLUMEROC_HOME/MIME123.txt"
+err=$("$cli" import-eml "$PLUMEROC_HOME/MIME123.txt" 2>&1 >/dev/null)
+check "too many attachments exit" 1 $?
+check "too many attachments" "Fichier ILLISIBLE : $PLUMEROC_HOME/MIME123.txt -> Trop de pièces jointes (plus de 9999), le message ne peut pas être enregistré" "$(echo "$err" | head -1)"
+check "nothing stored" 4 "$("$cli" db list | wc -l)"
 
 finish

@@ -25,8 +25,9 @@ TEST(MimeImport, StoresEachFileAndGoesOnAfterAFailure) {
   const config::AccountList accounts;
 
   const auto first = importMimeFiles(host, folders, accounts, "", {empty, dir.file("missing.eml"), good});
-  EXPECT_EQ(first.failures, (std::vector<std::string>{"Fichier ILLISIBLE : " + empty,
-                                                       "Fichier ILLISIBLE : " + dir.file("missing.eml")}));
+  EXPECT_EQ(first.failures, (std::vector<std::string>{"Fichier ILLISIBLE : " + empty + " -> fichier vide",
+                                                       "Fichier ILLISIBLE : " + dir.file("missing.eml") +
+                                                           " -> fichier introuvable"}));
   ASSERT_EQ(first.stored.size(), 1u);
   EXPECT_EQ(first.stored[0].containerPath.substr(0, dir.path().size() + 7), dir.path() + "Import/");
   EXPECT_TRUE(platform::fileExists(first.stored[0].containerPath));

@@ -19,6 +19,8 @@
 #include "store/header_block.h"
 #include "store/store_layout.h"
 #include "support/temp_dir.h"
+#include "text/case.h"
+#include "text/lines.h"
 #include "text/name_filters.h"
 
 namespace plumeroc::engine {
@@ -288,6 +290,206 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
   EXPECT_NE(item->parts[1].text.find(": Normal"), std::string::npos);
   EXPECT_EQ(platform::readFile(outbox[0].substr(0, outbox[0].size() - 5) + ".pack"), "   0");
   EXPECT_EQ(host.outboxChanges, 1);
+}
+
+// The header part of message(subject), as TOP n 0 gives it.
+std::string header(const std::string& subject) {
+  const std::string m = message(subject);
+  return m.substr(0, m.find("\r\n\r\n") + 4);
+}
+
+std::vector<std::string> subjectsOf(const FakeTransferHost& host) {
+  std::vector<std::string> subjects;
+  for (const auto& r : host.registered) subjects.push_back(r.message.subject);
+  return subjects;
+}
+
+std::size_t loggedCount(const FakeTransferHost& host, std::string_view part) {
+  return static_cast<std::size_t>(std::count_if(host.logs.begin(), host.logs.end(), [&](const std::string& l) {
+    return l.find(part) != std::string::npos;
+  }));
+}
+
+std::vector<std::string> rawFiles(const std::string& dataDir) {
+  std::vector<std::string> raw;
+  for (const auto& name : platform::listDirectory(dataDir))
+    if (name.rfind("MIME", 0) == 0) raw.push_back(name);
+  return raw;
+}
+
+// A faulty server gives two messages one id: after a cut session, the next one must not delete
+// as stored a message it never stored. Without a usable id both are downloaded (one twice).
+TEST(TransferTranscript, MessagesSharingAnIdAreNeverDeletedAsAlreadyStored) {
+  ::plumeroc::testing::TempDir dir;
+  const std::string two = message("Deux");
+  const Steps listing = expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                        send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") +
+                        send("+OK\r\n1 meme\r\n2 meme\r\n.\r\n") + expect("TOP 1 0") +
+                        send("+OK\r\n" + header("Un") + ".\r\n") + expect("TOP 2 0") +
+                        send("+OK\r\n" + header("Deux") + ".\r\n");
+  FakeServer server(pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
+                    expect("RETR 2") + send("+OK\r\n" + two.substr(0, 40)) + Steps{FakeServer::accept()} +
+                    pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
+                    expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
+  const auto inputs = inputsAt(server, dir.path());
+  FakeTransferHost host;
+  retrieve(host, inputs);
+  retrieve(host, inputs);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_EQ(subjectsOf(host), (std::vector<std::string>{"Un", "Un", "Deux"}));
+}
+
+// A message too large to download, by its listed size or because it never ends, is left on the
+// server, reported once and skipped from then on; the messages after it are still retrieved.
+TEST(TransferTranscript, AMessageTooLargeIsLeftOnTheServerReportedOnceAndSkippedAfterwards) {
+  ::plumeroc::testing::TempDir dir;
+  std::string endless = "+OK\r\nSubject: sans fin\r\n\r\n";
+  for (int i = 0; i < 30; ++i) endless += std::string(70, 'x') + "\r\n";
+  const Steps listing = expect("STAT") + send("+OK 4 5300\r\n") + expect("LIST") +
+                        send("+OK\r\n1 100\r\n2 5000\r\n3 100\r\n4 100\r\n.\r\n") + expect("UIDL") +
+                        send("+OK\r\n1 u-1\r\n2 u-2\r\n3 u-3\r\n4 u-4\r\n.\r\n");
+  FakeServer server(pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
+                    expect("RETR 3") + send(endless) + Steps{FakeServer::accept()} +
+                    // The same run goes on in a new session: 1 is stored already, 2 and 3 are refused.
+                    pop3Login() + listing + expect("RETR 4") + send("+OK\r\n" + message("Quatre") + ".\r\n") +
+                    expect("DELE 1") + send("+OK\r\n") + expect("DELE 4") + send("+OK\r\n") + expect("QUIT") +
+                    send("+OK\r\n") + Steps{FakeServer::accept()} +
+                    // The next run: nothing to download; 3 was deleted by another client meanwhile.
+                    pop3Login() + expect("STAT") + send("+OK 1 5000\r\n") + expect("LIST") +
+                    send("+OK\r\n1 5000\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-2\r\n.\r\n") +
+                    expect("QUIT") + send("+OK\r\n"));
+  auto inputs = inputsAt(server, dir.path());
+  inputs.maxMessageBytes = 1000;
+  FakeTransferHost host;
+  retrieve(host, inputs);
+  EXPECT_EQ(subjectsOf(host), (std::vector<std::string>{"Un", "Quatre"}));
+  EXPECT_TRUE(host.logged("Message 2 (5000 octets) laiss\xE9 sur le serveur, il ne sera plus t\xE9l\xE9""charg\xE9 : "
+                          "Message trop volumineux"));
+  EXPECT_TRUE(host.logged("Message 3 (100 octets) laiss\xE9 sur le serveur"));
+  EXPECT_FALSE(host.logged("Erreur : Impossible de se connecter"));
+  retrieve(host, inputs);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_EQ(host.registered.size(), 2u);
+  EXPECT_EQ(loggedCount(host, "laiss\xE9 sur le serveur"), 2u);
+  EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "refused-messages.list"), "U u-2\r\n");
+}
+
+// The same for a header that never ends, read for the download dialog.
+TEST(TransferTranscript, AHeaderTooLargeLeavesItsMessageOnTheServer) {
+  ::plumeroc::testing::TempDir dir;
+  std::string endless = "+OK\r\nSubject: sans fin\r\n";
+  for (int i = 0; i < 30; ++i) endless += "X-Encore: " + std::string(70, 'x') + "\r\n";
+  const Steps listing = expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                        send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + expect("UIDL") +
+                        send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") + expect("TOP 1 0") +
+                        send("+OK\r\n" + header("Un") + ".\r\n");
+  FakeServer server(pop3Login() + listing + expect("TOP 2 0") + send(endless) + Steps{FakeServer::accept()} +
+                    pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
+                    expect("QUIT") + send("+OK\r\n"));
+  auto inputs = inputsAt(server, dir.path());
+  inputs.settings.propose = true;
+  inputs.maxMessageBytes = 1000;
+  FakeTransferHost host;
+  retrieve(host, inputs);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_EQ(subjectsOf(host), std::vector<std::string>{"Un"});
+  EXPECT_TRUE(host.logged("Message 2 (100 octets) laiss\xE9 sur le serveur"));
+}
+
+// A message the writer cannot store is saved raw once; later runs leave it on the server without
+// downloading it, whether the server gives ids or not.
+TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawOnlyOnce) {
+  struct Case {
+    const char* name;
+    Steps ids;    // the UIDL answer of the first run, and of the second
+    Steps ids2;
+    Steps tops;   // the headers read without ids
+    Steps tops2;
+    const char* remembered;
+  };
+  const Steps noIds = expect("UIDL") + send("-ERR non\r\n");
+  const std::vector<Case> cases = {
+      {"ids", expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n"),
+       expect("UIDL") + send("+OK\r\n1 u-1\r\n2 u-3\r\n.\r\n"), {}, {}, "U u-1\r\n"},
+      {"no ids", noIds, noIds,
+       expect("TOP 1 0") + send("+OK\r\n" + header("Pour la regle") + ".\r\n") + expect("TOP 2 0") +
+           send("+OK\r\n" + header("Normal") + ".\r\n"),
+       expect("TOP 1 0") + send("+OK\r\n" + header("Pour la regle") + ".\r\n") + expect("TOP 2 0") +
+           send("+OK\r\n" + header("Trois") + ".\r\n"),
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::plumeroc::testing::TempDir dir;
+    FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
+                      send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + c.ids + c.tops + expect("RETR 1") +
+                      send("+OK\r\n" + message("Pour la regle") + ".\r\n") + expect("RETR 2") +
+                      send("+OK\r\n" + message("Normal") + ".\r\n") + expect("DELE 2") + send("+OK\r\n") +
+                      expect("QUIT") + send("+OK\r\n") + Steps{FakeServer::accept()} +
+                      // The next run: the message is still there, beside a new one.
+                      pop3Login() + expect("STAT") + send("+OK 2 220\r\n") + expect("LIST") +
+                      send("+OK\r\n1 100\r\n2 120\r\n.\r\n") + c.ids2 + c.tops2 + expect("RETR 2") +
+                      send("+OK\r\n" + message("Trois") + ".\r\n") + expect("DELE 2") + send("+OK\r\n") +
+                      expect("QUIT") + send("+OK\r\n"));
+    platform::writeFileAtomically(dir.file("bloque"), "a file where the rule's folder should be");
+    FakeTransferHost host;
+    host.rule = {RuleResult::Kind::Folder, "bloque"};
+    host.ruleWord = "regle";
+    const auto inputs = inputsAt(server, dir.path());
+    retrieve(host, inputs);
+    retrieve(host, inputs);
+    server.finish();
+    EXPECT_EQ(server.failure(), "");
+    EXPECT_EQ(subjectsOf(host), (std::vector<std::string>{"Normal", "Trois"}));
+    EXPECT_EQ(rawFiles(dir.path()).size(), 1u);
+    EXPECT_EQ(loggedCount(host, "Erreur : Impossible de d\xE9""crypter MIME  "), 1u);
+    if (c.remembered) EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "refused-messages.list"), c.remembered);
+  }
+}
+
+// Messages kept on the server are known by their ids: keys of ontheserveur.OVT that were
+// forgotten (they age out) download nothing again, a message sharing a kept one's key is not
+// shadowed by it, and an id goes once the listing no longer shows it.
+TEST(TransferTranscript, MessagesKeptOnTheServerAreKnownByTheirIds) {
+  ::plumeroc::testing::TempDir dir;
+  const auto login = [](const std::string& count, const std::string& list, const std::string& uidl) {
+    return pop3Login() + expect("STAT") + send("+OK " + count + "\r\n") + expect("LIST") + send("+OK\r\n" + list + ".\r\n") +
+           expect("UIDL") + send("+OK\r\n" + uidl + ".\r\n");
+  };
+  const Steps top1 = expect("TOP 1 0") + send("+OK\r\n" + header("Garde") + ".\r\n");
+  const Steps top2 = expect("TOP 2 0") + send("+OK\r\n" + header("Garde") + ".\r\n");
+  const Steps quit = expect("QUIT") + send("+OK\r\n");
+  const Steps next = Steps{FakeServer::accept()};
+  FakeServer server(
+      // Kept by a version that knew only the keys: its id is taken on.
+      login("1 100", "1 100\r\n", "1 u-1\r\n") + top1 + quit + next +
+      // Another message with the same date, subject and size: downloaded, and kept too.
+      login("2 200", "1 100\r\n2 100\r\n", "1 u-1\r\n2 u-2\r\n") + top1 + top2 + expect("RETR 2") +
+      send("+OK\r\n" + message("Garde") + ".\r\n") + quit + next +
+      // The keys are forgotten; u-1 was deleted by another client.
+      login("1 100", "1 100\r\n", "1 u-2\r\n") + top1 + quit);
+  auto inputs = inputsAt(server, dir.path());
+  inputs.settings.propose = true;
+  const auto lines = text::splitLines(header("Garde"));
+  const std::string key = keepKey(readHeaderFacts(net::MessageLines(lines), true, 0), 100);
+  FakeTransferHost host;
+  host.kept.insert(text::toUpperCp1252(key));
+  retrieve(host, inputs);
+  EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "kept-on-server.list"), "U u-1\r\n");
+  retrieve(host, inputs);
+  EXPECT_EQ(subjectsOf(host), std::vector<std::string>{"Garde"});
+  EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "kept-on-server.list"), "U u-1\r\nU u-2\r\n");
+  FakeTransferHost restarted;
+  retrieve(restarted, inputs);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  EXPECT_TRUE(restarted.registered.empty());
+  EXPECT_TRUE(restarted.questions.empty());
+  EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "kept-on-server.list"), "U u-2\r\n");
 }
 
 TEST(TransferTranscript, CheckListsAnUnreadableHeaderAsAPlaceholderAndMarksLargeMessages) {
