@@ -330,7 +330,7 @@ TEST(TransferTranscript, MessagesSharingAnIdAreNeverDeletedAsAlreadyStored) {
   FakeServer server(pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
                     expect("RETR 2") + send("+OK\r\n" + two.substr(0, 40)) + Steps{FakeServer::accept()} +
                     pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
-                    expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + expect("DELE 1") + send("+OK\r\n") +
+                    expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   const auto inputs = inputsAt(server, dir.path());
   FakeTransferHost host;
@@ -353,7 +353,7 @@ TEST(TransferTranscript, AMessageTooLargeIsLeftOnTheServerReportedOnceAndSkipped
   FakeServer server(pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
                     expect("RETR 3") + send(endless) + Steps{FakeServer::accept()} +
                     // The same run goes on in a new session: 1 is stored already, 2 and 3 are refused.
-                    pop3Login() + listing + expect("RETR 4") + send("+OK\r\n" + message("Quatre") + ".\r\n") +
+                    pop3Login() + listing + expect("RETR 4") + send("+OK\r\n" + message("Quatre") + ".\r\n") + noop() +
                     expect("DELE 1") + send("+OK\r\n") + expect("DELE 4") + send("+OK\r\n") + expect("QUIT") +
                     send("+OK\r\n") + Steps{FakeServer::accept()} +
                     // The next run: nothing to download; 3 was deleted by another client meanwhile.
@@ -387,7 +387,7 @@ TEST(TransferTranscript, AHeaderTooLargeLeavesItsMessageOnTheServer) {
                         send("+OK\r\n1 u-1\r\n2 u-2\r\n.\r\n") + expect("TOP 1 0") +
                         send("+OK\r\n" + header("Un") + ".\r\n");
   FakeServer server(pop3Login() + listing + expect("TOP 2 0") + send(endless) + Steps{FakeServer::accept()} +
-                    pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") +
+                    pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") + noop() +
                     expect("QUIT") + send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
   inputs.settings.propose = true;
@@ -428,12 +428,12 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawOnlyOnce) {
     FakeServer server(pop3Login() + expect("STAT") + send("+OK 2 200\r\n") + expect("LIST") +
                       send("+OK\r\n1 100\r\n2 100\r\n.\r\n") + c.ids + c.tops + expect("RETR 1") +
                       send("+OK\r\n" + message("Pour la regle") + ".\r\n") + expect("RETR 2") +
-                      send("+OK\r\n" + message("Normal") + ".\r\n") + expect("DELE 2") + send("+OK\r\n") +
+                      send("+OK\r\n" + message("Normal") + ".\r\n") + noop() + expect("DELE 2") + send("+OK\r\n") +
                       expect("QUIT") + send("+OK\r\n") + Steps{FakeServer::accept()} +
                       // The next run: the message is still there, beside a new one.
                       pop3Login() + expect("STAT") + send("+OK 2 220\r\n") + expect("LIST") +
                       send("+OK\r\n1 100\r\n2 120\r\n.\r\n") + c.ids2 + c.tops2 + expect("RETR 2") +
-                      send("+OK\r\n" + message("Trois") + ".\r\n") + expect("DELE 2") + send("+OK\r\n") +
+                      send("+OK\r\n" + message("Trois") + ".\r\n") + noop() + expect("DELE 2") + send("+OK\r\n") +
                       expect("QUIT") + send("+OK\r\n"));
     platform::writeFileAtomically(dir.file("bloque"), "a file where the rule's folder should be");
     FakeTransferHost host;
@@ -469,7 +469,7 @@ TEST(TransferTranscript, MessagesKeptOnTheServerAreKnownByTheirIds) {
       login("1 100", "1 100\r\n", "1 u-1\r\n") + top1 + quit + next +
       // Another message with the same date, subject and size: downloaded, and kept too.
       login("2 200", "1 100\r\n2 100\r\n", "1 u-1\r\n2 u-2\r\n") + top1 + top2 + expect("RETR 2") +
-      send("+OK\r\n" + message("Garde") + ".\r\n") + quit + next +
+      send("+OK\r\n" + message("Garde") + ".\r\n") + noop() + quit + next +
       // The keys are forgotten; u-1 was deleted by another client.
       login("1 100", "1 100\r\n", "1 u-2\r\n") + top1 + quit);
   auto inputs = inputsAt(server, dir.path());
