@@ -5,40 +5,48 @@
 # for its GTK (trayer is GTK 2, and a GTK 3 module stops it at start-up) and would load foreign
 # code into the test, and a tray on its session bus would take the test's icon.
 set -euo pipefail
-if [ "${1:-}" != --on-display ]; then
-  unset GTK_MODULES GTK3_MODULES GTK_PATH DBUS_SESSION_BUS_ADDRESS
-  exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" --on-display "$@"
-fi
-shift
+unset GTK_MODULES GTK3_MODULES GTK_PATH DBUS_SESSION_BUS_ADDRESS XAUTHORITY
 
-log=$(mktemp)
-# trayer gets the display and nothing else of this environment.
-env -i DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" PATH="$PATH" \
-  trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >"$log" 2>&1 &
-tray=$!
-trap 'kill $tray 2>/dev/null; rm -f "$log"' EXIT
+work=$(mktemp -d)
+started=()
+trap 'for pid in "${started[@]}"; do kill "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
-# The test starts once trayer's panel is on screen; when trayer ends first, its output says why.
-up=no
-for _ in $(seq 100); do
-  if ! kill -0 $tray 2>/dev/null; then
-    echo "with_tray: trayer did not start:" >&2
-    cat "$log" >&2
-    exit 1
-  fi
-  if xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; then up=yes; break; fi
-  sleep 0.1
-done
-if [ $up = no ]; then
-  echo "with_tray: no tray on the display after 10 s:" >&2
-  cat "$log" >&2
+fail() {
+  echo "with_tray: $1" >&2
+  cat "$2" >&2
   exit 1
-fi
+}
+# ready PID LOG NAME COMMAND...: waits up to 10 s for COMMAND to succeed while PID runs.
+ready() {
+  local pid=$1 log=$2 name=$3
+  shift 3
+  for _ in $(seq 100); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail "$name did not start:" "$log"
+    sleep 0.1
+  done
+  fail "$name not ready after 10 s:" "$log"
+}
+trayUp() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
+
+# Xvfb takes a free display itself and writes its number once it accepts clients; guessing one,
+# as xvfb-run -a does, races with the other runs on the machine.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+started+=($!)
+ready $! "$work/xvfb.log" Xvfb test -s "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+
+# trayer gets the display and nothing else of this environment; the test starts once its panel
+# is on screen.
+env -i DISPLAY="$DISPLAY" PATH="$PATH" \
+  trayer --edge bottom --align right --widthtype pixel --width 100 --height 24 >"$work/trayer.log" 2>&1 &
+started+=($!)
+ready $! "$work/trayer.log" trayer trayUp
 
 status=0
 QT_QPA_PLATFORM=xcb "$@" || status=$?
-if [ $status -ne 0 ] && [ -s "$log" ]; then
+if [ $status -ne 0 ] && [ -s "$work/trayer.log" ]; then
   echo "with_tray: trayer said:" >&2
-  cat "$log" >&2
+  cat "$work/trayer.log" >&2
 fi
 exit $status
