@@ -29,12 +29,21 @@ ready() {
 }
 trayUp() { xwininfo -root -tree 2>/dev/null | grep -q '("panel" "trayer")'; }
 
-# Xvfb takes a free display itself and writes its number once it accepts clients; guessing one,
-# as xvfb-run -a does, races with the other runs on the machine.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-started+=($!)
-ready $! "$work/xvfb.log" Xvfb test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+# Xvfb on the first free display from :90. Its lock file makes taking a display atomic, and one
+# that another run took in the meantime only sends this one on to the next (xvfb-run -a checks
+# once, then loses such races). Xvfb signals readiness (USR1) to a parent that ignores it; it never
+# resets, as it would when its last client leaves (the tray check's), refusing trayer meanwhile.
+up=no
+trap 'up=yes' USR1
+for display in $(seq 90 189); do
+  (trap '' USR1; exec Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset) 2>"$work/xvfb.log" &
+  xvfb=$!
+  while [ $up = no ] && kill -0 $xvfb 2>/dev/null; do sleep 0.05; done
+  [ $up = yes ] && break
+done
+[ $up = yes ] || fail "no free display for Xvfb:" "$work/xvfb.log"
+started+=($xvfb)
+export DISPLAY=":$display"
 
 # trayer gets the display and nothing else of this environment; the test starts once its panel
 # is on screen.
