@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for SECONDS (default 60), or only the named
-# ones: fuzz/run.sh [--seconds N] [NAME...]. A crash input is left in build/fuzz/crashes/; keep it
-# as a named regression fixture in tests/data/.
+# ones: fuzz/run.sh [--seconds N] [NAME...]. A crash input is left in build/fuzz/crashes/; once
+# fixed, keep it in fuzz/corpus/NAME/ under a name that says what it shows: the test build replays
+# every corpus (the tests fuzz.NAME).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=60

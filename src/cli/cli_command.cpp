@@ -8,6 +8,14 @@ namespace plumeroc::cli {
 
 void printLine(std::ostream& out, std::string_view cp1252) { out << text::cp1252ToUtf8(cp1252) << '\n'; }
 
+std::string exceptionText(const std::exception& e) {
+  // The core's messages are cp1252 (its paths and texts); the file layer's name the operating
+  // system's path, which is UTF-8 already. Accented cp1252 text is not well-formed UTF-8 in
+  // practice, so the test tells them apart.
+  const std::string_view what = e.what();
+  return text::isValidUtf8(what) ? std::string(what) : text::cp1252ToUtf8(what);
+}
+
 std::string printableColumn(std::string_view value) {
   // Tabs separate the columns; one inside a value would shift them.
   std::string out(value);
@@ -29,7 +37,7 @@ Options::Options(const Arguments& arguments, const std::vector<std::string_view>
       if (i + 1 >= arguments.size()) throw UsageError("option " + a + " needs a value");
       values_.emplace_back(a, arguments[++i]);
     } else {
-      throw UsageError("unknown argument: " + text::cp1252ToUtf8(a));
+      throw UsageError("unknown argument: " + a);
     }
   }
 }

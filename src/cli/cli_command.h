@@ -11,11 +11,13 @@
 
 namespace plumeroc::cli {
 
-// A refused or failed command: the message goes to stderr (UTF-8) and the exit status is 1.
+// A refused or failed command: the message (cp1252, like every core text) goes to stderr in UTF-8
+// and the exit status is 1.
 struct CliError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-// Wrong words on the command line: the message and the usage go to stderr, exit status 2.
+// Wrong words on the command line (cp1252, as the arguments are): the message and the usage go to
+// stderr, exit status 2.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -51,8 +53,10 @@ std::vector<Command> listCommands();
 std::vector<Command> transferCommands();
 std::vector<Command> composeCommands();
 
-// Writes cp1252 text to a UTF-8 stream.
+// Writes cp1252 text to a UTF-8 stream. Every line the commands print goes through here.
 void printLine(std::ostream& out, std::string_view cp1252);
+// The UTF-8 form of any other exception's message.
+std::string exceptionText(const std::exception& e);
 // A value for a tab-separated output line: its own tabs become blanks.
 std::string printableColumn(std::string_view value);
 

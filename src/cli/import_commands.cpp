@@ -8,7 +8,6 @@
 #include "store/container_summary.h"
 #include "store/message_database.h"
 #include "store/store_layout.h"
-#include "text/cp1252.h"
 
 namespace plumeroc::cli {
 namespace {
@@ -42,7 +41,7 @@ void importEml(CliContext& ctx, const Arguments& args) {
                                  });
   const auto result = engine::importMimeFiles(host, configuration.folders, configuration.accounts, folder, files);
   for (const auto& message : result.stored) printLine(ctx.out, message.containerPath);
-  for (const auto& failure : result.failures) std::cerr << text::cp1252ToUtf8(failure) << '\n';
+  for (const auto& failure : result.failures) printLine(std::cerr, failure);
 
   database.saveFile(databasePath);
   if (result.folderAdded) {

@@ -30,9 +30,10 @@ void printHelp(std::ostream& out, const std::vector<cli::Command>& commands) {
          "Works on the data directory of the current user under $PLUMEROC_HOME\n"
          "(default: $XDG_DATA_HOME/plumeroc or ~/.local/share/plumeroc).\n\nCommands:\n";
   for (const auto& c : commands) {
-    out << "  " << c.words;
-    if (!c.usage.empty()) out << ' ' << c.usage;
-    out << "\n      " << c.help << '\n';
+    std::string words = "  " + std::string(c.words);
+    if (!c.usage.empty()) words += ' ' + std::string(c.usage);
+    cli::printLine(out, words);
+    cli::printLine(out, "      " + std::string(c.help));
   }
 }
 
@@ -68,14 +69,14 @@ int main(int argc, char** argv) {
       std::cout.flush();
       return std::cout ? 0 : 1;
     } catch (const cli::UsageError& e) {
-      std::cerr << "plumeroc-cli: " << e.what() << "\nUsage: plumeroc-cli " << command.words << ' '
-                << command.usage << '\n';
+      cli::printLine(std::cerr, "plumeroc-cli: " + std::string(e.what()));
+      cli::printLine(std::cerr, "Usage: plumeroc-cli " + std::string(command.words) + ' ' + std::string(command.usage));
       return 2;
     } catch (const cli::CliError& e) {
-      std::cerr << text::cp1252ToUtf8(e.what()) << '\n';
+      cli::printLine(std::cerr, e.what());
       return 1;
     } catch (const std::exception& e) {
-      std::cerr << "plumeroc-cli: " << e.what() << '\n';
+      std::cerr << "plumeroc-cli: " << cli::exceptionText(e) << '\n';
       return 1;
     }
   }

@@ -47,4 +47,22 @@ check "unknown key" 1 $?
 "$cli" frobnicate 2>/dev/null
 check "unknown command" 2 $?
 
+# Everything printed is UTF-8, whatever path it takes: the help, usage errors that repeat an
+# argument, and a failure from below the commands naming a path.
+help=$("$cli" help)
+printf '%s' "$help" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1
+check "help is UTF-8" 0 $?
+check "help accents" 1 "$(printf '%s\n' "$help" | grep -c 'group Général by default')"
+check "compose argument" "plumeroc-cli: unknown argument --sujét" "$("$cli" compose --sujét 2>&1 | head -n 1)"
+check "option argument" "plumeroc-cli: unknown argument: --nom-é" "$("$cli" accounts add --nom-é x 2>&1 | head -n 1)"
+check "size argument" "plumeroc-cli: SIZE must be a number of bytes: dîx" \
+  "$("$cli" retrieve --selected 01/01/2026 dîx 2>&1 | head -n 1)"
+home="$PLUMEROC_HOME/dossé"
+mkdir "$home"
+PLUMEROC_HOME=$home "$cli" config set GENERAL RECOIS 7
+book=$(ls -d "$home"/*/)carnadr.dat
+truncate -s 65M "$book"  # over the address book's size limit: it cannot be read
+check "core failure" "plumeroc-cli: cannot read $book: Input/output error" \
+  "$(PLUMEROC_HOME=$home "$cli" contacts list 2>&1)"
+
 finish
