@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "ui/error_box.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_texts.h"
 
 namespace plumeroc::ui {
@@ -32,6 +33,7 @@ void installFrenchTranslations(QApplication& application) {
 PlumerocApplication::PlumerocApplication(int& argc, char** argv)
     : QApplication(argc, argv), support_(kDefaultSupportAddress) {
   installFrenchTranslations(*this);
+  keepWindowsOnScreen(*this);
 }
 
 bool PlumerocApplication::notify(QObject* receiver, QEvent* event) {
