@@ -212,11 +212,13 @@ void TForm1::showCaptions() {
     parts.hasIcon = !tabs_->tabIcon(static_cast<int>(i)).isNull();
     parts.visible = set[i].visible;
     captions.push_back(std::move(parts));
-    tabs_->setTabToolTip(static_cast<int>(i), caption);
+    if (tabs_->tabToolTip(static_cast<int>(i)) != caption) tabs_->setTabToolTip(static_cast<int>(i), caption);
   }
   const QStringList shown =
       fittedTabTexts(*tabs_->tabBar(), captions, tabs_->isVisible() ? tabs_->width() : std::numeric_limits<int>::max());
-  for (int i = 0; i < shown.size(); ++i) tabs_->setTabText(i, shown[i]);
+  // The captions are refreshed every second: a tab is only touched when its text changes.
+  for (int i = 0; i < shown.size(); ++i)
+    if (tabs_->tabText(i) != shown[i]) tabs_->setTabText(i, shown[i]);
 }
 
 void TForm1::applyCaptions() {

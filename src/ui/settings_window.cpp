@@ -106,6 +106,7 @@ TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::st
   setObjectName("TForm2");
   setWindowTitle(qs(std::string(texts::kSettingsCaption) + logon_));
   setModal(true);
+  resize(1000, 600);
 
   auto* frame = new QGroupBox(qs(texts::kSettingsFrame), this);
   pages_ = new QListWidget(frame);
@@ -134,7 +135,6 @@ TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::st
   addPage(texts::kPageSecurity, buildSecurityPage(ctx));
   addPage(texts::kPageAntiSpam, buildAntiSpamPage(ctx));
   addPage(texts::kPageCleanup, buildCleanupPage(ctx));
-  resize(1000, 600);
 
   connect(pages_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
   connect(saveButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });

@@ -36,6 +36,8 @@ TabCaption splitCaption(const QString& caption) {
 
 QStringList fittedTabTexts(const QTabBar& bar, const std::vector<TabCaption>& captions, int room) {
   const QFontMetrics metrics = bar.fontMetrics();
+  std::vector<int> extras;
+  for (const TabCaption& c : captions) extras.push_back(c.visible ? tabExtra(bar, c.hasIcon) : 0);
   const auto texts = [&](int nameWidth) {
     QStringList out;
     for (const TabCaption& c : captions) out << shortened(metrics, c, nameWidth);
@@ -44,8 +46,7 @@ QStringList fittedTabTexts(const QTabBar& bar, const std::vector<TabCaption>& ca
   const auto width = [&](const QStringList& shown) {
     long total = 0;
     for (std::size_t i = 0; i < captions.size(); ++i)
-      if (captions[i].visible)
-        total += tabExtra(bar, captions[i].hasIcon) + metrics.horizontalAdvance(shown[static_cast<int>(i)]);
+      if (captions[i].visible) total += extras[i] + metrics.horizontalAdvance(shown[static_cast<int>(i)]);
     return total;
   };
   // The greatest name width that fits.
