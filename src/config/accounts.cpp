@@ -41,7 +41,7 @@ AccountList loadAccounts(std::string_view path, std::string_view key) {
     Account a;
     for (std::size_t f = 0; f < std::size(kKeys); ++f) {
       const auto v = ini.value(section, kKeys[f]);
-      *fieldAt(a, f) = v ? unscramble(*v, key) : std::string();
+      *fieldAt(a, f) = v ? fromStoredForm(*v, key) : std::string();
     }
     if (!ini.value(section, "NOM")) a.nom = texts::kDefaultAccountName;
     if (!ini.value(section, "TYPE")) a.type = "POP3";
@@ -57,7 +57,8 @@ void saveAccounts(std::string_view path, std::string_view key, AccountList& acco
     Account& a = accounts[i];
     if (a.type != "POP3" && a.type != "IMAP") a.type = "POP3";
     const std::string section = std::to_string(i);
-    for (std::size_t f = 0; f < std::size(kKeys); ++f) ini.writeString(section, kKeys[f], scramble(*fieldAt(a, f), key));
+    for (std::size_t f = 0; f < std::size(kKeys); ++f)
+      ini.writeString(section, kKeys[f], storedForm(*fieldAt(a, f), key, StoredIn::IniValue));
   }
   ini.save(path);
 }

@@ -8,14 +8,14 @@ namespace plumeroc::config {
 
 KnownPasswordList parseKnownPasswords(std::string_view content, std::string_view key) {
   KnownPasswordList passwords = text::splitLines(content);
-  for (auto& p : passwords) p = unscramble(p, key);
+  for (auto& p : passwords) p = fromStoredForm(p, key);
   return passwords;
 }
 
 std::string serializeKnownPasswords(const KnownPasswordList& passwords, std::string_view key) {
   std::vector<std::string> lines;
   lines.reserve(passwords.size());
-  for (const auto& p : passwords) lines.push_back(scramble(p, key));
+  for (const auto& p : passwords) lines.push_back(storedForm(p, key, StoredIn::Line));
   return text::joinLines(lines);
 }
 

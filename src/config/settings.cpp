@@ -79,6 +79,10 @@ const std::array kKeys = {
     SettingKey{"NETTOYAGE", "Nombre", &S::nettoyageNombre, Fallback{200}},
 };
 
+// A secret kept in clear has no key: it is written as it is, escaped only when conf.ini could not
+// hold it (see storedForm).
+bool storedAsSecret(const SettingKey& k) { return k.scrambled != ScrambledWith::None || k.secret; }
+
 std::string_view scrambleKey(const SettingKey& k, const ScrambleKeys& keys) {
   switch (k.scrambled) {
     case ScrambledWith::Secure: return keys.secure;
@@ -104,7 +108,7 @@ struct Reader {
   }
   void operator()(std::string S::*f) const {
     if (auto v = ini.value(k.section, k.key)) {
-      s.*f = k.scrambled == ScrambledWith::None ? std::move(*v) : unscramble(*v, scrambleKey(k, keys));
+      s.*f = storedAsSecret(k) ? fromStoredForm(*v, scrambleKey(k, keys)) : std::move(*v);
     } else if (k.fallback) {
       s.*f = std::string(std::get<std::string_view>(*k.fallback));
     }
@@ -128,7 +132,7 @@ void readSettings(const platform::IniFile& ini, const ScrambleKeys& keys, Settin
 void writeSettings(platform::IniFile& ini, const ScrambleKeys& keys, const Settings& settings) {
   for (const auto& k : kKeys) {
     std::string value = settingText(k, settings);
-    if (k.scrambled != ScrambledWith::None) value = scramble(value, scrambleKey(k, keys));
+    if (storedAsSecret(k)) value = storedForm(value, scrambleKey(k, keys), StoredIn::IniValue);
     ini.writeString(k.section, k.key, value);
   }
 }

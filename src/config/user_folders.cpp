@@ -20,7 +20,8 @@ UserFolderList loadUserFolders(std::string_view path, std::string_view key) {
     const std::string section = std::to_string(i);
     // Sections that are not there end the list: a hostile MAX must not make up folders.
     if (!ini.hasSection(section)) break;
-    folders.push_back({unscramble(ini.readString(section, "nom"), key), unscramble(ini.readString(section, "nom2"), key)});
+    folders.push_back(
+        {fromStoredForm(ini.readString(section, "nom"), key), fromStoredForm(ini.readString(section, "nom2"), key)});
   }
   return folders;
 }
@@ -30,8 +31,8 @@ void saveUserFolders(std::string_view path, std::string_view key, const UserFold
   ini.writeInteger("NUMBER", "MAX", static_cast<int>(folders.size()) - 1);
   for (std::size_t i = 0; i < folders.size(); ++i) {
     const std::string section = std::to_string(i);
-    ini.writeString(section, "nom", scramble(folders[i].tabName, key));
-    ini.writeString(section, "nom2", scramble(folders[i].dirName, key));
+    ini.writeString(section, "nom", storedForm(folders[i].tabName, key, StoredIn::IniValue));
+    ini.writeString(section, "nom2", storedForm(folders[i].dirName, key, StoredIn::IniValue));
   }
   ini.save(path);
 }

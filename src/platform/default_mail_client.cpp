@@ -10,17 +10,16 @@
 namespace plumeroc::platform {
 namespace {
 
-// An XDG base folder: the variable when it holds an absolute path, else HOME + fallback.
-std::filesystem::path xdgFolder(const char* variable, const char* fallback) {
+constexpr std::size_t kMimeappsLimit = std::size_t{1} << 20;
+
+}  // namespace
+
+std::filesystem::path xdgBaseFolder(const char* variable, const char* fallback) {
   if (const char* value = std::getenv(variable); value && *value == '/') return value;
   const char* home = std::getenv("HOME");
   if (!home || *home != '/') throw std::runtime_error(std::string("no ") + variable + " and no HOME");
   return std::filesystem::path(home) / fallback;
 }
-
-constexpr std::size_t kMimeappsLimit = std::size_t{1} << 20;
-
-}  // namespace
 
 std::string desktopExecLine(std::string_view programPath, std::string_view arguments) {
   const std::string utf8 = text::cp1252ToUtf8(programPath);
@@ -82,8 +81,8 @@ std::string withDefaultApplication(std::string_view mimeapps, std::string_view m
 }
 
 void registerDefaultMailClient(std::string_view programPath) {
-  const std::filesystem::path applications = xdgFolder("XDG_DATA_HOME", ".local/share") / "applications";
-  const std::filesystem::path config = xdgFolder("XDG_CONFIG_HOME", ".config");
+  const std::filesystem::path applications = xdgBaseFolder("XDG_DATA_HOME", ".local/share") / "applications";
+  const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
   const std::string entryPath = fromNativePath(applications / std::string(kDesktopEntryName));
   const std::string mimeappsPath = fromNativePath(config / "mimeapps.list");
 

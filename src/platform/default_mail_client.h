@@ -3,6 +3,7 @@
 // mailto: links in the user's applications folder ($XDG_DATA_HOME/applications), named the
 // default handler of x-scheme-handler/mailto in the user's mimeapps.list ($XDG_CONFIG_HOME). A
 // link then starts the program with "-reduce" and the link, as a later launch would.
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace plumeroc::platform {
 
 inline constexpr std::string_view kDesktopEntryName = "plumeroc.desktop";
 inline constexpr std::string_view kMailtoMimeType = "x-scheme-handler/mailto";
+
+// An XDG base folder: the variable when it holds an absolute path, else HOME + fallback. Throws
+// std::runtime_error when neither gives one.
+std::filesystem::path xdgBaseFolder(const char* variable, const char* fallback);
 
 // The Exec value of a desktop entry that runs the program (cp1252 path) with the fixed
 // arguments after it, its path quoted and escaped as desktop entries require (UTF-8).

@@ -92,6 +92,7 @@ inline constexpr std::string_view kComposeHelpSpecial = "&Aide Caract\xE8res sp\
 inline constexpr std::string_view kComposePreview = "Pr\xE9visualiser le script HTML";
 inline constexpr std::string_view kPreviewCaption = "Pr\xE9visualisation du mail";
 inline constexpr std::string_view kPreviewFile = "buffer.html";
+inline constexpr std::string_view kPreviewSelectAll = "&Tout s\xE9lectionner";
 
 // The editors' own menu.
 inline constexpr std::string_view kComposeCopy = "&Copier";

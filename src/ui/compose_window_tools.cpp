@@ -97,6 +97,14 @@ class PreviewWindow final : public QWebEngineView {
     setWindowTitle(qs(texts::kPreviewCaption));
     resize(640, 480);
     connect(this, &QWebEngineView::loadFinished, this, [this](bool) { platform::removeFile(file_); });
+    // Qt has no French texts for the web view's own menu: this one is the program's.
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+      QMenu menu(this);
+      menu.addAction(qs(texts::kComposeCopy), this, [this] { triggerPageAction(QWebEnginePage::Copy); });
+      menu.addAction(qs(texts::kPreviewSelectAll), this, [this] { triggerPageAction(QWebEnginePage::SelectAll); });
+      menu.exec(mapToGlobal(at));
+    });
     load(QUrl::fromLocalFile(utf8Path(file_)));
   }
   ~PreviewWindow() override { platform::removeFile(file_); }

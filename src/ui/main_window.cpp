@@ -21,10 +21,12 @@ namespace plumeroc::ui {
 TForm1::TForm1(app::Application& core) : core_(core) {
   setObjectName("TForm1");
   setWindowTitle(qs(texts::kProgramName));
-  resize(900, 600);
+  // Room for the tabs of a few accounts; made smaller on a smaller screen (screen_fit.h).
+  resize(1240, 760);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName("PageControl");
+  tabs_->installEventFilter(this);  // its width, once shown, decides the tabs' texts
   tree_ = new QTreeWidget(this);
   tree_->setObjectName("Dossiers");
   tree_->setHeaderLabel(qs(texts::kTreeTitle));
@@ -417,6 +419,7 @@ void TForm1::statusTick() {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) showCaptions();
   // A click on the status bar or its progress bar shows the information tab.
   if (event->type() == QEvent::MouseButtonPress && (watched == status_ || watched == progress_ || watched == logon_)) {
     for (std::size_t i = 0; i < core_.tabs().size(); ++i)

@@ -187,6 +187,7 @@ class TForm1 final : public QMainWindow {
   QWidget* makeImapPage(const app::Tab& tab);
   QWidget* makeInformationPage();
   void applyCaptions();
+  void showCaptions();
   void applyVisibility();
   void refreshFolderSelector();
   void rebuildFolderTree();

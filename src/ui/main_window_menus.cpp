@@ -212,10 +212,12 @@ void TForm1::applyLayout() {
   const config::Settings& s = core_.configuration().settings;
   toolBarText_->setVisible(s.barre);
   toolBarIcons_->setVisible(!s.barre);
-  // With text the tabs stay on one row and scroll; without, every tab shows, its caption
-  // shortened if need be (a tab bar does not wrap onto several rows here).
-  tabs_->setUsesScrollButtons(s.barre);
-  tabs_->tabBar()->setElideMode(s.barre ? Qt::ElideNone : Qt::ElideRight);
+  // Either way the tabs stay on one row (a tab bar does not wrap onto several rows here) and every
+  // tab is to show: the names are shortened in their middle to fit (showCaptions), and only when
+  // even that is not enough does the row scroll. The bar itself never shortens a caption, which
+  // would cut the counts.
+  tabs_->setUsesScrollButtons(true);
+  tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->tabBar()->setExpanding(false);
   tree_->setVisible(s.listview);
   const auto view = static_cast<std::size_t>(core_.viewState().view);

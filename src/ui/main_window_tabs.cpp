@@ -6,8 +6,11 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "app/list_commands.h"
 #include "reading/message_rows.h"
@@ -16,6 +19,7 @@
 #include "ui/list_images.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/tab_captions.h"
 #include "ui/ui_texts.h"
 
 namespace plumeroc::ui {
@@ -66,11 +70,12 @@ void TForm1::buildPages() {
       const app::Tab& t = set[i];
       QWidget* page = makePage(t);
       page->setObjectName(qs(t.name));
-      const int index = tabs_->addTab(page, tabIcon(t.image), qs(t.caption));
+      const int index = tabs_->addTab(page, tabIcon(t.image), QString());
       tabs_->setTabVisible(index, t.visible);
       if (t.name == currentTab_) tabs_->setCurrentIndex(index);
     }
   }
+  showCaptions();
   rebuildFolderTree();
   refreshFolderSelector();
   refreshInformation();
@@ -155,7 +160,12 @@ QWidget* TForm1::makeImapPage(const app::Tab& tab) {
 }
 
 QWidget* TForm1::makeInformationPage() {
+  // Scrolled, so that the page does not set the main window's least height.
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
   auto* page = new QWidget;
+  scroll->setWidget(page);
   infoHeaders_ = new QLabel(page);
   infoTabs_ = new QLabel(page);
   infoSlowdown_ = new QLabel(page);
@@ -187,7 +197,28 @@ QWidget* TForm1::makeInformationPage() {
   layout->addWidget(makeTransferPanel(page));
   layout->addWidget(stop, 0, Qt::AlignLeft);
   layout->addStretch(1);
-  return page;
+  return scroll;
+}
+
+// Every tab is to fit the window's width, names shortened as far as need be (tab_captions.h); until
+// the tabs are on screen only the longest names are.
+void TForm1::showCaptions() {
+  const app::TabSet& set = core_.tabs();
+  if (static_cast<std::size_t>(tabs_->count()) != set.size()) return;
+  std::vector<TabCaption> captions;
+  for (std::size_t i = 0; i < set.size(); ++i) {
+    const QString caption = qs(set[i].caption);
+    TabCaption parts = splitCaption(caption);
+    parts.hasIcon = !tabs_->tabIcon(static_cast<int>(i)).isNull();
+    parts.visible = set[i].visible;
+    captions.push_back(std::move(parts));
+    if (tabs_->tabToolTip(static_cast<int>(i)) != caption) tabs_->setTabToolTip(static_cast<int>(i), caption);
+  }
+  const QStringList shown =
+      fittedTabTexts(*tabs_->tabBar(), captions, tabs_->isVisible() ? tabs_->width() : std::numeric_limits<int>::max());
+  // The captions are refreshed every second: a tab is only touched when its text changes.
+  for (int i = 0; i < shown.size(); ++i)
+    if (tabs_->tabText(i) != shown[i]) tabs_->setTabText(i, shown[i]);
 }
 
 void TForm1::applyCaptions() {
@@ -196,8 +227,7 @@ void TForm1::applyCaptions() {
     buildPages();
     return;
   }
-  const app::TabSet& set = core_.tabs();
-  for (std::size_t i = 0; i < set.size(); ++i) tabs_->setTabText(static_cast<int>(i), qs(set[i].caption));
+  showCaptions();
   refreshFolderSelector();
 }
 
@@ -209,6 +239,7 @@ void TForm1::applyVisibility() {
   }
   const app::TabSet& set = core_.tabs();
   for (std::size_t i = 0; i < set.size(); ++i) tabs_->setTabVisible(static_cast<int>(i), set[i].visible);
+  showCaptions();
   const auto view = static_cast<std::size_t>(core_.viewState().view);
   if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
   refreshFolderSelector();
@@ -225,12 +256,18 @@ void TForm1::refreshFolderSelector() {
     same = folderSelector_->itemData(static_cast<int>(k)).toInt() == shown[k];
   // Captions change every second: the items are only renamed, so that an open list stays open.
   if (!same) folderSelector_->clear();
+  // The box is as wide as its least contents; a longer caption is shortened in its name.
+  const QFontMetrics metrics = folderSelector_->fontMetrics();
+  const int room = folderSelector_->minimumContentsLength() * metrics.horizontalAdvance(QLatin1Char('x'));
   for (std::size_t k = 0; k < shown.size(); ++k) {
     const int tab = shown[k];
+    const QString caption = tabs_->tabToolTip(tab);
+    const QString text = shortenedCaption(metrics, caption, room);
     if (same)
-      folderSelector_->setItemText(static_cast<int>(k), tabs_->tabText(tab));
+      folderSelector_->setItemText(static_cast<int>(k), text);
     else
-      folderSelector_->addItem(tabs_->tabIcon(tab), tabs_->tabText(tab), tab);
+      folderSelector_->addItem(tabs_->tabIcon(tab), text, tab);
+    folderSelector_->setItemData(static_cast<int>(k), caption, Qt::ToolTipRole);
     if (tab == tabs_->currentIndex()) folderSelector_->setCurrentIndex(static_cast<int>(k));
   }
 }
@@ -241,6 +278,7 @@ void addNodes(QTreeWidgetItem* parent, QTreeWidget* tree, const std::vector<app:
   for (const app::TreeNode& node : nodes) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, qs(node.caption));
+    item->setToolTip(0, qs(node.caption));  // the tree is narrow
     item->setData(0, Qt::UserRole, node.tab ? static_cast<int>(*node.tab) : -1);
     addNodes(item, tree, node.children);
     item->setExpanded(node.expanded || !node.children.empty());

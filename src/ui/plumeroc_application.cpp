@@ -1,14 +1,40 @@
 #include "ui/plumeroc_application.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <exception>
 
 #include "ui/error_box.h"
+#include "ui/screen_fit.h"
 #include "ui/ui_texts.h"
 
 namespace plumeroc::ui {
 
+namespace {
+
+// "qt" brings the catalogues of Qt's modules (base, multimedia, ...); QScintilla has its own.
+// A missing catalogue leaves those texts in English.
+void installFrenchTranslations(QApplication& application) {
+  const QLocale french(QLocale::French, QLocale::France);
+  QLocale::setDefault(french);
+  const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+  for (const char* catalogue : {"qt", "qscintilla"}) {
+    auto* translator = new QTranslator(&application);
+    if (translator->load(french, QString::fromLatin1(catalogue), QStringLiteral("_"), folder))
+      QApplication::installTranslator(translator);
+    else
+      delete translator;
+  }
+}
+
+}  // namespace
+
 PlumerocApplication::PlumerocApplication(int& argc, char** argv)
-    : QApplication(argc, argv), support_(kDefaultSupportAddress) {}
+    : QApplication(argc, argv), support_(kDefaultSupportAddress) {
+  installFrenchTranslations(*this);
+  keepWindowsOnScreen(*this);
+}
 
 bool PlumerocApplication::notify(QObject* receiver, QEvent* event) {
   std::string message;

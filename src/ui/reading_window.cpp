@@ -142,7 +142,11 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   remoteBar_->setObjectName("remoteContentBar");
   remoteBar_->setFrameShape(QFrame::StyledPanel);
   auto* barLayout = new QHBoxLayout(remoteBar_);
-  barLayout->addWidget(new QLabel(qs(texts::kRemoteBlocked), remoteBar_), 1);
+  // The text wraps rather than being cut when the window is narrow.
+  auto* blocked = new QLabel(qs(texts::kRemoteBlocked), remoteBar_);
+  blocked->setObjectName("remoteContentText");
+  blocked->setWordWrap(true);
+  barLayout->addWidget(blocked, 1);
   auto* allow = new QPushButton(qs(texts::kRemoteAllow), remoteBar_);
   allow->setObjectName("allowRemoteContent");
   barLayout->addWidget(allow);

@@ -13,13 +13,11 @@
 #include <QSlider>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <cstdlib>
-#include <filesystem>
 
 #include "config/identities.h"
 #include "config/user_folders.h"
 #include "platform/default_mail_client.h"
-#include "platform/file_io.h"
+#include "platform/session_start.h"
 #include "ui/dialog_texts.h"
 #include "ui/folder_dialog.h"
 #include "ui/identity_dialog.h"
@@ -31,36 +29,6 @@
 
 namespace plumeroc::ui {
 namespace {
-
-// Starting with the session is an XDG autostart entry that starts the program hidden.
-std::string autostartPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = std::filesystem::path(home) / ".config";
-  } else {
-    return {};
-  }
-  return platform::fromNativePath(base / "autostart" / "plumeroc.desktop");
-}
-
-// The program path quoted for an Exec line of a desktop entry.
-std::string quotedExec(const std::string& path) {
-  std::string quoted = "\"";
-  for (char c : path) {
-    if (c == '"' || c == '`' || c == '$' || c == '\\') quoted += '\\';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-bool startsWithSession() {
-  const std::string path = autostartPath();
-  if (path.empty()) return false;
-  const auto content = platform::readFile(path, 1 << 16);
-  return content && content->find("Exec=") != std::string::npos;
-}
 
 QSlider* periodSlider(QWidget* parent) {
   auto* slider = new QSlider(Qt::Horizontal, parent);
@@ -111,9 +79,10 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
 
-  auto* windows = new QGroupBox(qs(texts::kFrameWindows), page);
+  auto* windows = new QGroupBox(qs(texts::kFrameSession), page);
   auto* startButton = new QPushButton(windows);
   startButton->setObjectName("startWithSession");
+  startButton->setToolTip(qs(texts::kStartWithSessionHint));
   auto* windowsLayout = new QVBoxLayout(windows);
   windowsLayout->addWidget(startButton);
   auto* defaultClient = new QPushButton(qs(texts::kDefaultClientButton), windows);
@@ -131,27 +100,22 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   layout->addWidget(windows);
   ctx.onShow([&ctx, startButton] {
     // An entry removed behind the program's back clears the setting.
-    if (ctx.settings().wwindows && !startsWithSession()) ctx.settings().wwindows = false;
-    startButton->setText(qs(ctx.settings().wwindows ? texts::kDontStartWithWindows : texts::kStartWithWindows));
+    if (ctx.settings().wwindows && !platform::startsWithSession()) ctx.settings().wwindows = false;
+    startButton->setText(qs(ctx.settings().wwindows ? texts::kDontStartWithSession : texts::kStartWithSession));
   });
   QObject::connect(startButton, &QPushButton::clicked, startButton, [&ctx, startButton] {
-    const std::string path = autostartPath();
     config::Settings& s = ctx.settings();
     if (s.wwindows) {
-      if (path.empty() || !platform::removeFile(path))
+      if (!platform::stopStartingWithSession())
         inform(&ctx.window(), texts::kCaptionError, texts::kStartRemoveFailed, QMessageBox::Critical);
       s.wwindows = false;
-      startButton->setText(qs(texts::kStartWithWindows));
+      startButton->setText(qs(texts::kStartWithSession));
       return;
     }
     try {
-      if (path.empty()) throw std::runtime_error("no configuration folder");
-      const std::string program = cp(QCoreApplication::applicationFilePath());
-      platform::ensureDirectory(path.substr(0, path.rfind('/')));
-      platform::writeFileAtomically(path, "[Desktop Entry]\nType=Application\nName=Plumeroc\nExec=" +
-                                              quotedExec(program) + " reduce\nX-GNOME-Autostart-enabled=true\n");
+      platform::startWithSession(cp(QCoreApplication::applicationFilePath()));
       s.wwindows = true;
-      startButton->setText(qs(texts::kDontStartWithWindows));
+      startButton->setText(qs(texts::kDontStartWithSession));
     } catch (const std::exception&) {
       inform(&ctx.window(), texts::kCaptionError, texts::kStartAddFailed, QMessageBox::Critical);
     }

@@ -26,11 +26,16 @@ inline constexpr std::string_view kPageAntiSpam = "Configuration de l'outil Anti
 inline constexpr std::string_view kPageCleanup = "Assistant nettoyage";
 
 // Options générales.
-inline constexpr std::string_view kFrameWindows = "Windows";
-inline constexpr std::string_view kStartWithWindows = "D\xE9marrer avec Windows";
-inline constexpr std::string_view kDontStartWithWindows = "Ne pas d\xE9marrer avec Windows";
-inline constexpr std::string_view kStartRemoveFailed = "Impossible de supprimer le d\xE9marrage de Swiftroc Cl\xE9 non trouv\xE9""e ...";
-inline constexpr std::string_view kStartAddFailed = "Impossible de faire d\xE9marrer Swiftroc";
+// On Linux the program starts with the desktop session (an autostart entry), not with Windows.
+inline constexpr std::string_view kFrameSession = "Session du bureau";
+inline constexpr std::string_view kStartWithSession = "D\xE9marrer avec la session";
+inline constexpr std::string_view kDontStartWithSession = "Ne pas d\xE9marrer avec la session";
+inline constexpr std::string_view kStartWithSessionHint =
+    "Plumeroc d\xE9marre dans la zone de notification \xE0 l'ouverture de votre session "
+    "(d\xE9marrage automatique du bureau)";
+inline constexpr std::string_view kStartRemoveFailed =
+    "Impossible de supprimer le d\xE9marrage de Plumeroc avec la session ...";
+inline constexpr std::string_view kStartAddFailed = "Impossible de faire d\xE9marrer Plumeroc avec la session";
 inline constexpr std::string_view kFrameCheck = "V\xE9rification des nouveaux mails";
 inline constexpr std::string_view kCheckEveryBefore = "V\xE9rifier l'arriv\xE9""e de nouveaux mails toutes les ";
 inline constexpr std::string_view kFrameSend = "Envoyer les mails";

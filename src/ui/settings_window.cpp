@@ -5,12 +5,14 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "config/known_passwords.h"
 #include "config/text_list_file.h"
 #include "ui/qt_text.h"
 #include "ui/settings_pages.h"
+#include "ui/screen_fit.h"
 #include "ui/settings_texts.h"
 #include "ui/window_opacity.h"
 
@@ -144,7 +146,12 @@ TForm2::~TForm2() = default;
 void TForm2::addPage(std::string_view name, QWidget* page) {
   page->setObjectName(qs(name));
   pages_->addItem(qs(name));
-  stack_->addWidget(page);
+  // A page taller or wider than a small screen scrolls instead of pushing the window off it.
+  auto* scroll = new QScrollArea(stack_);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(page);
+  stack_->addWidget(scroll);
 }
 
 void TForm2::selectPage(int index) { pages_->setCurrentRow(index); }
@@ -154,6 +161,13 @@ void TForm2::showEvent(QShowEvent* event) {
   loading_ = true;
   for (const auto& load : loaders_) load();
   loading_ = false;
+  // Large enough for every page as filled; on a small screen no larger than the screen, where a
+  // page that does not fit scrolls.
+  QSize pages;
+  for (int i = 0; i < stack_->count(); ++i)
+    pages = pages.expandedTo(static_cast<QScrollArea*>(stack_->widget(i))->widget()->minimumSizeHint());
+  resize(size().expandedTo(size() - stack_->size() + pages));
+  fitOnScreen(*this);
   rebuild_ = false;
   saved_ = false;
   QDialog::showEvent(event);

@@ -82,5 +82,32 @@ TEST_F(ConfigurationFiles, SavingConfIniKeepsLinesItDoesNotKnow) {
   EXPECT_EQ(ini.keyNames("GENERAL")[0], "RECOIS");  // replaced where it stood
 }
 
+// Passwords whose scrambled bytes fall on a line end or on a blank at a value's end with one key
+// or another, and a clear SMTP password with blanks at its ends.
+TEST_F(ConfigurationFiles, EveryKindOfPasswordSurvivesItsFile) {
+  const std::string passwords[] = {"mdp\xA3", "temp\xB0", "pass\xA7", "cl\xE9\xA7", "\x9A" "123",
+                                   "\xE9t\xE9", "caf\xE9", "\xA7\xA7\xA7\xA7", " avec blancs ", "ligne\r\nsuite"};
+  for (const std::string& password : passwords) {
+    Configuration c;
+    c.settings.mailpass = c.settings.openpass = c.settings.rasPass = c.settings.smtpPassword = password;
+    c.accounts = {{"pop.x.fr", "110", "jean", password, "Non", "Perso", "POP3", "Non", "Oui"}};
+    c.folders = {{"Factures " + password, "Factures"}};
+    saveConfiguration(files, c);
+    saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), {"avant", password, "apr\xE8s"});
+
+    Configuration back;
+    loadConfiguration(files, back);
+    const Settings& s = back.settings;
+    EXPECT_EQ((std::vector<std::string>{s.mailpass, s.openpass, s.rasPass, s.smtpPassword}),
+              std::vector<std::string>(4, password))
+        << password;
+    ASSERT_EQ(back.accounts.size(), 1u);
+    EXPECT_EQ(back.accounts[0].password, password);
+    ASSERT_EQ(back.folders.size(), 1u);
+    EXPECT_EQ(back.folders[0].tabName, "Factures " + password);
+    EXPECT_EQ(back.knownPasswords, (std::vector<std::string>{"avant", password, "apr\xE8s"})) << password;
+  }
+}
+
 }  // namespace
 }  // namespace plumeroc::config

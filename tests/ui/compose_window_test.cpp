@@ -326,6 +326,18 @@ class ComposeWindowTest : public QObject {
     QCOMPARE(preview->windowTitle(), QString::fromUtf8("Prévisualisation du mail"));
     const std::string buffer = c.store.data("buffer.html");
     QTRY_VERIFY_WITH_TIMEOUT(!platform::fileExists(buffer), 20000);
+    // Its menu speaks French.
+    QStringList entries;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, [&entries] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (const QAction* a : menu->actions()) entries << a->text();
+      menu->close();
+    });
+    poll.start(10);
+    emit preview->customContextMenuRequested(QPoint(10, 10));
+    QCOMPARE(entries, QStringList({"&Copier", QString::fromUtf8("&Tout sélectionner")}));
     preview->close();
     QTRY_VERIFY(!preview);
     w->closeWithoutAsking();

@@ -21,9 +21,10 @@ using namespace plumeroc;
 
 namespace {
 
-QStringList tabTexts(QTabWidget* tabs) {
+// The whole captions: a long one is shortened on its tab and whole in the tab's tool tip.
+QStringList tabCaptions(QTabWidget* tabs) {
   QStringList texts;
-  for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabText(i);
+  for (int i = 0; i < tabs->count(); ++i) texts << tabs->tabToolTip(i);
   return texts;
 }
 
@@ -72,7 +73,7 @@ class MainWindowCoreTest : public QObject {
     f.startAndLoad();
     ui::TForm1& w = *f.window;
     QTabWidget* tabs = w.tabs();
-    QCOMPARE(tabTexts(tabs), QStringList({"Mail(s) disponible(s) sur les serveurs ( 0 )", "Contact avec les serveurs",
+    QCOMPARE(tabCaptions(tabs), QStringList({"Mail(s) disponible(s) sur les serveurs ( 0 )", "Contact avec les serveurs",
                                           "Nouveau(x) message(s) ( 0 )", QString::fromUtf8("Boîte d'envoi ( 0 )"),
                                           "Mes Mails Favoris ( 0 )", "Informations et aide", "Travail ( 1 )",
                                           "Bob ( 3 )", "Al ( 1 )"}));
@@ -268,8 +269,9 @@ class MainWindowCoreTest : public QObject {
     QVERIFY(!bobPage);
     QCOMPARE(w.tabs()->count(), 10);
     QCOMPARE(w.tabs()->widget(7)->objectName(), "y58ifactures");
-    QCOMPARE(w.tabs()->tabText(7), "Factures ( 0 )");
-    QCOMPARE(w.tabs()->tabText(8), "Bob ( 3 )");
+    // The captions (shortened on the tabs of a window this narrow).
+    QCOMPARE(w.tabs()->tabToolTip(7), "Factures ( 0 )");
+    QCOMPARE(w.tabs()->tabToolTip(8), "Bob ( 3 )");
     QCOMPARE(w.folderTree()->topLevelItem(3)->childCount(), 2);
   }
 

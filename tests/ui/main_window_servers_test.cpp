@@ -81,7 +81,7 @@ class MainWindowServersTest : public QObject {
     QCOMPARE(listing->model()->index(0, 3).data().toString(), "Premier");
     QCOMPARE(listing->model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(255, 0, 0));
     w.statusTick();
-    QCOMPARE(w.tabs()->tabText(0), "Mail(s) disponible(s) sur les serveurs ( 2 )");
+    QCOMPARE(w.tabs()->tabToolTip(0), "Mail(s) disponible(s) sur les serveurs ( 2 )");
     // The end of the check announced the mail as the core decided (its last step may come after
     // the flag is cleared).
     QTRY_VERIFY_WITH_TIMEOUT(w.popup().isVisible(), 10000);

@@ -3,6 +3,7 @@
 // remote content bar.
 #include <QBuffer>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -182,6 +183,16 @@ class ReadingWindowTest : public QObject {
     QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->remoteBarShown(), 20000);
     QCOMPARE(server.requests, 0);
+    // At the window's least width the bar's text shows whole, beside its button.
+    auto* bar = w->findChild<QFrame*>("remoteContentBar");
+    w->resize(w->minimumWidth(), w->height());
+    QTRY_COMPARE(w->width(), w->minimumWidth());
+    QCoreApplication::processEvents();
+    const QLabel* text = bar->findChild<QLabel*>();
+    const bool whole = text->wordWrap() ? text->heightForWidth(text->width()) <= text->height()
+                                        : text->sizeHint().width() <= text->width();
+    QVERIFY2(whole, qPrintable(text->text()));
+    QVERIFY(bar->rect().contains(w->findChild<QPushButton*>("allowRemoteContent")->geometry()));
     QCOMPARE(evaluate(w->page(), "document.getElementById('distant').naturalWidth").toInt(), 0);
 
     w->findChild<QPushButton*>("allowRemoteContent")->click();

@@ -2,6 +2,7 @@
 // close and the account rules of its dialog.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,8 @@
 #include <QtTest>
 
 #include "config/configuration.h"
+#include "platform/file_io.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 #include "ui/qt_text.h"
 #include "ui/settings_window.h"
@@ -94,6 +97,42 @@ class SettingsWindowTest : public QObject {
     // The two notification texts are written with their default wording.
     QVERIFY(!reloaded.readNotification.empty());
     QCOMPARE(reloaded.readNotification.front(), std::string("Bonjour ,"));
+  }
+
+  // On Linux the program starts with the desktop session: the button says so and writes or
+  // removes the autostart entry.
+  void startsWithTheDesktopSession() {
+    testing::TempDir dir;
+    testing::ScopedVariable xdg("XDG_CONFIG_HOME", dir.file("config"));
+    const std::string entry = dir.file("config/autostart/plumeroc.desktop");
+    config::Configuration configuration;
+    configuration.settings.wwindows = true;  // the entry has gone behind the program's back
+    ui::TForm2 window(configuration, filesIn(dir), "jean", {});
+    window.show();
+    QVERIFY(!configuration.settings.wwindows);
+    auto* button = window.findChild<QPushButton*>("startWithSession");
+    QVERIFY(button);
+    QCOMPARE(button->text(), QString::fromUtf8("Démarrer avec la session"));
+    QVERIFY(!button->toolTip().isEmpty());
+    QCOMPARE(qobject_cast<QGroupBox*>(button->parentWidget())->title(), "Session du bureau");
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+      const auto* box = qobject_cast<QGroupBox*>(w);
+      const auto* pushed = qobject_cast<QPushButton*>(w);
+      QVERIFY(!(box ? box->title() : pushed ? pushed->text() : QString()).contains("Windows"));
+    }
+
+    button->click();
+    QVERIFY(configuration.settings.wwindows);
+    QCOMPARE(button->text(), QString::fromUtf8("Ne pas démarrer avec la session"));
+    const auto written = platform::readFile(entry);
+    QVERIFY(written);
+    const std::string exec = "\nExec=\"" + QCoreApplication::applicationFilePath().toStdString() + "\" reduce\n";
+    QVERIFY(written->find(exec) != std::string::npos);
+
+    button->click();
+    QVERIFY(!configuration.settings.wwindows);
+    QCOMPARE(button->text(), QString::fromUtf8("Démarrer avec la session"));
+    QVERIFY(!platform::fileExists(entry));
   }
 
   void refusesADuplicateAccountAndAddsANewOne() {

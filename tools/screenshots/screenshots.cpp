@@ -2,7 +2,8 @@
 // of $PLUMEROC_HOME), then shows in turn the main window on an account tab and on the server
 // listing, the settings window on its account page, the new-mail pop-up and the reading window
 // on the stored message named by $PLUMEROC_SCREENSHOT_MESSAGE with the compose window answering
-// it, and saves each as it appears on the screen.
+// it, and saves each as it appears on the screen, at the size and place it opens with; a window
+// that leaves the screen is reported and fails the run.
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
@@ -39,6 +40,16 @@ bool uniform(const QImage& image) {
   return true;
 }
 
+// Every window shows whole on the screen, at the size it opens with.
+void checkOnScreen(const QRect& r, const QString& name) {
+  const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+  if (available.contains(r)) return;
+  std::fprintf(stderr, "plumeroc-screenshots: %s (%d,%d %dx%d) leaves the screen (%dx%d)\n",
+               name.toLocal8Bit().constData(), r.x(), r.y(), r.width(), r.height(), available.width(),
+               available.height());
+  ++failures;
+}
+
 // The X screen shows a window some time after it is mapped: grab until two grabs agree and the
 // picture is not blank, then save it and go on.
 void grabWhenSettled(std::function<QRect()> area, const QString& name, std::function<void()> next) {
@@ -54,6 +65,7 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
     if (!settled && ++*tries < 60) return;
     timer->stop();
     timer->deleteLater();
+    checkOnScreen(r, name);
     const QString path = outputDir + "/" + name;
     if (settled && image.save(path)) {
       std::printf("%s\n", path.toLocal8Bit().constData());
@@ -79,8 +91,6 @@ void composeWindow(plumeroc::ui::TForm14& reading) {
     if (!form) return;
     wait->stop();
     wait->deleteLater();
-    form->move(60, 40);
-    form->resize(900, 660);
     QTextCursor cursor = form->visualEditor()->textCursor();
     cursor.movePosition(QTextCursor::Start);
     form->visualEditor()->setTextCursor(cursor);
@@ -114,8 +124,6 @@ void readingWindow(plumeroc::ui::TForm1& window) {
     QApplication::exit(++failures);
     return;
   }
-  form->move(40, 30);
-  form->resize(820, 660);
   // Once the attachments are listed and the page has asked for its remote image.
   auto* wait = new QTimer;
   wait->setInterval(50);
@@ -200,8 +208,6 @@ int main(int argc, char** argv) {
   outputDir = QString::fromLocal8Bit(argv[1]);
   int programArgc = 1;
   return plumeroc::ui::runPlumeroc(programArgc, argv, [](plumeroc::ui::TForm1& window) {
-    window.move(20, 20);
-    window.resize(1100, 680);
     window.showNormal();
     window.raise();
     window.activateWindow();

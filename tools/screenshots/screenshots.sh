@@ -2,7 +2,9 @@
 # Starts the program under Xvfb (with a tray from trayer) on a prepared program directory with two
 # accounts and stored messages, and saves PNG screenshots of the main window (an account tab, the
 # server listing), the settings window's account page, the new-mail pop-up, the reading window
-# on a stored sample message (sample_message.eml) and the compose window answering it:
+# on a stored sample message (sample_message.eml) and the compose window answering it, each at the
+# size it opens with, on a 1366x768 screen (the commonest laptop screen); a window that does not
+# fit on the screen makes the run fail:
 #   tools/screenshots/screenshots.sh [OUTPUT_DIR]   (default build/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -53,7 +55,7 @@ printf '%%PDF-1.4\n%% programme\n' >"$PLUMEROC_SCREENSHOT_ATTACHMENT"
 mkdir -p "$out"
 rm -f "$out"/*.png
 # trayer gives the bare X server a tray; the program finds it when it starts.
-xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+xvfb-run -a -s "-screen 0 1366x768x24" sh -c '
   trayer --edge bottom --align right --widthtype pixel --width 120 --height 26 --transparent false &
   tray=$!
   "$0" "$1"; status=$?
