@@ -43,10 +43,9 @@ CloseOutcome Application::close() {
 CloseOutcome Application::quitPath() {
   if (!tabs_.outbox().empty() && ui_.ask(texts::kCaptionConfirmation, texts::kOutboxNotEmpty, MessageIcon::Question,
                                          MessageButtons::YesNo) == Answer::Yes) {
-    flags_.SendRunning = true;
-    ChargerBOITEENVOIE();
+    // The send command reloads the outbox, says so and sets the flag itself: setting it here
+    // would make it refuse, as if a sending already ran.
     if (workers_) workers_->startSending();
-    log_.AjouterLog(texts::kUserStartsSending);
     quitRequested_ = false;
     return CloseOutcome::QuitAbandoned;
   }

@@ -106,6 +106,54 @@ TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
   EXPECT_FALSE(core.app->flags().SendRunning);
 }
 
+// The quit path's "Oui" goes through the real send command: the outbox is sent, and sending is
+// not left blocked for the rest of the session.
+TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAndSendingStaysAvailable) {
+  const auto sender = servers().addUser("appquit");
+  const auto to = servers().addUser("appquitto");
+  TransferCore core;
+  config::Configuration c;
+  c.settings.smtpServeur = "localhost";
+  c.settings.smtpPort = servers().submission;
+  c.settings.smtpType = true;
+  c.settings.smtpUsername = sender.name;
+  c.settings.smtpPassword = sender.password;
+  c.settings.smtpEmail = sender.address;
+  c.settings.ssl = true;
+  core.configure(c);
+  const auto queueItem = [&](const std::string& name) {
+    engine::OutboxMessage message;
+    message.from = sender.address;
+    message.to = to.address;
+    message.subject = name;
+    message.parts = {{"text/plain", "Bonjour"}};
+    engine::writeOutboxItem(core.data(), name, engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+  };
+  queueItem("avant-de-quitter");
+  core.start(serverOptions());
+  core.app->setServerOperations(core.ops.get());
+
+  core.app->requestQuit();
+  core.ui.answer = Answer::Yes;
+  EXPECT_EQ(core.app->close(), CloseOutcome::QuitAbandoned);
+  EXPECT_TRUE(core.app->flags().SendRunning);
+  core.runUntilIdle();
+  ASSERT_TRUE(servers().waitForMessages(to, 1));
+  EXPECT_FALSE(core.app->flags().SendRunning);
+  EXPECT_TRUE(core.app->tabs().outbox().empty());
+  EXPECT_TRUE(core.logged("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
+  EXPECT_FALSE(core.logged("La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0"));
+
+  // Later sends of the session, by hand and by the timer, are not refused.
+  queueItem("apres");
+  core.app->ChargerBOITEENVOIE();
+  core.ops->onSendTimer();
+  EXPECT_TRUE(core.app->flags().SendRunning);
+  core.runUntilIdle();
+  ASSERT_TRUE(servers().waitForMessages(to, 2));
+  EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
+}
+
 TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUsesIt) {
   const auto user = servers().addUser("appwrong");
   servers().seed(user, {datedMessage(6, "Six")});

@@ -202,15 +202,11 @@ class MainWindowCoreTest : public QObject {
     testing::onNextModal([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->done(QMessageBox::Yes); });
     f.window->quitProgram();
     QCOMPARE(workers.sendingStarted, 1);
-    QVERIFY(f.core->flags().SendRunning);
     QVERIFY(!f.core->quitRequested());
     QVERIFY(f.window->isVisible());
-    QVERIFY(logMessages(f.core->log())
-                .contains("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
 
     // Quitting from the tray while the start-up password is on asks the same questions, but a
     // quit abandoned leaves the window where it was: only the password opens it.
-    f.core->flags().SendRunning = false;
     f.core->configuration().settings.openprotect = true;
     f.window->hideToTray();  // no tray offscreen: minimised
     int boxes = 0;
