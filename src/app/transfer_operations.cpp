@@ -281,9 +281,19 @@ void TransferOperations::deleteSelected(const std::vector<std::size_t>& listingR
     sizes.emplace_back(listing.cell(i, 1 + kListingSize));
   }
   if (dates.empty()) return;
-  if (busy()) {
-    logRunning();
+  // Mail deleted on the server is gone for good: the user confirms, and says whether the
+  // operations that exclude a deletion may be stopped for it (sending does not, and goes on).
+  if (app_.ui().ask(texts::kCaptionWarning, texts::kConfirmServerDeletion, MessageIcon::Question,
+                    MessageButtons::YesNo) != Answer::Yes)
     return;
+  if (busy()) {
+    if (app_.ui().ask(texts::kCaptionError, texts::kStopOthersForDeletion, MessageIcon::Question,
+                      MessageButtons::YesNo) != Answer::Yes) {
+      logRunning();
+      return;
+    }
+    for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Delete})
+      if (app_.flags().flag(op)) app_.stopOperation(op);
   }
   engine::DeletionRequest request = deletionServers(serverUsers);
   request.dateTexts = std::move(dates);

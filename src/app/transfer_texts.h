@@ -26,6 +26,10 @@ inline constexpr std::string_view kDeleteBlocked =
 inline constexpr std::string_view kCaptionWarning = "Attention";
 // The junk assistant's button while another operation runs.
 inline constexpr std::string_view kJunkBusy = "Impossible de supprimer les spams une autre op\xE9ration est en cours !";
+// The deletion of the server listing's selected rows.
+inline constexpr std::string_view kConfirmServerDeletion = "\xCAtes vous sur de vouloir supprimer le(s) messsage(s) ?";
+inline constexpr std::string_view kStopOthersForDeletion =
+    "Des autres op\xE9rations sont en cours sur le serveur, voulez vous les stopper ?";
 inline constexpr std::string_view kUnreadableSelected =
     "Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si celui-ci est illisible !";
 

@@ -117,6 +117,42 @@ TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
   }
 }
 
+TEST(TransferStarters, DeletingOnTheServerAsksFirstAndMayStopWhatExcludesIt) {
+  const std::string confirm = "Attention: \xCAtes vous sur de vouloir supprimer le(s) messsage(s) ?";
+  const std::string stopOthers =
+      "Erreur: Des autres op\xE9rations sont en cours sur le serveur, voulez vous les stopper ?";
+  const struct {
+    const char* name;
+    bool checking;
+    std::deque<Answer> answers;
+    std::vector<std::string> asked;
+    bool deletes;
+  } cases[] = {
+      {"no", false, {Answer::No}, {confirm}, false},
+      {"yes", false, {Answer::Yes}, {confirm}, true},
+      {"yes, but the check goes on", true, {Answer::Yes, Answer::No}, {confirm, stopOthers}, false},
+      {"yes, and the check is stopped", true, {Answer::Yes, Answer::Yes}, {confirm, stopOthers}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferCore core;
+    core.configure(oneAccount(closedPort()));
+    core.start();
+    core.app->tabs().serverListing().append(
+        {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+    core.app->flags().CheckRunning = c.checking;
+    core.app->flags().SendRunning = true;  // sending does not exclude a deletion: never stopped for it
+    core.ui.answers = c.answers;
+    core.ops->deleteSelected({0});
+    EXPECT_EQ(core.ui.asked, c.asked);
+    EXPECT_EQ(core.app->flags().DeleteRunning, c.deletes);
+    EXPECT_EQ(core.app->flags().CheckRunning, c.checking && !c.deletes);
+    EXPECT_TRUE(core.app->flags().SendRunning);
+    core.app->flags().SendRunning = false;
+    core.runUntilIdle();
+  }
+}
+
 TEST(TransferStarters, WithoutAccountACheckIsRefusedButNotQueued) {
   TransferCore core;
   core.start();

@@ -154,6 +154,38 @@ TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAn
   EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
 }
 
+// Postfix's port without authentication refuses to relay: every recipient is refused.
+TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
+  const auto sender = servers().addUser("apprefus");
+  TransferCore core;
+  config::Configuration c;
+  c.settings.smtpServeur = "localhost";
+  c.settings.smtpPort = servers().smtp;
+  c.settings.smtpEmail = sender.address;
+  core.configure(c);
+  engine::OutboxMessage message;
+  message.from = sender.address;
+  message.to = "quelqu-un@ailleurs.example";
+  message.subject = "Refus\xE9";
+  message.parts = {{"text/plain", "Bonjour"}};
+  engine::writeOutboxItem(core.data(), "refuse", engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+  core.start(serverOptions());
+
+  core.ops->send();
+  core.runUntilIdle();
+  const std::string failed = "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : "
+                             "1 message(s) non envoy\xE9(s) !";
+  EXPECT_EQ(core.app->log().statusText(), failed);
+  EXPECT_TRUE(core.logged(failed));
+  EXPECT_FALSE(core.logged("Le thread d'envoi des messages sur le serveur s'est termin\xE9 correctement !"));
+  const auto& attention = core.app->log().attention();
+  ASSERT_EQ(attention.size(), 1u);
+  EXPECT_EQ(attention[0].rfind("Message non envoy\xE9 : Refus\xE9 -> ", 0), 0u) << attention[0];
+  EXPECT_EQ(core.ui.attentionShown, 1);
+  EXPECT_EQ(engine::listOutboxItems(core.data()).size(), 1u);
+  EXPECT_FALSE(core.app->flags().SendRunning);
+}
+
 TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUsesIt) {
   const auto user = servers().addUser("appwrong");
   servers().seed(user, {datedMessage(6, "Six")});
