@@ -33,6 +33,16 @@ inline constexpr std::string_view kStopOthersForDeletion =
 inline constexpr std::string_view kUnreadableSelected =
     "Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si celui-ci est illisible !";
 
+// A server certificate that failed verification.
+inline constexpr std::string_view kCaptionUntrusted = "Certificat non v\xE9rifi\xE9";
+inline constexpr std::string_view kUntrustedServer = "Le serveur ";
+inline constexpr std::string_view kUntrustedCertificate = " pr\xE9sente un certificat qui n'a pas pu \xEAtre v\xE9rifi\xE9 : ";
+inline constexpr std::string_view kUntrustedFingerprint = ".\r\nEmpreinte SHA-256 : ";
+inline constexpr std::string_view kTrustQuestion =
+    "\r\n\r\nNe lui faites confiance que si vous savez que ce serveur utilise bien ce certificat "
+    "(le v\xF4tre, ou celui de votre fournisseur).\r\nFaire confiance \xE0 ce certificat ?";
+inline constexpr std::string_view kCertificateTrusted = "Certificat accept\xE9 par l'utilisateur : ";
+
 // The tasks window ("Taches \xE0 \xE9""ffectuer"): its label and its entries.
 inline constexpr std::string_view kCheckRunningLabel = "V\xE9rification en cours";
 inline constexpr std::string_view kRetrieveRunningLabel = "R\xE9""cup\xE9ration en cours";

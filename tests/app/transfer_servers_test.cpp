@@ -5,6 +5,7 @@
 #include "engine/outbox_item.h"
 #include "engine/transfer_test_support.h"
 #include "net/support/test_servers.h"
+#include "net/trusted_certificates.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
 
@@ -184,6 +185,66 @@ TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
   EXPECT_EQ(core.ui.attentionShown, 1);
   EXPECT_EQ(engine::listOutboxItems(core.data()).size(), 1u);
   EXPECT_FALSE(core.app->flags().SendRunning);
+}
+
+// Without the test authority the servers' certificate fails verification, as a home server's
+// self-signed one does.
+TEST(TransferThroughTheCore, AnUnverifiedCertificateIsAskedAboutOnceAndOuiTrustsItForGood) {
+  const auto user = servers().addUser("appcert");
+  servers().seed(user, {datedMessage(7, "Sept")});
+  TransferCore core;
+  config::Configuration c;
+  c.accounts = {accountOf(user, servers().pop3s, true)};
+  core.configure(c);
+  TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
+  options.connection.readTimeoutMs = 10000;
+  const auto restart = [&](Answer answer) {
+    core.ops.reset();
+    core.app.reset();
+    core.ui.asked.clear();
+    core.ui.answer = answer;
+    core.start(options);
+  };
+  const std::string server = "localhost:" + std::to_string(servers().pop3s);
+  const std::string listPath = core.data("certificats.txt");
+
+  // "Non": refused, said in the log, and not asked again at the next check.
+  restart(Answer::No);
+  core.ops->check();
+  core.runUntilIdle();
+  ASSERT_EQ(core.ui.asked.size(), 1u);
+  const std::string& question = core.ui.asked[0];
+  EXPECT_EQ(question.rfind("Certificat non v\xE9rifi\xE9: Le serveur " + server + " pr\xE9sente un certificat", 0), 0u)
+      << question;
+  EXPECT_NE(question.find("certificat auto-sign\xE9"), std::string::npos) << question;
+  EXPECT_NE(question.find("Faire confiance \xE0 ce certificat ?"), std::string::npos) << question;
+  const auto at = question.find("Empreinte SHA-256 : ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string fingerprint = question.substr(at + 20, 95);
+  EXPECT_EQ(net::normaliseFingerprint(fingerprint), fingerprint);
+  EXPECT_TRUE(core.logged("Certificat refus\xE9 pour " + server + " (certificat auto-sign\xE9). Empreinte SHA-256 : " +
+                          fingerprint));
+  EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_EQ(core.ui.asked.size(), 1u);
+  EXPECT_FALSE(platform::fileExists(listPath));
+
+  // After a restart it is asked again; "Oui" lets the check through and keeps the certificate.
+  restart(Answer::Yes);
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_EQ(core.ui.asked.size(), 1u);
+  EXPECT_TRUE(core.ops->models().failedAccounts.empty());
+  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
+  EXPECT_EQ(platform::readFile(listPath).value_or(""), server + " " + fingerprint + "\r\n");
+
+  // The list is read at the next start: nothing is asked any more.
+  restart(Answer::No);
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_TRUE(core.ui.asked.empty());
+  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
 }
 
 TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUsesIt) {
