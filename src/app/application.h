@@ -192,6 +192,9 @@ class Application {
   bool sessionEnding() const { return sessionEnding_; }
   // "startth": what to start once loading is done (0 nothing, 1 a check, 2 a retrieval).
   int startupAction() const { return startupAction_; }
+  // Once the start is over (welcome window, start-up password): "startth" 1 runs one automatic
+  // check, 2 the retrieval of every account, through the server operations.
+  void runStartupAction();
 
  private:
   void firstShowing();

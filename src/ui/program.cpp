@@ -241,6 +241,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   } else {
     window.show();
   }
+  core.runStartupAction();
   // Requests of later launches were received and held while the program started (a launch only
   // waits a few seconds for its answer); they are handled from now on.
   instance->listen([&mainThread, &window](std::string request) {

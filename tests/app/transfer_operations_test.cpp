@@ -199,6 +199,27 @@ TEST(TransferStarters, TheTickRunsAQueuedRetrievalOfOneAccountAndAFailureIsNoted
   EXPECT_EQ(status.rfind("Erreur : Impossible de se connecter", 0), 0u) << status;
 }
 
+TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver) {
+  const struct {
+    int startth;
+    bool checks, retrieves;
+  } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startth);
+    TransferCore core;
+    auto configuration = oneAccount(closedPort());
+    configuration.settings.startth = c.startth;
+    core.configure(configuration);
+    core.start();
+    core.app->setServerOperations(core.ops.get());
+    EXPECT_TRUE(core.ops->idle());  // loading alone starts nothing
+    core.app->runStartupAction();
+    EXPECT_EQ(core.app->flags().CheckRunning, c.checks);
+    EXPECT_EQ(core.app->flags().RetrieveRunning, c.retrieves);
+    core.runUntilIdle();
+  }
+}
+
 TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
   TransferCore core;
   auto c = oneAccount(closedPort());
