@@ -81,6 +81,9 @@ class Application {
   // `FormClose`: saves the view state and the identifier lists, then hides to the tray or, when a
   // quit was requested, goes through the quit questions.
   CloseOutcome close();
+  // Hides every open reading and compose window (the close, and the reduction to the tray);
+  // the next showing shows them again.
+  void hideMessageWindows();
   // The end of the desktop session: database.OVT is saved and the process must end at once.
   void endSession();
   // `destructproc`: stops the running workers and clears the four flags.

@@ -31,13 +31,17 @@ CloseOutcome Application::close() {
     } catch (const std::exception&) {
     }
   }
-  for (auto& entry : windows_.reading) entry.second->hide();
-  for (auto* window : windows_.compose) window->hide();
+  hideMessageWindows();
   // On every close, also when the window only goes to the tray.
   saveIdentifierLists(true);
   if (sessionEnding_) return CloseOutcome::EndNow;
   if (!quitRequested_) return CloseOutcome::HiddenToTray;
   return quitPath();
+}
+
+void Application::hideMessageWindows() {
+  for (auto& entry : windows_.reading) entry.second->hide();
+  for (auto* window : windows_.compose) window->hide();
 }
 
 CloseOutcome Application::quitPath() {

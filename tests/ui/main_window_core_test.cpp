@@ -54,6 +54,19 @@ class FakeWorkers final : public app::WorkerControl {
   void startSending() override { ++sendingStarted; }
 };
 
+// A reading or compose window as the core sees it.
+class RecordingWindow final : public app::MessageWindow {
+ public:
+  RecordingWindow(QString name, QStringList& events) : name_(std::move(name)), events_(events) {}
+  void show() override { events_ << "show " + name_; }
+  void hide() override { events_ << "hide " + name_; }
+  void closeWithoutAsking() override { events_ << "close " + name_; }
+
+ private:
+  QString name_;
+  QStringList& events_;
+};
+
 QAction* actionNamed(QWidget& root, const QString& text) {
   for (QAction* a : root.findChildren<QAction*>())
     if (a->text() == text) return a;
@@ -349,6 +362,24 @@ class MainWindowCoreTest : public QObject {
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(answered, std::vector<std::string>{f.data("popRexampleRorgbob/c")});
+  }
+
+  void ctrlMTakesTheMessageWindowsAlongToTheTray() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    QStringList events;
+    RecordingWindow reading("lecture", events), compose("ecriture", events);
+    f.core->windows().reading = {{f.data("popRexampleRorgbob/c"), &reading}};
+    f.core->windows().compose = {&compose};
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    events.clear();  // the showing brought them forward
+    QTest::keyClick(f.window.get(), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(events, QStringList({"hide lecture", "hide ecriture"}));
+    QVERIFY(!f.window->isVisible() || f.window->isMinimized());  // no tray offscreen: minimised
+    f.core->windows() = {};
   }
 
   void requestsFromOutsideSayWhatTheyWouldOpen() {
