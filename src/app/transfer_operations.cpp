@@ -176,8 +176,8 @@ void TransferOperations::startCheck(bool checkAll) {
   app_.flags().CheckRunning = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  check_ = std::make_unique<JobOf<engine::THNumber>>(mainThread_, trust_, static_cast<engine::CheckHost&>(hosts_), inputs(),
-                                                     checkAll);
+  check_ = std::make_unique<JobOf<engine::THNumber>>(mainThread_, trust_, static_cast<engine::CheckHost&>(hosts_),
+                                                     inputs(), checkAll);
 }
 
 void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
@@ -185,8 +185,8 @@ void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
   app_.flags().RetrieveRunning = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  retrieve_ = std::make_unique<JobOf<engine::THRETRIEVE>>(mainThread_, trust_, static_cast<engine::RetrievalHost&>(hosts_),
-                                                          inputs(), std::move(request));
+  retrieve_ = std::make_unique<JobOf<engine::THRETRIEVE>>(
+      mainThread_, trust_, static_cast<engine::RetrievalHost&>(hosts_), inputs(), std::move(request));
 }
 
 void TransferOperations::startDeletion(engine::DeletionRequest request) {
@@ -199,8 +199,8 @@ void TransferOperations::startDeletion(engine::DeletionRequest request) {
 void TransferOperations::startSending(std::vector<std::string> queue) {
   retire(send_);
   app_.flags().SendRunning = true;
-  send_ = std::make_unique<JobOf<engine::THSEND>>(mainThread_, trust_, static_cast<engine::SendingHost&>(hosts_), inputs(),
-                                                  std::move(queue));
+  send_ = std::make_unique<JobOf<engine::THSEND>>(mainThread_, trust_, static_cast<engine::SendingHost&>(hosts_),
+                                                  inputs(), std::move(queue));
 }
 
 void TransferOperations::check() {

@@ -36,7 +36,8 @@ inline constexpr std::string_view kUnreadableSelected =
 // A server certificate that failed verification.
 inline constexpr std::string_view kCaptionUntrusted = "Certificat non v\xE9rifi\xE9";
 inline constexpr std::string_view kUntrustedServer = "Le serveur ";
-inline constexpr std::string_view kUntrustedCertificate = " pr\xE9sente un certificat qui n'a pas pu \xEAtre v\xE9rifi\xE9 : ";
+inline constexpr std::string_view kUntrustedCertificate =
+    " pr\xE9sente un certificat qui n'a pas pu \xEAtre v\xE9rifi\xE9 : ";
 inline constexpr std::string_view kUntrustedFingerprint = ".\r\nEmpreinte SHA-256 : ";
 inline constexpr std::string_view kTrustQuestion =
     "\r\n\r\nNe lui faites confiance que si vous savez que ce serveur utilise bien ce certificat "

@@ -68,6 +68,14 @@ config::Configuration oneAccount(const std::string& port) {
   return c;
 }
 
+// One account that leads nowhere, and one message listed on its server.
+void startWithOneListedMessage(TransferCore& core) {
+  core.configure(oneAccount(closedPort()));
+  core.start();
+  core.app->tabs().serverListing().append(
+      {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+}
+
 struct RefusalCase {
   const char* name;
   Operation running;
@@ -99,10 +107,7 @@ TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TransferCore core;
-    core.configure(oneAccount(closedPort()));
-    core.start();
-    core.app->tabs().serverListing().append(
-        {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+    startWithOneListedMessage(core);
     core.app->flags().flag(c.running) = true;
     c.start(*core.ops);
     EXPECT_TRUE(core.ops->idle());  // nothing started
@@ -136,10 +141,7 @@ TEST(TransferStarters, DeletingOnTheServerAsksFirstAndMayStopWhatExcludesIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TransferCore core;
-    core.configure(oneAccount(closedPort()));
-    core.start();
-    core.app->tabs().serverListing().append(
-        {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+    startWithOneListedMessage(core);
     core.app->flags().CheckRunning = c.checking;
     core.app->flags().SendRunning = true;  // sending does not exclude a deletion: never stopped for it
     core.ui.answers = c.answers;

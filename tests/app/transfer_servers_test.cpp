@@ -26,6 +26,29 @@ TransferOperations::Options serverOptions() {
   return options;
 }
 
+// Sending through Postfix's submission port, logged in as the sender.
+config::Configuration sendingAs(const TestServers::User& sender) {
+  config::Configuration c;
+  c.settings.smtpServeur = "localhost";
+  c.settings.smtpPort = servers().submission;
+  c.settings.smtpType = true;
+  c.settings.smtpUsername = sender.name;
+  c.settings.smtpPassword = sender.password;
+  c.settings.smtpEmail = sender.address;
+  c.settings.ssl = true;
+  return c;
+}
+
+// An outbox item of one text part, without attachments.
+void queueItem(const TransferCore& core, const std::string& name, const std::string& from, const std::string& to) {
+  engine::OutboxMessage message;
+  message.from = from;
+  message.to = to;
+  message.subject = name;
+  message.parts = {{"text/plain", "Bonjour"}};
+  engine::writeOutboxItem(core.data(), name, engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+}
+
 TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegistersThem) {
   const auto a = servers().addUser("appchk");
   const auto b = servers().addUser("appchks");
@@ -77,22 +100,10 @@ TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
   const auto sender = servers().addUser("appsend");
   const auto to = servers().addUser("appto");
   TransferCore core;
-  config::Configuration c;
-  c.settings.smtpServeur = "localhost";
-  c.settings.smtpPort = servers().submission;
-  c.settings.smtpType = true;
-  c.settings.smtpUsername = sender.name;
-  c.settings.smtpPassword = sender.password;
-  c.settings.smtpEmail = sender.address;
-  c.settings.ssl = true;
+  config::Configuration c = sendingAs(sender);
   c.accounts = {accountOf(to, servers().pop3, false)};
   core.configure(c);
-  engine::OutboxMessage message;
-  message.from = sender.address;
-  message.to = to.address;
-  message.subject = "Depuis la boite d'envoi";
-  message.parts = {{"text/plain", "Bonjour"}};
-  engine::writeOutboxItem(core.data(), "item1", engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+  queueItem(core, "item1", sender.address, to.address);
   core.start(serverOptions());
   ASSERT_EQ(core.app->tabs().outbox().size(), 1u);
 
@@ -113,24 +124,8 @@ TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAn
   const auto sender = servers().addUser("appquit");
   const auto to = servers().addUser("appquitto");
   TransferCore core;
-  config::Configuration c;
-  c.settings.smtpServeur = "localhost";
-  c.settings.smtpPort = servers().submission;
-  c.settings.smtpType = true;
-  c.settings.smtpUsername = sender.name;
-  c.settings.smtpPassword = sender.password;
-  c.settings.smtpEmail = sender.address;
-  c.settings.ssl = true;
-  core.configure(c);
-  const auto queueItem = [&](const std::string& name) {
-    engine::OutboxMessage message;
-    message.from = sender.address;
-    message.to = to.address;
-    message.subject = name;
-    message.parts = {{"text/plain", "Bonjour"}};
-    engine::writeOutboxItem(core.data(), name, engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
-  };
-  queueItem("avant-de-quitter");
+  core.configure(sendingAs(sender));
+  queueItem(core, "avant-de-quitter", sender.address, to.address);
   core.start(serverOptions());
   core.app->setServerOperations(core.ops.get());
 
@@ -146,7 +141,7 @@ TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAn
   EXPECT_FALSE(core.logged("La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0"));
 
   // Later sends of the session, by hand and by the timer, are not refused.
-  queueItem("apres");
+  queueItem(core, "apres", sender.address, to.address);
   core.app->ChargerBOITEENVOIE();
   core.ops->onSendTimer();
   EXPECT_TRUE(core.app->flags().SendRunning);
@@ -164,12 +159,7 @@ TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
   c.settings.smtpPort = servers().smtp;
   c.settings.smtpEmail = sender.address;
   core.configure(c);
-  engine::OutboxMessage message;
-  message.from = sender.address;
-  message.to = "quelqu-un@ailleurs.example";
-  message.subject = "Refus\xE9";
-  message.parts = {{"text/plain", "Bonjour"}};
-  engine::writeOutboxItem(core.data(), "refuse", engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+  queueItem(core, "Refus\xE9", sender.address, "quelqu-un@ailleurs.example");
   core.start(serverOptions());
 
   core.ops->send();

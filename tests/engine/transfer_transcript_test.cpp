@@ -290,6 +290,23 @@ std::size_t dataLines(const std::string& mailPath) {
   return static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n'));
 }
 
+Steps smtpHello() {
+  return {FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")};
+}
+
+// The sending of the queue through the scripted SMTP server, run to its end.
+void sendThrough(const FakeServer& server, const std::string& dataDir, const std::vector<std::string>& queue,
+                 FakeTransferHost& host) {
+  TransferInputs inputs;
+  inputs.dataDir = dataDir;
+  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  inputs.connection.readTimeoutMs = 5000;
+  platform::HeadlessMainThread main;
+  THSEND sending(main, host, inputs, queue);
+  testing::runUntilFinished(main, sending);
+}
+
 TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
   ::plumeroc::testing::TempDir dir;
   for (const auto* name : {"a-refuse", "b-accepte"}) {
@@ -302,24 +319,14 @@ TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
   }
   const auto queue = listOutboxItems(dir.path());
   ASSERT_EQ(queue.size(), 2u);
-  FakeServer server(Steps{FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")} +
-                    expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+  FakeServer server(smtpHello() + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
                     expect("RCPT TO:<a-refuse@example.org>") + send("550 5.1.1 inconnu\r\n") + expect("RSET") +
                     send("250 ok\r\n") + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
                     expect("RCPT TO:<b-accepte@example.org>") + send("250 ok\r\n") + expect("DATA") +
                     send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[1]))} + send("250 queued\r\n") +
                     expect("QUIT") + send("221 bye\r\n"));
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServeur = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
-  inputs.connection.readTimeoutMs = 5000;
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, host, inputs, queue);
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), queue, host);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   EXPECT_TRUE(host.logged("Erreur de transmission au serveur "));
@@ -348,23 +355,13 @@ TEST(TransferTranscript, AnAcceptedItemLeavesTheOutboxEvenWhenItsCopyOrOneRecipi
   // The sent messages' folder cannot be made: a file stands in its place.
   ::plumeroc::testing::writeBytes(dir.file("ARCHIVE/ENVOYES"), "");
   const auto queue = listOutboxItems(dir.path());
-  FakeServer server(Steps{FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")} +
-                    expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+  FakeServer server(smtpHello() + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
                     expect("RCPT TO:<inconnu@example.org>") + send("550 5.1.1 inconnu\r\n") +
                     expect("RCPT TO:<connu@example.org>") + send("250 ok\r\n") + expect("DATA") +
                     send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") +
                     expect("QUIT") + send("221 bye\r\n"));
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServeur = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
-  inputs.connection.readTimeoutMs = 5000;
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, host, inputs, queue);
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), queue, host);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   // The server has it: sending it again at every tick would only send it again.
@@ -387,16 +384,8 @@ TEST(TransferTranscript, AFailedSmtpConnectionStillEndsWithTheEndStep) {
   m.to = "toi@example.org";
   writeOutboxItem(dir.path(), "x", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
   FakeServer server(Steps{FakeServer::send("554 no service\r\n"), FakeServer::close()});
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServeur = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, host, inputs, listOutboxItems(dir.path()));
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), listOutboxItems(dir.path()), host);
   EXPECT_TRUE(host.logged("Impossible de se connecter au serveur SMTP"));
   EXPECT_EQ(host.statuses.back(), "Connexion Impossible au serveur -> pour plus d'informations voir le log");
   EXPECT_EQ(listOutboxItems(dir.path()).size(), 1u);
@@ -408,11 +397,7 @@ TEST(TransferTranscript, AFailedSmtpConnectionStillEndsWithTheEndStep) {
   EXPECT_EQ(host.failures[0].rfind("Impossible de se connecter au serveur SMTP", 0), 0u);
 
   FakeTransferHost idle;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, idle, inputs, {});
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), {}, idle);
   EXPECT_EQ(idle.statuses.front(), "Aucun message \xE0 envoyer");
   EXPECT_TRUE(idle.ended(Operation::Send));
 }
