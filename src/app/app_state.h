@@ -44,6 +44,8 @@ class WorkerControl {
   virtual ~WorkerControl() = default;
   // Ends that worker at once; nothing when none runs.
   virtual void stop(Operation op) = 0;
+  // The send command: reloads the outbox, logs the start, sets SendRunning and starts the
+  // sending (refused while one runs).
   virtual void startSending() = 0;
 };
 

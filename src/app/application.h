@@ -81,6 +81,9 @@ class Application {
   // `FormClose`: saves the view state and the identifier lists, then hides to the tray or, when a
   // quit was requested, goes through the quit questions.
   CloseOutcome close();
+  // Hides every open reading and compose window (the close, and the reduction to the tray);
+  // the next showing shows them again.
+  void hideMessageWindows();
   // The end of the desktop session: database.OVT is saved and the process must end at once.
   void endSession();
   // `destructproc`: stops the running workers and clears the four flags.
@@ -192,6 +195,9 @@ class Application {
   bool sessionEnding() const { return sessionEnding_; }
   // "startth": what to start once loading is done (0 nothing, 1 a check, 2 a retrieval).
   int startupAction() const { return startupAction_; }
+  // Once the start is over (welcome window, start-up password): "startth" 1 runs one automatic
+  // check, 2 the retrieval of every account, through the server operations.
+  void runStartupAction();
 
  private:
   void firstShowing();

@@ -31,8 +31,7 @@ CloseOutcome Application::close() {
     } catch (const std::exception&) {
     }
   }
-  for (auto& entry : windows_.reading) entry.second->hide();
-  for (auto* window : windows_.compose) window->hide();
+  hideMessageWindows();
   // On every close, also when the window only goes to the tray.
   saveIdentifierLists(true);
   if (sessionEnding_) return CloseOutcome::EndNow;
@@ -40,13 +39,17 @@ CloseOutcome Application::close() {
   return quitPath();
 }
 
+void Application::hideMessageWindows() {
+  for (auto& entry : windows_.reading) entry.second->hide();
+  for (auto* window : windows_.compose) window->hide();
+}
+
 CloseOutcome Application::quitPath() {
   if (!tabs_.outbox().empty() && ui_.ask(texts::kCaptionConfirmation, texts::kOutboxNotEmpty, MessageIcon::Question,
                                          MessageButtons::YesNo) == Answer::Yes) {
-    flags_.SendRunning = true;
-    ChargerBOITEENVOIE();
+    // The send command reloads the outbox, says so and sets the flag itself: setting it here
+    // would make it refuse, as if a sending already ran.
     if (workers_) workers_->startSending();
-    log_.AjouterLog(texts::kUserStartsSending);
     quitRequested_ = false;
     return CloseOutcome::QuitAbandoned;
   }

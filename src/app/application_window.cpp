@@ -1,5 +1,5 @@
 // What the main window asks of the core around its own commands: the settings window's opening
-// and closing, the individual stops, the stored message of a row.
+// and closing, the individual stops, the stored message of a row, what the start leads to.
 #include "app/app_texts.h"
 #include "app/application.h"
 
@@ -67,6 +67,14 @@ std::string Application::rowKey(const ListModel& list, std::size_t row) const {
 std::string Application::basePathOfRow(const ListModel& list, std::size_t row) const {
   if (row >= list.size()) return {};
   return pathIndex_.adressemess(rowKey(list, row));
+}
+
+void Application::runStartupAction() {
+  if (!serverOperations_) return;
+  if (startupAction_ == 1)
+    serverOperations_->onCheckTimer();
+  else if (startupAction_ == 2)
+    serverOperations_->retrieveAll();
 }
 
 }  // namespace plumeroc::app

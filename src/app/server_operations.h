@@ -20,7 +20,8 @@ class ServerOperations {
   virtual void retrieveAll() = 0;
   // The retrieval of one account (its index in the account list).
   virtual void retrieveAccount(std::size_t account) = 0;
-  // The selected rows of the server listing, downloaded or deleted on their servers.
+  // The selected rows of the server listing, downloaded or deleted on their servers (the
+  // deletion asks first).
   virtual void retrieveSelected(const std::vector<std::size_t>& listingRows) = 0;
   virtual void deleteSelected(const std::vector<std::size_t>& listingRows) = 0;
   // The outbox, sent.

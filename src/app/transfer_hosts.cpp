@@ -278,4 +278,9 @@ void TransferHosts::saveAntispamLists() {
   }
 }
 
+void TransferHosts::reportFailures(const std::vector<std::string>& lines) {
+  for (const auto& line : lines) app_.log().addAttention(line);
+  ui_.showAttention();
+}
+
 }  // namespace plumeroc::app

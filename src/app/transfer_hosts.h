@@ -104,6 +104,7 @@ class TransferHosts final : public engine::CheckHost,
   void whitelistRecipients(const std::string& recipients) override;
   void enableCheckTimer() override;
   void saveAntispamLists() override;
+  void reportFailures(const std::vector<std::string>& lines) override;
 
  private:
   void noteAccountStatus(std::size_t account, const std::string& status);

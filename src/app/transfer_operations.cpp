@@ -19,13 +19,14 @@ class TransferOperations::Job {
 };
 
 // A worker on its own gate. Ending it stops the worker (its connection is cut at once) and
-// closes the gate, so that a step it waits for is dropped and the join below cannot hang.
+// closes the gate, so that a step it waits for is dropped and the join below cannot hang. A
+// certificate its connections cannot verify is asked about through the same gate.
 template <class Worker>
 class TransferOperations::JobOf final : public TransferOperations::Job {
  public:
   template <class Host, class... Args>
-  JobOf(platform::MainThread& main, Host& host, Args&&... args)
-      : gate_(main), worker_(gate_, host, std::forward<Args>(args)...) {}
+  JobOf(platform::MainThread& main, CertificateTrust& trust, Host& host, engine::TransferInputs inputs, Args&&... args)
+      : gate_(main), worker_(gate_, host, askingTrust(std::move(inputs), trust), std::forward<Args>(args)...) {}
   ~JobOf() override {
     worker_.stop();
     gate_.close();
@@ -33,6 +34,16 @@ class TransferOperations::JobOf final : public TransferOperations::Job {
   bool finished() const override { return worker_.finished(); }
 
  private:
+  engine::TransferInputs askingTrust(engine::TransferInputs inputs, CertificateTrust& trust) {
+    inputs.connection.askTrust = [this, &trust](const net::CertificateError& refusal) {
+      bool accepted = false;
+      // A closed gate (the worker is being stopped) refuses.
+      gate_.sync([&] { accepted = trust.decide(refusal); });
+      return accepted;
+    };
+    return inputs;
+  }
+
   WorkerGate gate_;
   Worker worker_;  // last: joined before the gate goes
 };
@@ -49,6 +60,7 @@ TransferOperations::TransferOperations(Application& app, platform::MainThread& m
       mainThread_(mainThread),
       connectivity_(connectivity),
       options_(std::move(options)),
+      trust_(app),
       hosts_(app, ui, models_,
              {[this] {
                 // The check found mail and automatic retrieval is on.
@@ -123,6 +135,7 @@ void TransferOperations::stop(Operation op) {
 engine::TransferInputs TransferOperations::inputs() const {
   engine::TransferInputs in = engine::TransferInputs::from(app_.configuration(), app_.paths().dataDir);
   in.connection = options_.connection;
+  in.connection.trusted = trust_.current();
   in.flush = options_.flush;
   return in;
 }
@@ -163,8 +176,8 @@ void TransferOperations::startCheck(bool checkAll) {
   app_.flags().CheckRunning = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  check_ = std::make_unique<JobOf<engine::THNumber>>(mainThread_, static_cast<engine::CheckHost&>(hosts_), inputs(),
-                                                     checkAll);
+  check_ = std::make_unique<JobOf<engine::THNumber>>(mainThread_, trust_, static_cast<engine::CheckHost&>(hosts_),
+                                                     inputs(), checkAll);
 }
 
 void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
@@ -172,22 +185,22 @@ void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
   app_.flags().RetrieveRunning = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  retrieve_ = std::make_unique<JobOf<engine::THRETRIEVE>>(mainThread_, static_cast<engine::RetrievalHost&>(hosts_),
-                                                          inputs(), std::move(request));
+  retrieve_ = std::make_unique<JobOf<engine::THRETRIEVE>>(
+      mainThread_, trust_, static_cast<engine::RetrievalHost&>(hosts_), inputs(), std::move(request));
 }
 
 void TransferOperations::startDeletion(engine::DeletionRequest request) {
   retire(delete_);
   app_.flags().DeleteRunning = true;
-  delete_ = std::make_unique<JobOf<engine::THDELETE>>(mainThread_, static_cast<engine::DeletionHost&>(hosts_),
+  delete_ = std::make_unique<JobOf<engine::THDELETE>>(mainThread_, trust_, static_cast<engine::DeletionHost&>(hosts_),
                                                       inputs(), std::move(request));
 }
 
 void TransferOperations::startSending(std::vector<std::string> queue) {
   retire(send_);
   app_.flags().SendRunning = true;
-  send_ = std::make_unique<JobOf<engine::THSEND>>(mainThread_, static_cast<engine::SendingHost&>(hosts_), inputs(),
-                                                  std::move(queue));
+  send_ = std::make_unique<JobOf<engine::THSEND>>(mainThread_, trust_, static_cast<engine::SendingHost&>(hosts_),
+                                                  inputs(), std::move(queue));
 }
 
 void TransferOperations::check() {
@@ -281,9 +294,19 @@ void TransferOperations::deleteSelected(const std::vector<std::size_t>& listingR
     sizes.emplace_back(listing.cell(i, 1 + kListingSize));
   }
   if (dates.empty()) return;
-  if (busy()) {
-    logRunning();
+  // Mail deleted on the server is gone for good: the user confirms, and says whether the
+  // operations that exclude a deletion may be stopped for it (sending does not, and goes on).
+  if (app_.ui().ask(texts::kCaptionWarning, texts::kConfirmServerDeletion, MessageIcon::Question,
+                    MessageButtons::YesNo) != Answer::Yes)
     return;
+  if (busy()) {
+    if (app_.ui().ask(texts::kCaptionError, texts::kStopOthersForDeletion, MessageIcon::Question,
+                      MessageButtons::YesNo) != Answer::Yes) {
+      logRunning();
+      return;
+    }
+    for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Delete})
+      if (app_.flags().flag(op)) app_.stopOperation(op);
   }
   engine::DeletionRequest request = deletionServers(serverUsers);
   request.dateTexts = std::move(dates);

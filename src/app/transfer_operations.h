@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/certificate_trust.h"
 #include "app/observers.h"
 #include "app/server_operations.h"
 #include "app/transfer_hosts.h"
@@ -34,7 +35,7 @@ struct TasksWindow {
 class TransferOperations final : public ServerOperations, public WorkerControl {
  public:
   struct Options {
-    net::ConnectionOptions connection;  // authorities and trusted certificates
+    net::ConnectionOptions connection;  // authorities (the trusted certificates are the core's)
     platform::GroupCommit::Flush flush;
   };
 
@@ -119,6 +120,7 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   platform::MainThread& mainThread_;
   platform::Connectivity& connectivity_;
   Options options_;
+  CertificateTrust trust_;
   TransferModels models_;
   TransferHosts hosts_;
   TasksWindow tasksWindow_;

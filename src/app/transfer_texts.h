@@ -26,8 +26,23 @@ inline constexpr std::string_view kDeleteBlocked =
 inline constexpr std::string_view kCaptionWarning = "Attention";
 // The junk assistant's button while another operation runs.
 inline constexpr std::string_view kJunkBusy = "Impossible de supprimer les spams une autre op\xE9ration est en cours !";
+// The deletion of the server listing's selected rows.
+inline constexpr std::string_view kConfirmServerDeletion = "\xCAtes vous sur de vouloir supprimer le(s) messsage(s) ?";
+inline constexpr std::string_view kStopOthersForDeletion =
+    "Des autres op\xE9rations sont en cours sur le serveur, voulez vous les stopper ?";
 inline constexpr std::string_view kUnreadableSelected =
     "Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si celui-ci est illisible !";
+
+// A server certificate that failed verification.
+inline constexpr std::string_view kCaptionUntrusted = "Certificat non v\xE9rifi\xE9";
+inline constexpr std::string_view kUntrustedServer = "Le serveur ";
+inline constexpr std::string_view kUntrustedCertificate =
+    " pr\xE9sente un certificat qui n'a pas pu \xEAtre v\xE9rifi\xE9 : ";
+inline constexpr std::string_view kUntrustedFingerprint = ".\r\nEmpreinte SHA-256 : ";
+inline constexpr std::string_view kTrustQuestion =
+    "\r\n\r\nNe lui faites confiance que si vous savez que ce serveur utilise bien ce certificat "
+    "(le v\xF4tre, ou celui de votre fournisseur).\r\nFaire confiance \xE0 ce certificat ?";
+inline constexpr std::string_view kCertificateTrusted = "Certificat accept\xE9 par l'utilisateur : ";
 
 // The tasks window ("Taches \xE0 \xE9""ffectuer"): its label and its entries.
 inline constexpr std::string_view kCheckRunningLabel = "V\xE9rification en cours";

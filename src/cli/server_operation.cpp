@@ -4,7 +4,6 @@
 #include <iostream>
 
 #include "cli/stderr_ui.h"
-#include "net/trusted_certificates.h"
 #include "platform/connectivity.h"
 #include "platform/main_thread.h"
 
@@ -35,9 +34,8 @@ void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, 
       printLine(logLines, application.log().lines().front());
   });
 
-  app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
-  options.connection.trusted = std::make_shared<net::TrustedCertificates>(
-      net::TrustedCertificates::load(ctx.files.path(net::kTrustedCertificatesFile)));
+  // The core reads certificats.txt; a certificate that is not there is asked about and refused.
+  const app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
   AlwaysOnline online;
   bool failed = false;
   {

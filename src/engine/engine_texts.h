@@ -110,5 +110,16 @@ inline constexpr std::string_view kSent = "Message envoy\xE9";
 inline constexpr std::string_view kSendingEnd = "Fin des envois des messages";
 inline constexpr std::string_view kSendingThreadEnd =
     "Le thread d'envoi des messages sur le serveur s'est termin\xE9 correctement !";
+// A sending that did not send everything, or not everywhere, ends saying so.
+inline constexpr std::string_view kSendingThreadFailed =
+    "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : ";
+inline constexpr std::string_view kNotSentCount = " message(s) non envoy\xE9(s) !";
+inline constexpr std::string_view kSendingThreadErrors =
+    "Le thread d'envoi des messages sur le serveur s'est termin\xE9 avec des erreurs !";
+// The attention window's lines of a sending.
+inline constexpr std::string_view kNotSent = "Message non envoy\xE9 : ";
+inline constexpr std::string_view kRecipientRefused = "Destinataire refus\xE9 pour le message ";
+inline constexpr std::string_view kSentCopyFailed =
+    "Message envoy\xE9, mais sa copie n'a pas pu \xEAtre enregistr\xE9""e dans les messages envoy\xE9s : ";
 
 }  // namespace plumeroc::engine::texts

@@ -80,10 +80,15 @@ void THSEND::run(WorkerSteps& steps) {
   if (connect(steps, client)) {
     steps([&] { host_.status(text(texts::kConnected)); });
     for (std::size_t i = 0; i < queue_.size(); ++i)
-      if (!sendItem(steps, client, i, queue_[i])) break;
+      if (!sendItem(steps, client, i, queue_[i])) {
+        unsent_ += queue_.size() - i - 1;  // the connection is gone: the others wait
+        break;
+      }
     steps([&] { host_.status(text(texts::kSendingEnd)); });
     steps([&] { host_.progress(10, 10); });
     client.quit();
+  } else {
+    unsent_ = queue_.size();
   }
   endStep(steps);
 }
@@ -101,8 +106,9 @@ bool THSEND::connect(WorkerSteps& steps, net::SmtpClient& client) {
     return true;
   } catch (const std::exception& e) {
     steps.throwIfStopped();
-    const std::string error = e.what();
-    steps([&] { host_.log(text(texts::kCannotConnectSmtp) + error); });
+    const std::string error = text(texts::kCannotConnectSmtp) + e.what();
+    failures_.push_back(error);
+    steps([&] { host_.log(error); });
     steps([&] { host_.status(text(texts::kConnectionImpossible) + text(texts::kSeeLog)); });
     return false;
   }
@@ -116,6 +122,8 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   const auto loaded = content ? parseOutboxMail(*content) : std::nullopt;
   if (!loaded) {
     // Left in the outbox: a file we cannot read is still the user's message.
+    ++unsent_;
+    failures_.push_back(text(texts::kNotSent) + text(texts::kUnreadableFile) + mailPath);
     steps([&] { host_.log(text(texts::kUnreadableFile) + mailPath); });
     steps([&] { host_.status(text(texts::kCannotLoadMail) + text(texts::kSeeLog)); });
     return true;
@@ -125,6 +133,8 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   if (const auto* cc = loaded->fields.field("Cc"))
     for (auto& address : addressesOf(*cc)) recipients.push_back(std::move(address));
   if (from.empty() || recipients.empty()) {
+    ++unsent_;
+    failures_.push_back(text(texts::kNotSent) + loaded->fields.subject + " -> " + text(texts::kIncomplete));
     steps([&] { host_.status(text(texts::kIncomplete)); });
     return true;
   }
@@ -155,8 +165,9 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   const auto started = Clock::now();
   auto lastShown = Clock::time_point{};
   const std::uint64_t size = message.size();
+  net::SmtpResult result;
   try {
-    client.send(from, recipients, message, [&](std::uint64_t sent) {
+    result = client.send(from, recipients, message, [&](std::uint64_t sent) {
       const auto now = Clock::now();
       if (now - lastShown < kProgressInterval) return;
       lastShown = now;
@@ -167,6 +178,8 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     const std::string error = e.what();
+    ++unsent_;
+    failures_.push_back(text(texts::kNotSent) + loaded->fields.subject + " -> " + error);
     steps([&] { host_.log(text(texts::kTransmissionError) + error); });
     steps([&] { host_.status(text(texts::kFourDots) + text(texts::kConnectionImpossible) + text(texts::kSeeLog)); });
     // A refusal leaves the connection usable; a lost one is made again for the next item.
@@ -177,8 +190,16 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   for (const auto& r : recipients) recipientsText += (recipientsText.empty() ? "" : ", ") + r;
   steps([&] { host_.whitelistRecipients(recipientsText); });
   steps([&] { host_.log(text(texts::kSentStart) + loaded->fields.subject + text(texts::kSentEnd)); });
+  // Sent to the others: the recipients the server refused did not get it.
+  for (const auto& refusal : result.refused) {
+    std::string line = text(texts::kRecipientRefused) + loaded->fields.subject + " : " + refusal.recipient + " -> " +
+                       refusal.reply;
+    steps([&] { host_.logOnly(line); });
+    failures_.push_back(std::move(line));
+  }
 
-  // The sent copy is durable before the item leaves the outbox.
+  // The sent copy is durable before the item leaves the outbox. A copy that cannot be written
+  // does not keep the item: the server has it, and it would be sent again at every tick.
   try {
     const std::string sentFolder = store::messageFolder(inputs_.dataDir, store::kSentFolder);
     if (!platform::ensureDirectory(sentFolder)) throw std::runtime_error(text(texts::kCannotCreate) + sentFolder);
@@ -189,8 +210,9 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
     image.header = *content;
     platform::writeFileAtomically(store::containerPath(sentFolder + fileNameOf(base)), store::encodeContainer(image));
   } catch (const std::exception& e) {
-    steps([&] { host_.log(text(texts::kCannotWrite) + e.what()); });
-    return true;
+    const std::string error = e.what();
+    failures_.push_back(text(texts::kSentCopyFailed) + loaded->fields.subject + " -> " + error);
+    steps([&] { host_.log(text(texts::kCannotWrite) + error); });
   }
   removeOutboxItem(mailPath);
   steps([&] { host_.status(text(texts::kSent)); });
@@ -198,15 +220,20 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
 }
 
 void THSEND::endStep(WorkerSteps& steps) {
+  const std::string end = unsent_ > 0 ? text(texts::kSendingThreadFailed) + std::to_string(unsent_) +
+                                            text(texts::kNotSentCount)
+                          : failures_.empty() ? text(texts::kSendingThreadEnd)
+                                              : text(texts::kSendingThreadErrors);
   steps([&] {
     host_.trayIcon(TrayIcon::Idle);
     host_.enableCheckTimer();
     host_.clearSending();
-    host_.log(text(texts::kSendingThreadEnd));
+    host_.log(end);
     host_.outboxChanged();
     host_.setRunning(Operation::Send, false);
   });
   steps([&] { host_.saveAntispamLists(); });
+  if (!failures_.empty()) steps([&] { host_.reportFailures(failures_); });
 }
 
 }  // namespace plumeroc::engine

@@ -2,7 +2,9 @@
 // `THSEND`, the sending: sends outbox items through the SMTP server of the settings, one
 // connection for the whole queue. An item is sent with its pack's attachments (images of the HTML
 // body referred to by "cid:"), kept as a container in ARCHIVE/ENVOYES/ and only then removed
-// from the outbox: an item is either wholly in the outbox or wholly sent.
+// from the outbox: an item is either wholly in the outbox or wholly sent (once the server has
+// accepted it, it leaves the outbox even when its copy cannot be written; that is reported). A
+// run that left items unsent says so at its end, and its failures go to the attention window.
 #include <atomic>
 #include <memory>
 #include <string>
@@ -47,6 +49,9 @@ class THSEND {
   SendingHost& host_;
   TransferInputs inputs_;
   std::vector<std::string> queue_;
+  // What went wrong, for the end of the run (the worker's own).
+  std::size_t unsent_ = 0;
+  std::vector<std::string> failures_;
   std::shared_ptr<net::CancelSignal> cancel_ = std::make_shared<net::CancelSignal>();
   std::atomic<bool> finished_{false};
   std::jthread thread_;

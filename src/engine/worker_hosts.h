@@ -4,6 +4,7 @@
 // the main thread while the thread waits. The core implements these; tests give fakes.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/transfer_rows.h"
 #include "engine/writer_host.h"
@@ -131,6 +132,9 @@ class SendingHost : public WorkerHost {
   virtual void outboxChanged() = 0;
   // Saves the anti-spam lists, so that whitelist additions are kept.
   virtual void saveAntispamLists() = 0;
+  // What went wrong in the run (items not sent, recipients refused, sent copies not kept), for
+  // the attention window, which is shown.
+  virtual void reportFailures(const std::vector<std::string>& lines) = 0;
 };
 
 }  // namespace plumeroc::engine

@@ -344,9 +344,11 @@ void Connection::verifyCertificate() {
   const std::string where = hostPortText(host_, port_);
   if (options_.trusted && options_.trusted->trusts(where, fingerprint_)) return;
   const std::string reason = verifyReason(result);
-  throw CertificateError(std::string(texts::kCertificateRefused) + where + " (" + reason + "). " +
-                             std::string(texts::kFingerprint) + fingerprint_,
-                         where, fingerprint_, reason);
+  CertificateError refusal(std::string(texts::kCertificateRefused) + where + " (" + reason + "). " +
+                               std::string(texts::kFingerprint) + fingerprint_,
+                           where, fingerprint_, reason);
+  if (options_.askTrust && options_.askTrust(refusal)) return;
+  throw refusal;
 }
 
 std::string Connection::localAddressLiteral() const {

@@ -4,12 +4,14 @@
 // deadline, and end at once when the cancel signal fires.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "net/cancel_signal.h"
 #include "net/channel.h"
+#include "net/net_error.h"
 #include "net/trusted_certificates.h"
 
 typedef struct ssl_st SSL;
@@ -30,6 +32,9 @@ struct ConnectionOptions {
   std::string caFile;
   // Certificates the user accepted although they fail verification; may be null.
   std::shared_ptr<const TrustedCertificates> trusted;
+  // Asked, on the connecting thread, about a certificate that fails verification and is not in
+  // `trusted`: true accepts it for this connection. Without it such a certificate is refused.
+  std::function<bool(const CertificateError&)> askTrust;
   // Shared with whoever may stop the operation from another thread; one is made when null.
   std::shared_ptr<CancelSignal> cancel;
 };
@@ -43,7 +48,8 @@ class Connection final : public Channel {
 
   // TLS handshake with SNI, then verification of the chain against the authorities and of the
   // host name; a certificate that fails is refused (CertificateError) unless its fingerprint is
-  // trusted for this host:port. For STARTTLS, call it once the server has agreed.
+  // trusted for this host:port or askTrust accepts it. For STARTTLS, call it once the server has
+  // agreed.
   void startTls();
   bool isTls() const { return ssl_ != nullptr; }
   // The SHA-256 fingerprint of the server's certificate (TLS only).

@@ -176,6 +176,8 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(const std::string& socketP
 SingleInstance::SingleInstance(std::string socketPath, int lockFd, int listenFd)
     : socketPath_(std::move(socketPath)), lockFd_(lockFd), listenFd_(listenFd) {
   if (::pipe2(wakeFds_, O_CLOEXEC) != 0) wakeFds_[0] = wakeFds_[1] = -1;
+  // A later launch waits only a few seconds for its acknowledgement: receive at once.
+  thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
 }
 
 SingleInstance::~SingleInstance() {
@@ -192,8 +194,10 @@ SingleInstance::~SingleInstance() {
 }
 
 void SingleInstance::listen(std::function<void(std::string)> onRequest) {
+  std::lock_guard lock(mutex_);
   onRequest_ = std::move(onRequest);
-  thread_ = std::jthread([this](std::stop_token stop) { serve(stop); });
+  for (auto& request : held_) onRequest_(std::move(request));
+  held_.clear();
 }
 
 void SingleInstance::serve(const std::stop_token& stop) {
@@ -209,7 +213,13 @@ void SingleInstance::serve(const std::stop_token& stop) {
                                  (std::uint32_t{header[2]} << 8) | header[3];
       std::string request(size <= kMaxRequest ? size : 0, '\0');
       if (size <= kMaxRequest && receiveAll(fd, request.data(), request.size())) {
-        onRequest_(std::move(request));
+        {
+          std::lock_guard lock(mutex_);
+          if (onRequest_)
+            onRequest_(std::move(request));
+          else
+            held_.push_back(std::move(request));
+        }
         sendAll(fd, &kAck, 1);
       }
     }

@@ -2,9 +2,12 @@
 // One running instance per user and program directory. The first instance holds an exclusive
 // lock on a lock file for its whole life and listens on a Unix-domain socket beside it; a later
 // launch finds the lock taken, hands its request text to the running instance through the socket,
-// waits until it has been received and ends. Only processes of the same user may hand over.
+// waits until it has been received and ends. Only processes of the same user may hand over. The
+// first instance receives from the moment it claims: requests that come while it still starts
+// (welcome window, first settings, start-up password) are acknowledged and held until it listens.
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -33,8 +36,9 @@ class SingleInstance {
   SingleInstance(const SingleInstance&) = delete;
   SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // Starts receiving requests; onRequest runs on the listening thread, once per later launch,
-  // with the exact text handed over (the caller posts it to the main thread).
+  // From now on every request goes to onRequest, first those held so far in their order (on the
+  // calling thread), then each later one on the receiving thread: once per later launch, with the
+  // exact text handed over (the caller posts it to the main thread).
   void listen(std::function<void(std::string)> onRequest);
 
  private:
@@ -45,7 +49,9 @@ class SingleInstance {
   int lockFd_;
   int listenFd_;
   int wakeFds_[2] = {-1, -1};
+  std::mutex mutex_;  // the two below, shared with the receiving thread
   std::function<void(std::string)> onRequest_;
+  std::vector<std::string> held_;
   std::jthread thread_;
 };
 

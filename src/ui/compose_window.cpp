@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QStringListModel>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -207,12 +208,15 @@ void TForm10::buildFields() {
   layout->addLayout(form);
   layout->addWidget(editors_, 1);
   auto* band = new QHBoxLayout;
-  band->addWidget(new QLabel(qs(texts::kComposeAttachments)));
+  auto* caption = new QVBoxLayout;
+  caption->addWidget(new QLabel(qs(texts::kComposeAttachmentsFirst)));
+  caption->addWidget(new QLabel(qs(texts::kComposeAttachmentsSecond)));
+  caption->addStretch(1);
+  band->addLayout(caption);
   band->addWidget(attachmentList_, 1);
   layout->addLayout(band);
   setCentralWidget(central);
   statusBar();
-  if (from_->count() == 0) statusBar()->showMessage(qs(texts::kComposeNoIdentity));
 }
 
 void TForm10::buildMenus() {
@@ -465,7 +469,6 @@ compose::ComposedMessage TForm10::composed() const {
 
 bool TForm10::queueMessage() {
   compose::ComposedMessage message = composed();
-  nothingToSave_ = true;
   WindowBoxes boxes(this);
   const compose::QueueServices queueing{
       services_.app.configuration(), services_.app.contacts(), services_.app.files().dataDir, boxes,
@@ -476,7 +479,12 @@ bool TForm10::queueMessage() {
   to_->setEditText(qs(message.to));
   subject_->setText(qs(message.subject));
   for (std::size_t i = attachments_.size(); i < message.attachments.size(); ++i) ajouterpiece(message.attachments[i]);
-  if (result.outcome != compose::QueueOutcome::Queued) return false;
+  if (result.outcome != compose::QueueOutcome::Queued) {
+    // Nothing was queued: the text is still only here, and closing asks to save it. A write that
+    // failed after the window hid brings it back.
+    if (!isVisible()) show();
+    return false;
+  }
   itemName_ = result.itemName;
   lastMailPath_ = result.mailPath;
   services_.app.ChargerBOITEENVOIE();
@@ -500,6 +508,14 @@ void TForm10::closeWithoutAsking() {
 void TForm10::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   statusBar()->showMessage(qs(compose::texts::kReadyToWrite));
+  if (!identityChecked_) {
+    identityChecked_ = true;
+    // Without a sender nothing can be queued: said once, over the window.
+    if (from_->count() == 0)
+      QTimer::singleShot(0, this, [this] {
+        ui::inform(this, texts::kComposeCaptionAttention, texts::kComposeNoIdentity, QMessageBox::Warning);
+      });
+  }
   if (!replyPrefill_ || answered_.empty()) return;
   replyPrefill_ = false;
   if (const auto fields = compose::replyFields(answered_, replyToAll_, services_.app.configuration())) {

@@ -211,6 +211,7 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   bool replyToAll_ = false;
   bool replyPrefill_ = true;
   bool nothingToSave_ = false;
+  bool identityChecked_ = false;  // the missing-sender box is shown at the first showing only
   bool plain_ = false;
   bool closingWithoutAsking_ = false;
   std::string itemName_;

@@ -10,7 +10,9 @@ inline constexpr std::string_view kComposeTo = "A";
 inline constexpr std::string_view kComposeCc = "CC";
 inline constexpr std::string_view kComposeSubject = "Objet :";
 inline constexpr std::string_view kComposePriority = "Priorit\xE9 :";
-inline constexpr std::string_view kComposeAttachments = "Pi\xE8""ces Jointes :";
+// The attachment list's caption, on two lines.
+inline constexpr std::string_view kComposeAttachmentsFirst = "Pi\xE8""ces";
+inline constexpr std::string_view kComposeAttachmentsSecond = "Jointes :";
 inline constexpr std::string_view kComposeSendNow = "Envoyer im\xE9""diatement le message";
 inline constexpr std::string_view kComposeQueue = "Mettre le message dans la file d'attente des envois ";
 inline constexpr std::string_view kComposeMenuFile = "&Fichier";

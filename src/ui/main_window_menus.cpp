@@ -50,7 +50,11 @@ void TForm1::buildMenus() {
     route(request);
   });
   file->addSeparator();
-  QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] { hideToTray(); });
+  QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] {
+    // The reading and compose windows go too; the next showing brings them back.
+    core_.hideMessageWindows();
+    hideToTray();
+  });
   reduce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   blockAction_ = addEntry(file, texts::kMenuBlockCheck, this, [this] { setAutomaticCheckBlocked(!checkBlocked_); });
   file->addSeparator();

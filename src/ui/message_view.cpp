@@ -70,7 +70,14 @@ class LinkCatcher final : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-    if (owner_) owner_->linkActivated(url);
+    if (owner_) {
+      if (owner_->follows(url)) {
+        owner_->setBrowsing(true);
+        owner_->load(url);
+      } else {
+        owner_->linkActivated(url);
+      }
+    }
     deleteLater();
     return false;
   }
@@ -143,7 +150,7 @@ void RemoteContentGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
   }
   if (scheme == QLatin1String("data") || scheme == QLatin1String("about")) return;
   const bool remote = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-  if (remote && allowRemote_) return;
+  if (remote && (allowRemote_ || browsing_)) return;
   info.block(true);
   if (remote && !reported_.exchange(true) && page_) {
     MessagePage* page = page_.data();
@@ -166,6 +173,22 @@ void MessagePage::allowRemoteContent() {
   triggerAction(QWebEnginePage::Reload);
 }
 
+bool MessagePage::follows(const QUrl& url) const {
+  return followLinks_ && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+void MessagePage::setBrowsing(bool on) {
+  if (browsing_ == on) return;
+  browsing_ = on;
+  guard_->setBrowsing(on);
+  if (onBrowsingChanged) onBrowsingChanged(on);
+}
+
+void MessagePage::returnToMessage() {
+  setBrowsing(false);
+  load(pageUrl_);
+}
+
 bool MessagePage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
   if (url.scheme() == QLatin1String(kMessageScheme) && url.host() == pageUrl_.host()) {
     // The page itself; a link to one of its attachments opens that attachment.
@@ -173,9 +196,18 @@ bool MessagePage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (type == NavigationTypeLinkClicked) linkActivated(url);
     return !isMainFrame && type != NavigationTypeLinkClicked;
   }
-  if (!isMainFrame) return guard_->remoteAllowed();
-  if (type == NavigationTypeLinkClicked) linkActivated(url);
-  return false;
+  const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+  if (!isMainFrame) return guard_->remoteAllowed() || (browsing_ && web);
+  if (type == NavigationTypeLinkClicked) {
+    if (follows(url)) {
+      setBrowsing(true);
+      return true;
+    }
+    linkActivated(url);
+    return false;
+  }
+  // A followed page goes on by itself (redirections, its forms); the message never does.
+  return browsing_ && web;
 }
 
 QWebEnginePage* MessagePage::createWindow(WebWindowType) { return new LinkCatcher(profile(), this); }

@@ -3,7 +3,9 @@
 // URL scheme, one host name per window: the page is the display copy, any other name an extracted
 // attachment of that message (the images beside the body). Nothing else is served, JavaScript is
 // off, remote content is blocked until the user allows it for the message, and links are handed
-// to the user's browser instead of being followed in the view.
+// to the user's browser instead of being followed in the view, unless the view is told to follow
+// them ("respecter totalement HTML"): then the page followed is shown, remote content and all,
+// until the view goes back to the message.
 #include <QByteArray>
 #include <QPointer>
 #include <QString>
@@ -52,11 +54,14 @@ class RemoteContentGuard final : public QWebEngineUrlRequestInterceptor {
   void interceptRequest(QWebEngineUrlRequestInfo& info) override;
   void allowRemote() { allowRemote_ = true; }
   bool remoteAllowed() const { return allowRemote_; }
+  // A followed link's page, not the message, is shown: it loads what it needs.
+  void setBrowsing(bool on) { browsing_ = on; }
 
  private:
   const QString host_;
   QPointer<MessagePage> page_;
   std::atomic<bool> allowRemote_{false};
+  std::atomic<bool> browsing_{false};
   std::atomic<bool> reported_{false};
 };
 
@@ -68,11 +73,19 @@ class MessagePage final : public QWebEnginePage {
   // Loads remote content from now on (this message only) and shows the page again.
   void allowRemoteContent();
   bool remoteContentAllowed() const { return guard_->remoteAllowed(); }
+  // Web links clicked in the message are followed in the view instead of going to the desktop.
+  void setFollowLinks(bool on) { followLinks_ = on; }
+  // The view shows a followed page, not the message.
+  bool browsing() const { return browsing_; }
+  // Shows the message again after links were followed.
+  void returnToMessage();
 
   // Something remote was blocked (called once per page, on the page's thread).
   std::function<void()> onRemoteContentBlocked;
   // The user followed a link: it goes to the desktop, not into the view.
   std::function<void(const QUrl&)> onLinkActivated;
+  // The view left the message for a followed link, or came back to it.
+  std::function<void(bool browsing)> onBrowsingChanged;
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -84,8 +97,13 @@ class MessagePage final : public QWebEnginePage {
   void linkActivated(const QUrl& url) {
     if (onLinkActivated) onLinkActivated(url);
   }
+  // A link of the page clicked (or opening a new window): followed here or handed over.
+  bool follows(const QUrl& url) const;
+  void setBrowsing(bool on);
   QUrl pageUrl_;
   RemoteContentGuard* guard_;
+  bool followLinks_ = false;
+  bool browsing_ = false;
 };
 
 }  // namespace plumeroc::ui

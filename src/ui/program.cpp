@@ -223,6 +223,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   splash.reset();
   if (firstStart && !window.sessionEnding()) {
     WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.recois = 5; });
+    trace("welcome");
     welcome.exec();
     // The guided configuration comes with its own window; until then both choices open the settings.
     if (!window.sessionEnding()) window.openSettings();
@@ -240,7 +241,9 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   } else {
     window.show();
   }
-  // Requests of later launches wait until the start is over.
+  core.runStartupAction();
+  // Requests of later launches were received and held while the program started (a launch only
+  // waits a few seconds for its answer); they are handled from now on.
   instance->listen([&mainThread, &window](std::string request) {
     mainThread.post([&window, request = std::move(request)] { window.handleRequest(request); });
   });

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineScript>
 #include <QWebEngineView>
+#include <utility>
 
 #include "reading/attachment_icons.h"
 #include "reading/display_copy.h"
@@ -161,7 +162,16 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   view_->setPage(page_);
   page_->onRemoteContentBlocked = [this] { remoteBar_->show(); };
   page_->onLinkActivated = [this](const QUrl& url) { openLink(url); };
-  connect(page_, &QWebEnginePage::loadFinished, this, [this](bool) { session_->bodyDisplayed(); });
+  // "Dans la lecture -> respecter totalement HTML": web links open in the window itself.
+  page_->setFollowLinks(services.app.configuration().settings.htmlopen);
+  page_->onBrowsingChanged = [this](bool browsing) {
+    if (backToMessage_) backToMessage_->setVisible(browsing);
+  };
+  connect(page_, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+    session_->bodyDisplayed();
+    if (!std::exchange(returning_, false) || ok) return;
+    ui::inform(this, texts::kCaptionError, texts::kBackToMessageFailed, QMessageBox::Critical);
+  });
   connect(view_, &QWebEngineView::printFinished, this, [this](bool) { printer_.reset(); });
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
@@ -245,6 +255,10 @@ void TForm14::buildTools() {
   a->setVisible(reply);
   tools->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), qs(texts::kToolPrint), this,
                    [this] { session_->print(); });
+  backToMessage_ = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), qs(texts::kToolBackToMessage), this,
+                                    &TForm14::backToMessage);
+  backToMessage_->setToolTip(qs(texts::kToolBackToMessage));
+  backToMessage_->setVisible(false);
   if (!session_->isStored()) return;
   tools->addSeparator();
   tools->addAction(archive_);
@@ -264,6 +278,11 @@ bool TForm14::remoteBarShown() const { return !remoteBar_->isHidden(); }
 void TForm14::allowRemoteContent() {
   remoteBar_->hide();
   page_->allowRemoteContent();
+}
+
+void TForm14::backToMessage() {
+  returning_ = true;
+  page_->returnToMessage();
 }
 
 // ---- ReadingView ----

@@ -56,6 +56,9 @@ class TForm14 final : public QMainWindow, public reading::ReadingView, public Me
   bool remoteBarShown() const;
   // Loads the remote content of this message (the bar's button).
   void allowRemoteContent();
+  // "Revenir au mail de départ !": the message again after a followed link.
+  void backToMessage();
+  QAction* backToMessageAction() const { return backToMessage_; }
   // The four fields, in their order (sender, date, recipients, subject).
   QString fieldText(int index) const { return fields_[index]->text(); }
 
@@ -117,6 +120,8 @@ class TForm14 final : public QMainWindow, public reading::ReadingView, public Me
   QListWidget* attachments_ = nullptr;
   QWebEngineView* view_ = nullptr;
   MessagePage* page_ = nullptr;
+  QAction* backToMessage_ = nullptr;  // shown while a followed link's page is shown
+  bool returning_ = false;            // going back to the message
   QAction* archive_ = nullptr;
   QAction* favourites_ = nullptr;
   std::unique_ptr<QPrinter> printer_;

@@ -35,6 +35,9 @@ inline constexpr std::string_view kToolPrint = "Imprimer";
 inline constexpr std::string_view kToolArchive = "Archiver";
 inline constexpr std::string_view kToolFavourites = "Favoris";
 inline constexpr std::string_view kToolDelete = "Supprimer";
+// "Dans la lecture -> respecter totalement HTML": back from a followed link.
+inline constexpr std::string_view kToolBackToMessage = "Revenir au mail de d\xE9part !";
+inline constexpr std::string_view kBackToMessageFailed = "Impossible de retourner \xE0 l'origine !";
 
 // The four fields.
 inline constexpr std::string_view kFieldSender = "De :";

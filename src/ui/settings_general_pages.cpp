@@ -50,6 +50,9 @@ QGroupBox* periodFrame(SettingsPageContext& ctx, std::string_view frameText, std
   ctx.onShow([&ctx, slider, caption, field] {
     slider->setValue(ctx.settings().*field);
     caption(slider->value());
+    // The setting is what the window shows: a value outside the track bar's range (0 on a
+    // fresh install, which would never send) becomes the nearest one it offers.
+    ctx.settings().*field = slider->value();
   });
   QObject::connect(slider, &QSlider::valueChanged, slider, [&ctx, caption, field](int n) {
     caption(n);

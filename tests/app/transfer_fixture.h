@@ -3,6 +3,7 @@
 // configuration is written as files and loaded by the start-up, the dialogs are scripted, and
 // the online test is a switch.
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,7 +25,10 @@ class TransferUi final : public UiCallbacks {
  public:
   Answer ask(std::string_view caption, std::string_view text, MessageIcon, MessageButtons) override {
     asked.push_back(std::string(caption) + ": " + std::string(text));
-    return answer;
+    if (answers.empty()) return answer;
+    const Answer next = answers.front();
+    answers.pop_front();
+    return next;
   }
   void inform(std::string_view caption, std::string_view text, MessageIcon) override {
     informed.push_back(std::string(caption) + ": " + std::string(text));
@@ -38,11 +42,14 @@ class TransferUi final : public UiCallbacks {
     return {};
   }
   void showJunkAssistant() override { ++junkAssistant; }
+  void showAttention() override { ++attentionShown; }
 
   std::vector<std::string> informed, asked, passwordAsked, questions;
+  std::deque<Answer> answers;  // the next questions' answers, then `answer` for the others
   Answer answer = Answer::No;
   std::optional<std::string> newPassword;
   int junkAssistant = 0;
+  int attentionShown = 0;
 };
 
 class SwitchedConnectivity final : public platform::Connectivity {

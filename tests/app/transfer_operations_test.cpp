@@ -68,6 +68,14 @@ config::Configuration oneAccount(const std::string& port) {
   return c;
 }
 
+// One account that leads nowhere, and one message listed on its server.
+void startWithOneListedMessage(TransferCore& core) {
+  core.configure(oneAccount(closedPort()));
+  core.start();
+  core.app->tabs().serverListing().append(
+      {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+}
+
 struct RefusalCase {
   const char* name;
   Operation running;
@@ -99,10 +107,7 @@ TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TransferCore core;
-    core.configure(oneAccount(closedPort()));
-    core.start();
-    core.app->tabs().serverListing().append(
-        {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
+    startWithOneListedMessage(core);
     core.app->flags().flag(c.running) = true;
     c.start(*core.ops);
     EXPECT_TRUE(core.ops->idle());  // nothing started
@@ -114,6 +119,39 @@ TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
     EXPECT_EQ(core.ops->tasksWindow().visible, !c.label.empty());
     if (!c.label.empty()) EXPECT_EQ(core.ops->tasksWindow().label, c.label);
     EXPECT_EQ(core.app->tasks(), c.tasks);
+  }
+}
+
+TEST(TransferStarters, DeletingOnTheServerAsksFirstAndMayStopWhatExcludesIt) {
+  const std::string confirm = "Attention: \xCAtes vous sur de vouloir supprimer le(s) messsage(s) ?";
+  const std::string stopOthers =
+      "Erreur: Des autres op\xE9rations sont en cours sur le serveur, voulez vous les stopper ?";
+  const struct {
+    const char* name;
+    bool checking;
+    std::deque<Answer> answers;
+    std::vector<std::string> asked;
+    bool deletes;
+  } cases[] = {
+      {"no", false, {Answer::No}, {confirm}, false},
+      {"yes", false, {Answer::Yes}, {confirm}, true},
+      {"yes, but the check goes on", true, {Answer::Yes, Answer::No}, {confirm, stopOthers}, false},
+      {"yes, and the check is stopped", true, {Answer::Yes, Answer::Yes}, {confirm, stopOthers}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TransferCore core;
+    startWithOneListedMessage(core);
+    core.app->flags().CheckRunning = c.checking;
+    core.app->flags().SendRunning = true;  // sending does not exclude a deletion: never stopped for it
+    core.ui.answers = c.answers;
+    core.ops->deleteSelected({0});
+    EXPECT_EQ(core.ui.asked, c.asked);
+    EXPECT_EQ(core.app->flags().DeleteRunning, c.deletes);
+    EXPECT_EQ(core.app->flags().CheckRunning, c.checking && !c.deletes);
+    EXPECT_TRUE(core.app->flags().SendRunning);
+    core.app->flags().SendRunning = false;
+    core.runUntilIdle();
   }
 }
 
@@ -161,6 +199,27 @@ TEST(TransferStarters, TheTickRunsAQueuedRetrievalOfOneAccountAndAFailureIsNoted
   EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
   const std::string status(core.app->tabs().accountSummary().cell(0, 2));
   EXPECT_EQ(status.rfind("Erreur : Impossible de se connecter", 0), 0u) << status;
+}
+
+TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver) {
+  const struct {
+    int startth;
+    bool checks, retrieves;
+  } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.startth);
+    TransferCore core;
+    auto configuration = oneAccount(closedPort());
+    configuration.settings.startth = c.startth;
+    core.configure(configuration);
+    core.start();
+    core.app->setServerOperations(core.ops.get());
+    EXPECT_TRUE(core.ops->idle());  // loading alone starts nothing
+    core.app->runStartupAction();
+    EXPECT_EQ(core.app->flags().CheckRunning, c.checks);
+    EXPECT_EQ(core.app->flags().RetrieveRunning, c.retrieves);
+    core.runUntilIdle();
+  }
 }
 
 TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {

@@ -9,6 +9,7 @@
 #include "engine/transfer_test_support.h"
 #include "mail/rfc822_date.h"
 #include "net/support/test_servers.h"
+#include "net/trusted_certificates.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
 
@@ -27,6 +28,29 @@ TransferOperations::Options serverOptions() {
   options.connection.caFile = servers().certFile;
   options.connection.readTimeoutMs = 10000;
   return options;
+}
+
+// Sending through Postfix's submission port, logged in as the sender.
+config::Configuration sendingAs(const TestServers::User& sender) {
+  config::Configuration c;
+  c.settings.smtpServeur = "localhost";
+  c.settings.smtpPort = servers().submission;
+  c.settings.smtpType = true;
+  c.settings.smtpUsername = sender.name;
+  c.settings.smtpPassword = sender.password;
+  c.settings.smtpEmail = sender.address;
+  c.settings.ssl = true;
+  return c;
+}
+
+// An outbox item of one text part, without attachments.
+void queueItem(const TransferCore& core, const std::string& name, const std::string& from, const std::string& to) {
+  engine::OutboxMessage message;
+  message.from = from;
+  message.to = to;
+  message.subject = name;
+  message.parts = {{"text/plain", "Bonjour"}};
+  engine::writeOutboxItem(core.data(), name, engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
 }
 
 TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegistersThem) {
@@ -119,22 +143,10 @@ TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
   const auto sender = servers().addUser("appsend");
   const auto to = servers().addUser("appto");
   TransferCore core;
-  config::Configuration c;
-  c.settings.smtpServeur = "localhost";
-  c.settings.smtpPort = servers().submission;
-  c.settings.smtpType = true;
-  c.settings.smtpUsername = sender.name;
-  c.settings.smtpPassword = sender.password;
-  c.settings.smtpEmail = sender.address;
-  c.settings.ssl = true;
+  config::Configuration c = sendingAs(sender);
   c.accounts = {accountOf(to, servers().pop3, false)};
   core.configure(c);
-  engine::OutboxMessage message;
-  message.from = sender.address;
-  message.to = to.address;
-  message.subject = "Depuis la boite d'envoi";
-  message.parts = {{"text/plain", "Bonjour"}};
-  engine::writeOutboxItem(core.data(), "item1", engine::formatOutboxMail(message, engine::mimeBoundary(3), 0), "   0");
+  queueItem(core, "item1", sender.address, to.address);
   core.start(serverOptions());
   ASSERT_EQ(core.app->tabs().outbox().size(), 1u);
 
@@ -147,6 +159,125 @@ TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
   EXPECT_TRUE(platform::fileExists(core.data("ARCHIVE/ENVOYES/item1.pvlx")));
   EXPECT_TRUE(core.app->antispam().whitelist.containsIgnoreCase(to.address));
   EXPECT_FALSE(core.app->flags().SendRunning);
+}
+
+// The quit path's "Oui" goes through the real send command: the outbox is sent, and sending is
+// not left blocked for the rest of the session.
+TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAndSendingStaysAvailable) {
+  const auto sender = servers().addUser("appquit");
+  const auto to = servers().addUser("appquitto");
+  TransferCore core;
+  core.configure(sendingAs(sender));
+  queueItem(core, "avant-de-quitter", sender.address, to.address);
+  core.start(serverOptions());
+  core.app->setServerOperations(core.ops.get());
+
+  core.app->requestQuit();
+  core.ui.answer = Answer::Yes;
+  EXPECT_EQ(core.app->close(), CloseOutcome::QuitAbandoned);
+  EXPECT_TRUE(core.app->flags().SendRunning);
+  core.runUntilIdle();
+  ASSERT_TRUE(servers().waitForMessages(to, 1));
+  EXPECT_FALSE(core.app->flags().SendRunning);
+  EXPECT_TRUE(core.app->tabs().outbox().empty());
+  EXPECT_TRUE(core.logged("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
+  EXPECT_FALSE(core.logged("La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0"));
+
+  // Later sends of the session, by hand and by the timer, are not refused.
+  queueItem(core, "apres", sender.address, to.address);
+  core.app->ChargerBOITEENVOIE();
+  core.ops->onSendTimer();
+  EXPECT_TRUE(core.app->flags().SendRunning);
+  core.runUntilIdle();
+  ASSERT_TRUE(servers().waitForMessages(to, 2));
+  EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
+}
+
+// Postfix's port without authentication refuses to relay: every recipient is refused.
+TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
+  const auto sender = servers().addUser("apprefus");
+  TransferCore core;
+  config::Configuration c;
+  c.settings.smtpServeur = "localhost";
+  c.settings.smtpPort = servers().smtp;
+  c.settings.smtpEmail = sender.address;
+  core.configure(c);
+  queueItem(core, "Refus\xE9", sender.address, "quelqu-un@ailleurs.example");
+  core.start(serverOptions());
+
+  core.ops->send();
+  core.runUntilIdle();
+  const std::string failed = "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : "
+                             "1 message(s) non envoy\xE9(s) !";
+  EXPECT_EQ(core.app->log().statusText(), failed);
+  EXPECT_TRUE(core.logged(failed));
+  EXPECT_FALSE(core.logged("Le thread d'envoi des messages sur le serveur s'est termin\xE9 correctement !"));
+  const auto& attention = core.app->log().attention();
+  ASSERT_EQ(attention.size(), 1u);
+  EXPECT_EQ(attention[0].rfind("Message non envoy\xE9 : Refus\xE9 -> ", 0), 0u) << attention[0];
+  EXPECT_EQ(core.ui.attentionShown, 1);
+  EXPECT_EQ(engine::listOutboxItems(core.data()).size(), 1u);
+  EXPECT_FALSE(core.app->flags().SendRunning);
+}
+
+// Without the test authority the servers' certificate fails verification, as a home server's
+// self-signed one does.
+TEST(TransferThroughTheCore, AnUnverifiedCertificateIsAskedAboutOnceAndOuiTrustsItForGood) {
+  const auto user = servers().addUser("appcert");
+  servers().seed(user, {datedMessage(7, "Sept")});
+  TransferCore core;
+  config::Configuration c;
+  c.accounts = {accountOf(user, servers().pop3s, true)};
+  core.configure(c);
+  TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
+  options.connection.readTimeoutMs = 10000;
+  const auto restart = [&](Answer answer) {
+    core.ops.reset();
+    core.app.reset();
+    core.ui.asked.clear();
+    core.ui.answer = answer;
+    core.start(options);
+  };
+  const std::string server = "localhost:" + std::to_string(servers().pop3s);
+  const std::string listPath = core.data("certificats.txt");
+
+  // "Non": refused, said in the log, and not asked again at the next check.
+  restart(Answer::No);
+  core.ops->check();
+  core.runUntilIdle();
+  ASSERT_EQ(core.ui.asked.size(), 1u);
+  const std::string& question = core.ui.asked[0];
+  EXPECT_EQ(question.rfind("Certificat non v\xE9rifi\xE9: Le serveur " + server + " pr\xE9sente un certificat", 0), 0u)
+      << question;
+  EXPECT_NE(question.find("certificat auto-sign\xE9"), std::string::npos) << question;
+  EXPECT_NE(question.find("Faire confiance \xE0 ce certificat ?"), std::string::npos) << question;
+  const auto at = question.find("Empreinte SHA-256 : ");
+  ASSERT_NE(at, std::string::npos);
+  const std::string fingerprint = question.substr(at + 20, 95);
+  EXPECT_EQ(net::normaliseFingerprint(fingerprint), fingerprint);
+  EXPECT_TRUE(core.logged("Certificat refus\xE9 pour " + server + " (certificat auto-sign\xE9). Empreinte SHA-256 : " +
+                          fingerprint));
+  EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_EQ(core.ui.asked.size(), 1u);
+  EXPECT_FALSE(platform::fileExists(listPath));
+
+  // After a restart it is asked again; "Oui" lets the check through and keeps the certificate.
+  restart(Answer::Yes);
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_EQ(core.ui.asked.size(), 1u);
+  EXPECT_TRUE(core.ops->models().failedAccounts.empty());
+  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
+  EXPECT_EQ(platform::readFile(listPath).value_or(""), server + " " + fingerprint + "\r\n");
+
+  // The list is read at the next start: nothing is asked any more.
+  restart(Answer::No);
+  core.ops->check();
+  core.runUntilIdle();
+  EXPECT_TRUE(core.ui.asked.empty());
+  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
 }
 
 TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUsesIt) {

@@ -110,6 +110,9 @@ class FakeTransferHost final : public engine::CheckHost,
   }
   void enableCheckTimer() override { note(); }
   void saveAntispamLists() override { note(), ++antispamSaves; }
+  void reportFailures(const std::vector<std::string>& lines) override {
+    note(), failures.insert(failures.end(), lines.begin(), lines.end());
+  }
 
   bool logged(std::string_view prefix) const {
     for (const auto& l : logs)
@@ -124,7 +127,7 @@ class FakeTransferHost final : public engine::CheckHost,
 
   // The retrieval's questions and registrations, in the order they came.
   std::vector<std::string> calls;
-  std::vector<std::string> logs, statuses, highlighted, boxes, passwordAsked, removedRows, whitelist;
+  std::vector<std::string> logs, statuses, highlighted, boxes, passwordAsked, removedRows, whitelist, failures;
   std::vector<engine::TrayIcon> tray;
   std::map<engine::Operation, std::vector<bool>> running;
   std::map<std::size_t, std::vector<std::string>> accountStatuses;

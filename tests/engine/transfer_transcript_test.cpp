@@ -570,6 +570,23 @@ std::size_t dataLines(const std::string& mailPath) {
   return static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n'));
 }
 
+Steps smtpHello() {
+  return {FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")};
+}
+
+// The sending of the queue through the scripted SMTP server, run to its end.
+void sendThrough(const FakeServer& server, const std::string& dataDir, const std::vector<std::string>& queue,
+                 FakeTransferHost& host) {
+  TransferInputs inputs;
+  inputs.dataDir = dataDir;
+  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  inputs.connection.readTimeoutMs = 5000;
+  platform::HeadlessMainThread main;
+  THSEND sending(main, host, inputs, queue);
+  testing::runUntilFinished(main, sending);
+}
+
 TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
   ::plumeroc::testing::TempDir dir;
   for (const auto* name : {"a-refuse", "b-accepte"}) {
@@ -582,24 +599,14 @@ TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
   }
   const auto queue = listOutboxItems(dir.path());
   ASSERT_EQ(queue.size(), 2u);
-  FakeServer server(Steps{FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")} +
-                    expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+  FakeServer server(smtpHello() + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
                     expect("RCPT TO:<a-refuse@example.org>") + send("550 5.1.1 inconnu\r\n") + expect("RSET") +
                     send("250 ok\r\n") + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
                     expect("RCPT TO:<b-accepte@example.org>") + send("250 ok\r\n") + expect("DATA") +
                     send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[1]))} + send("250 queued\r\n") +
                     expect("QUIT") + send("221 bye\r\n"));
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServeur = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
-  inputs.connection.readTimeoutMs = 5000;
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, host, inputs, queue);
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), queue, host);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   EXPECT_TRUE(host.logged("Erreur de transmission au serveur "));
@@ -608,6 +615,45 @@ TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
   EXPECT_TRUE(platform::fileExists(dir.file("ARCHIVE/ENVOYES/b-accepte.pvlx")));
   EXPECT_FALSE(platform::fileExists(dir.file("ARCHIVE/ENVOYES/a-refuse.pvlx")));
   EXPECT_EQ(host.whitelist, std::vector<std::string>{"b-accepte@example.org"});
+  EXPECT_TRUE(host.ended(Operation::Send));
+  // The run says it failed, and the refusal goes to the attention window.
+  EXPECT_EQ(host.logs.back(), "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : "
+                              "1 message(s) non envoy\xE9(s) !");
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(host.failures[0].rfind("Message non envoy\xE9 : a-refuse -> Tous les destinataires", 0), 0u)
+      << host.failures[0];
+}
+
+TEST(TransferTranscript, AnAcceptedItemLeavesTheOutboxEvenWhenItsCopyOrOneRecipientFails) {
+  ::plumeroc::testing::TempDir dir;
+  OutboxMessage m;
+  m.from = "moi@plumeroc.test";
+  m.to = "inconnu@example.org, connu@example.org";
+  m.subject = "copie";
+  m.parts = {{"text/plain", "texte"}};
+  writeOutboxItem(dir.path(), "copie", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
+  // The sent messages' folder cannot be made: a file stands in its place.
+  ::plumeroc::testing::writeBytes(dir.file("ARCHIVE/ENVOYES"), "");
+  const auto queue = listOutboxItems(dir.path());
+  FakeServer server(smtpHello() + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+                    expect("RCPT TO:<inconnu@example.org>") + send("550 5.1.1 inconnu\r\n") +
+                    expect("RCPT TO:<connu@example.org>") + send("250 ok\r\n") + expect("DATA") +
+                    send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") +
+                    expect("QUIT") + send("221 bye\r\n"));
+  FakeTransferHost host;
+  sendThrough(server, dir.path(), queue, host);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  // The server has it: sending it again at every tick would only send it again.
+  EXPECT_TRUE(listOutboxItems(dir.path()).empty());
+  EXPECT_FALSE(platform::fileExists(dir.file("BOITEENVOI/copie.pack")));
+  EXPECT_TRUE(host.logged("Impossible d'\xE9""crire "));
+  ASSERT_EQ(host.failures.size(), 2u);
+  EXPECT_EQ(host.failures[0].rfind("Destinataire refus\xE9 pour le message copie : inconnu@example.org -> 550", 0), 0u)
+      << host.failures[0];
+  EXPECT_EQ(host.failures[1].rfind("Message envoy\xE9, mais sa copie n'a pas pu \xEAtre enregistr\xE9""e", 0), 0u)
+      << host.failures[1];
+  EXPECT_EQ(host.logs.back(), "Le thread d'envoi des messages sur le serveur s'est termin\xE9 avec des erreurs !");
   EXPECT_TRUE(host.ended(Operation::Send));
 }
 
@@ -618,28 +664,20 @@ TEST(TransferTranscript, AFailedSmtpConnectionStillEndsWithTheEndStep) {
   m.to = "toi@example.org";
   writeOutboxItem(dir.path(), "x", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
   FakeServer server(Steps{FakeServer::send("554 no service\r\n"), FakeServer::close()});
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServeur = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
   FakeTransferHost host;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, host, inputs, listOutboxItems(dir.path()));
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), listOutboxItems(dir.path()), host);
   EXPECT_TRUE(host.logged("Impossible de se connecter au serveur SMTP"));
   EXPECT_EQ(host.statuses.back(), "Connexion Impossible au serveur -> pour plus d'informations voir le log");
   EXPECT_EQ(listOutboxItems(dir.path()).size(), 1u);
   EXPECT_EQ(host.outboxChanges, 1);
   EXPECT_TRUE(host.ended(Operation::Send));
+  EXPECT_EQ(host.logs.back(), "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : "
+                              "1 message(s) non envoy\xE9(s) !");
+  ASSERT_EQ(host.failures.size(), 1u);
+  EXPECT_EQ(host.failures[0].rfind("Impossible de se connecter au serveur SMTP", 0), 0u);
 
   FakeTransferHost idle;
-  {
-    platform::HeadlessMainThread main;
-    THSEND sending(main, idle, inputs, {});
-    testing::runUntilFinished(main, sending);
-  }
+  sendThrough(server, dir.path(), {}, idle);
   EXPECT_EQ(idle.statuses.front(), "Aucun message \xE0 envoyer");
   EXPECT_TRUE(idle.ended(Operation::Send));
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -92,6 +93,31 @@ TEST(SingleInstance, ALaterLaunchHandsItsRequestToTheRunningOne) {
   EXPECT_EQ(third.line(), "HANDED");
   EXPECT_EQ(first.line(), "GOT:");
 
+  Probe last({socket, "quit"});
+  EXPECT_EQ(last.line(), "HANDED");
+  EXPECT_EQ(first.line(), "GOT:quit");
+  EXPECT_EQ(first.wait(), 0);
+}
+
+TEST(SingleInstance, ARequestWhileTheFirstStillStartsIsAcknowledgedAtOnceAndHeldUntilItListens) {
+  testing::TempDir dir;
+  const std::string socket = dir.file("instance.sock");
+  const std::string started = dir.file("started");
+  Probe first({socket, "--hold-until", started});
+  ASSERT_EQ(first.line(), "FIRST");
+
+  const auto before = std::chrono::steady_clock::now();
+  Probe second({socket, "-reduce", "mailto:jean@exemple.fr"});
+  EXPECT_EQ(second.line(), "HANDED");
+  EXPECT_EQ(second.wait(), 0);
+  Probe third({socket, "/m/a.pvlx"});
+  EXPECT_EQ(third.line(), "HANDED");
+  // Not after the hand-over's time-out: the first one answered while it was starting.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(4));
+
+  testing::writeBytes(started, "");
+  EXPECT_EQ(first.line(), "GOT:mailto:jean@exemple.fr");
+  EXPECT_EQ(first.line(), "GOT:/m/a.pvlx");
   Probe last({socket, "quit"});
   EXPECT_EQ(last.line(), "HANDED");
   EXPECT_EQ(first.line(), "GOT:quit");

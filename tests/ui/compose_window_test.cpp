@@ -187,6 +187,32 @@ class ComposeWindowTest : public QObject {
     QCOMPARE(seen.caption, QString("Destinataire non valide"));
     QVERIFY(w->isVisible());
     QVERIFY(c.items().empty());
+    // The text is still only in the window: closing it asks to save it ("Non" closes).
+    QPointer<ui::TForm10> alive(w);
+    plumeroc::testing::SeenBox closing;
+    plumeroc::testing::recordNextBox(closing);
+    w->close();
+    QVERIFY(closing.seen);
+    QCOMPARE(closing.caption, QString("Attention"));
+    QCOMPARE(closing.text, QString("Voulez vous enregistrer votre mail ?"));
+    QTRY_VERIFY(!alive);
+  }
+
+  void withoutASenderABoxSaysSoAndTheAttachmentCaptionTakesTwoLines() {
+    Composing c;
+    c.store.app->configuration().identities.clear();
+    c.store.app->configuration().settings.smtpEmail.clear();
+    ui::TForm10* w = c.open();
+    plumeroc::testing::SeenBox seen;
+    plumeroc::testing::recordNextBox(seen);
+    w->show();
+    QTRY_VERIFY(seen.seen);
+    QCOMPARE(seen.caption, QString("Attention"));
+    QCOMPARE(seen.text, QString::fromUtf8("Aucune identification SMTP trouvée !"));
+    QStringList labels;
+    for (const QLabel* label : w->findChildren<QLabel*>()) labels << label->text();
+    QVERIFY(labels.contains(QString::fromUtf8("Pièces")));
+    QVERIFY(labels.contains("Jointes :"));
     w->closeWithoutAsking();
   }
 

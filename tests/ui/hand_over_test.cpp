@@ -1,5 +1,6 @@
 // Two real plumeroc processes: a later launch hands its request to the running one, which comes
 // forward, and ends.
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
 #include <sys/stat.h>
@@ -79,6 +80,34 @@ class HandOverTest : public QObject {
     const auto registry = platform::RegistryStore::forProgramDirectory(home.path());
     QCOMPARE(registry.read(platform::kProgramRegistryKey, "isrunning").value_or(""), std::string("false"));
     QCOMPARE(registry.read(platform::kProgramRegistryKey, "handle").value_or(""), std::to_string(pid));
+  }
+
+  // A first start waits on its welcome window: a mail link opened meanwhile is taken, not refused.
+  void aLaunchWhileTheFirstOneStillStartsIsTakenAtOnce() {
+    testing::TempDir home;
+    ::mkdir((home.path() + "run").c_str(), 0700);
+    const std::string trace = home.file("trace.txt");
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(home, trace));
+    first.start(PLUMEROC_PROGRAM, QStringList());
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(traceOf(trace).contains("welcome\n"), 60000);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QProcess later;
+    later.setProcessEnvironment(programEnvironment(home, trace));
+    later.start(PLUMEROC_PROGRAM, {"-reduce", "mailto:anne@exemple.fr"});
+    QVERIFY(later.waitForFinished(60000));
+    QCOMPARE(later.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(later.exitCode(), 0);
+    QVERIFY2(elapsed.elapsed() < 4000, "the running instance took the hand-over's whole time-out");
+    // Held until the start is over: nothing is opened over the welcome window.
+    QVERIFY(!traceOf(trace).contains("request:"));
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
   }
 };
 

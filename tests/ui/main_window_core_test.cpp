@@ -55,6 +55,19 @@ class FakeWorkers final : public app::WorkerControl {
   void startSending() override { ++sendingStarted; }
 };
 
+// A reading or compose window as the core sees it.
+class RecordingWindow final : public app::MessageWindow {
+ public:
+  RecordingWindow(QString name, QStringList& events) : name_(std::move(name)), events_(events) {}
+  void show() override { events_ << "show " + name_; }
+  void hide() override { events_ << "hide " + name_; }
+  void closeWithoutAsking() override { events_ << "close " + name_; }
+
+ private:
+  QString name_;
+  QStringList& events_;
+};
+
 QAction* actionNamed(QWidget& root, const QString& text) {
   for (QAction* a : root.findChildren<QAction*>())
     if (a->text() == text) return a;
@@ -203,15 +216,11 @@ class MainWindowCoreTest : public QObject {
     testing::onNextModal([](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->done(QMessageBox::Yes); });
     f.window->quitProgram();
     QCOMPARE(workers.sendingStarted, 1);
-    QVERIFY(f.core->flags().SendRunning);
     QVERIFY(!f.core->quitRequested());
     QVERIFY(f.window->isVisible());
-    QVERIFY(logMessages(f.core->log())
-                .contains("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
 
     // Quitting from the tray while the start-up password is on asks the same questions, but a
     // quit abandoned leaves the window where it was: only the password opens it.
-    f.core->flags().SendRunning = false;
     f.core->configuration().settings.openprotect = true;
     f.window->hideToTray();  // no tray offscreen: minimised
     int boxes = 0;
@@ -355,6 +364,24 @@ class MainWindowCoreTest : public QObject {
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QTest::keyClick(view, Qt::Key_B, Qt::ControlModifier);
     QCOMPARE(answered, std::vector<std::string>{f.data("popRexampleRorgbob/c")});
+  }
+
+  void ctrlMTakesTheMessageWindowsAlongToTheTray() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    QStringList events;
+    RecordingWindow reading("lecture", events), compose("ecriture", events);
+    f.core->windows().reading = {{f.data("popRexampleRorgbob/c"), &reading}};
+    f.core->windows().compose = {&compose};
+    f.window->show();
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    events.clear();  // the showing brought them forward
+    QTest::keyClick(f.window.get(), Qt::Key_M, Qt::ControlModifier);
+    QCOMPARE(events, QStringList({"hide lecture", "hide ecriture"}));
+    QVERIFY(!f.window->isVisible() || f.window->isMinimized());  // no tray offscreen: minimised
+    f.core->windows() = {};
   }
 
   void requestsFromOutsideSayWhatTheyWouldOpen() {

@@ -1,6 +1,7 @@
 // The reading window on the offscreen platform: a stored message shown in the web view (checked in
 // the page itself), its attachments, the protected-message dialog, the read notification and the
 // remote content bar.
+#include <QAction>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
@@ -56,29 +57,31 @@ QVariant evaluate(QWebEnginePage* page, const QString& script) {
   return result;
 }
 
-// A web server on loopback that counts the requests it answers with an image.
-class ImageServer {
+// A web server on loopback that answers every request with one document, and counts them.
+class WebServer {
  public:
-  ImageServer() : png_(QByteArray::fromStdString(pngBytes(3))) {
+  WebServer(QByteArray type, QByteArray body) : type_(std::move(type)), body_(std::move(body)) {
     server_.listen(QHostAddress::LocalHost);
     QObject::connect(&server_, &QTcpServer::newConnection, [this] {
       while (QTcpSocket* socket = server_.nextPendingConnection()) {
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
           if (!socket->readAll().contains("\r\n\r\n")) return;
           ++requests;
-          socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\nContent-Length: " +
-                        QByteArray::number(png_.size()) + "\r\n\r\n" + png_);
+          socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + type_ + "\r\nConnection: close\r\nContent-Length: " +
+                        QByteArray::number(body_.size()) + "\r\n\r\n" + body_);
           socket->disconnectFromHost();
         });
       }
     });
   }
-  QString url() const { return QStringLiteral("http://127.0.0.1:%1/distant.png").arg(server_.serverPort()); }
+  QString url(const QString& name) const {
+    return QStringLiteral("http://127.0.0.1:%1/%2").arg(server_.serverPort()).arg(name);
+  }
   int requests = 0;
 
  private:
   QTcpServer server_;
-  QByteArray png_;
+  QByteArray type_, body_;
 };
 
 struct Opened {
@@ -88,9 +91,11 @@ struct Opened {
   std::unique_ptr<reading::ReadingServices> services;
 
   explicit Opened(bool notifications = false) : store(true, notifications, &mainThread) {}
+  bool htmlOpen = false;  // "Dans la lecture -> respecter totalement HTML"
   reading::OpenOutcome open(const std::string& base) {
     if (!services) {
       store.start();
+      store.app->configuration().settings.htmlopen = htmlOpen;
       services = std::make_unique<reading::ReadingServices>(
           reading::ReadingServices{*store.app, store.ui, nullptr, nullptr, &outbox, {}, {}});
     }
@@ -174,9 +179,9 @@ class ReadingWindowTest : public QObject {
 
   void remoteImagesWaitUntilAllowed() {
     Opened o;
-    ImageServer server;
+    WebServer server("image/png", QByteArray::fromStdString(pngBytes(3)));
     StoredSample sample;
-    sample.body = "<p>Publicit\xE9</p><img id=\"distant\" src=\"" + server.url().toStdString() + "\">";
+    sample.body = "<p>Publicit\xE9</p><img id=\"distant\" src=\"" + server.url("distant.png").toStdString() + "\">";
     const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     ui::TForm14* w = readingWindow();
@@ -234,6 +239,39 @@ class ReadingWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), std::size_t{1}, 10000);
     QCOMPARE(opened.front(), QUrl("https://example.org/page"));
     QCOMPARE(w->page()->url(), pageUrl);
+    ui::setDesktopOpener([](const QUrl&) {});
+    w->close();
+    QTRY_VERIFY(!readingWindow());
+  }
+
+  void withFullHtmlALinkOpensInTheWindowUntilTheWayBack() {
+    Opened o;
+    o.htmlOpen = true;
+    std::vector<QUrl> opened;
+    ui::setDesktopOpener([&](const QUrl& url) { opened.push_back(url); });
+    WebServer site("text/html", "<html><body><p id=\"ailleurs\">Ailleurs</p></body></html>");
+    StoredSample sample;
+    sample.body = "<a id=\"lien\" href=\"" + site.url("page.html").toStdString() + "\">lien</a>";
+    const std::string b = o.store.store("m", sample);
+    QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
+    ui::TForm14* w = readingWindow();
+    QVERIFY(w);
+    QAction* back = w->backToMessageAction();
+    QCOMPARE(back->toolTip(), QString::fromUtf8("Revenir au mail de départ !"));
+    QVERIFY(!back->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('lien') !== null").toBool(), true, 20000);
+    const QUrl pageUrl = w->page()->url();
+
+    evaluate(w->page(), "document.getElementById('lien').click()");
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('ailleurs') !== null").toBool(), true,
+                              20000);
+    QVERIFY(opened.empty());
+    QVERIFY(back->isVisible());
+
+    back->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('lien') !== null").toBool(), true, 20000);
+    QCOMPARE(w->page()->url(), pageUrl);
+    QVERIFY(!back->isVisible());
     ui::setDesktopOpener([](const QUrl&) {});
     w->close();
     QTRY_VERIFY(!readingWindow());

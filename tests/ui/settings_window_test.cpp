@@ -73,6 +73,8 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(accounts->topLevelItem(0)->text(0), "pop.exemple.fr");
     QCOMPARE(accounts->topLevelItem(0)->text(3), "******");  // one per character
     QVERIFY(findByText<QLabel>(&window, QString::fromUtf8("Vérifier l'arrivée de nouveaux mails toutes les 7 minutes")));
+    // ENVOIE is not in conf.ini: the track bar shows its lowest value, and that is what is saved.
+    QVERIFY(findByText<QLabel>(&window, "Envoyer les mails toutes les 2 minutes"));
 
     auto* popup =
         findByText<QCheckBox>(&window, QString::fromUtf8("Avec une petite popup en bas de l' écran près du systray"));
@@ -91,6 +93,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(report.confIniFound);
     QVERIFY(reloaded.settings.notifPopup);
     QCOMPARE(reloaded.settings.recois, 7);
+    QCOMPARE(reloaded.settings.envoie, 2);
     QCOMPARE(reloaded.settings.transp, 255);
     QCOMPARE(reloaded.accounts.size(), std::size_t{1});
     QCOMPARE(reloaded.accounts[0].password, std::string("s\xE9""cret"));
