@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/message_ids.h"
+
 namespace plumeroc::store {
 
 struct HeaderField {
@@ -56,6 +58,9 @@ struct ParsedHeader {
 // lines that are neither a field nor a continuation are skipped. Nothing when the text holds
 // no field at all (an empty or foreign file: every header block the program writes has a Date).
 std::optional<ParsedHeader> parseHeaderBlock(std::string_view text);
+
+// The In-Reply-To and References of a reply to the message of this header.
+mail::ReplyThreading replyThreadingOf(const ParsedHeader& answered);
 
 // The address part of a From or To entry: what stands between < and >, else the trimmed text
 // when it holds an "@", else "".
