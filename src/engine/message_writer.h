@@ -1,8 +1,8 @@
 #pragma once
 // Turns one raw Internet message into a stored message: reads the header, walks the MIME
-// structure line by line (its own single-pass line machine: a flat list of boundaries, nested
-// multiparts flattened), decodes the text parts and attachments, chooses the body, and writes the
-// container. Lines come one at a time, so a message is never held whole.
+// structure line by line (its own single-pass line machine: nested multiparts flattened, each
+// part remembering the multipart it belongs to), decodes the text parts and attachments, makes the
+// body, and writes the container. Lines come one at a time, so a message is never held whole.
 #include <memory>
 #include <optional>
 #include <string>

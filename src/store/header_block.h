@@ -19,8 +19,9 @@ struct HeaderField {
 
 // What the generator writes. Texts are cp1252.
 struct HeaderBlock {
-  // The message's own raw header lines, in their order ("PASSWORD:" + password for a downloaded
-  // message of a protected store; every line the server sent for a spam record).
+  // The message's own raw header lines, in their order (its Message-ID, and "PASSWORD:" +
+  // password for a downloaded message of a protected store; an outgoing message's Message-ID and
+  // In-Reply-To; every line the server sent for a spam record).
   std::vector<std::string> rawLines;
   std::string from;     // display name and address
   std::string subject;  // written as encoded words when it is not plain ASCII
