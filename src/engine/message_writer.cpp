@@ -176,18 +176,19 @@ void MessageWriter::headerLine(std::string_view line) {
   }
 
   const std::string u = upper(line);
-  // The value after the colon, without the blank or tab that follows it.
-  const auto valueOf = [&](std::size_t nameLength) {
-    std::string_view value = line.substr(nameLength);
+  static constexpr std::pair<std::string_view, Field> kFieldsReadWhole[] = {
+      {"SUBJECT:", Field::Subject}, {"FROM:", Field::From},           {"TO:", Field::To},
+      {"DATE:", Field::Date},       {"MESSAGE-ID:", Field::MessageId}, {"REFERENCES:", Field::References}};
+  for (const auto& [name, field] : kFieldsReadWhole) {
+    if (!startsWith(u, name)) continue;
+    // The value after the colon, without the blank or tab that follows it.
+    std::string_view value = line.substr(name.size());
     if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    return std::string(value);
-  };
-  if (startsWith(u, "SUBJECT:")) {
-    field_ = Field::Subject;
-    fieldValue_ = valueOf(8);
-    if (options_.vlxSubjectMeansQp && text::trim(fieldValue_).substr(0, 9) == "VLX|| -> ")
-      encoding_ = TransferEncoding::QuotedPrintable;
+    field_ = field;
+    fieldValue_ = std::string(value);
   }
+  if (field_ == Field::Subject && options_.vlxSubjectMeansQp && text::trim(fieldValue_).substr(0, 9) == "VLX|| -> ")
+    encoding_ = TransferEncoding::QuotedPrintable;
   if (startsWith(u, "CONTENT-TYPE:")) {
     const std::string_view type = text::trim(std::string_view(u).substr(13));
     if (holds(u, "TEXT/HTML")) topIsHtml_ = true;
@@ -197,26 +198,6 @@ void MessageWriter::headerLine(std::string_view line) {
       multipart_ = true;
       topIsAlternative_ = startsWith(type, "MULTIPART/ALTERNATIVE");
     }
-  }
-  if (startsWith(u, "TO:")) {
-    field_ = Field::To;
-    fieldValue_ = valueOf(3);
-  }
-  if (startsWith(u, "FROM:")) {
-    field_ = Field::From;
-    fieldValue_ = valueOf(5);
-  }
-  if (startsWith(u, "DATE:")) {
-    field_ = Field::Date;
-    fieldValue_ = valueOf(5);
-  }
-  if (startsWith(u, "MESSAGE-ID:")) {
-    field_ = Field::MessageId;
-    fieldValue_ = valueOf(11);
-  }
-  if (startsWith(u, "REFERENCES:")) {
-    field_ = Field::References;
-    fieldValue_ = valueOf(11);
   }
   if (holds(u, "X-PRIORITY:")) out_.priorityText = std::string(text::trim(line.substr(line.find(':') + 1)));
   if (holds(u, "CONTENT-TRANSFER-ENCODING")) encoding_ = encodingOfLine(u);
