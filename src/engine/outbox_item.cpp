@@ -153,9 +153,7 @@ std::string mimeBoundary(unsigned random) { return "=_Plumeroc_" + std::to_strin
 
 std::string formatOutboxMail(const OutboxMessage& message, std::string_view boundary, std::time_t now) {
   store::HeaderBlock block;
-  const std::string id =
-      message.messageId.empty() ? mail::newMessageId(store::addressOf(message.from), now) : message.messageId;
-  block.rawLines.push_back("Message-ID: " + id);
+  block.rawLines.push_back("Message-ID: " + mail::newMessageId(store::addressOf(message.from), now));
   if (!message.threading.inReplyTo.empty()) block.rawLines.push_back("In-Reply-To: " + message.threading.inReplyTo);
   block.from = message.from;
   block.subject = message.subject;

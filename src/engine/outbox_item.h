@@ -32,15 +32,14 @@ struct OutboxMessage {
   std::time_t date = 0;  // 0: the time of writing
   int priority = 3;      // 1 highest .. 5 lowest
   std::vector<OutboxPart> parts;
-  std::string messageId;           // "<...>"; empty: a new one when the item is written
   mail::ReplyThreading threading;  // a reply's (or a notification's) In-Reply-To and References
 };
 
 // A boundary for a MIME body, from a random number.
 std::string mimeBoundary(unsigned random);
 
-// The ".mail" text of a message: its text parts as one multipart/alternative body. Its
-// Message-ID, In-Reply-To and References come first, before From (the header block's own lines),
+// The ".mail" text of a message: its text parts as one multipart/alternative body. A new
+// Message-ID and a reply's In-Reply-To come first, before From (the header block's own lines),
 // References in its place among the standard fields.
 std::string formatOutboxMail(const OutboxMessage& message, std::string_view boundary, std::time_t now);
 

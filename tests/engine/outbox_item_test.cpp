@@ -127,12 +127,12 @@ TEST(OutboxItem, EveryItemHasAMessageIdAndAReplyNamesTheMessageItAnswers) {
   EXPECT_EQ(loaded->fields.field("References"), nullptr);
   EXPECT_NE(*parseOutboxMail(formatOutboxMail(m, mimeBoundary(1), 1747130000))->fields.field("Message-ID"), *id);
 
-  m.messageId = "<fixe@example.org>";
   m.threading = mail::replyThreading("<question@x.test>", "<debut@x.test>");
   const std::string reply = formatOutboxMail(m, mimeBoundary(1), 1747130000);
-  const std::string threadingLines = "Message-ID: <fixe@example.org>\r\nIn-Reply-To: <question@x.test>\r\nFrom: ";
-  EXPECT_EQ(reply.substr(0, threadingLines.size()), threadingLines);
   const auto fields = parseOutboxMail(reply)->fields;
+  const std::string threadingLines =
+      "Message-ID: " + *fields.field("Message-ID") + "\r\nIn-Reply-To: <question@x.test>\r\nFrom: ";
+  EXPECT_EQ(reply.substr(0, threadingLines.size()), threadingLines);
   ASSERT_NE(fields.field("References"), nullptr);
   EXPECT_EQ(*fields.field("References"), "<debut@x.test> <question@x.test>");
   EXPECT_EQ(fields.subject, "Caf\xE9 du matin");
