@@ -40,8 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string rewritten = rewriteCidReferences(body, names);
   if (rewritten.size() > body.size() + added) __builtin_trap();
   if (names.empty() && rewritten != body) __builtin_trap();
-
-  const std::string escaped = escapeHtml(body);
-  if (escaped.find('<') != std::string::npos || escaped.find('>') != std::string::npos) __builtin_trap();
   return 0;
 }

@@ -16,7 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (decodeQuotedPrintable(prepared).size() > prepared.size()) __builtin_trap();
   if (decodeBase64Line(in).size() > size) __builtin_trap();
   if (uudecodeLine(in).size() > 64) __builtin_trap();
-  (void)linkWebAddresses(in);
+  // Plain text never reaches a page as markup.
+  for (const std::string& html : {escapeHtml(in), plainTextToHtml(in)}) {
+    std::string_view rest = html;
+    for (std::size_t at = rest.find('<'); at != std::string_view::npos; at = rest.find('<')) {
+      rest.remove_prefix(at);
+      if (rest.substr(0, 9) != "<a href=\"" && rest.substr(0, 4) != "</a>") __builtin_trap();
+      rest.remove_prefix(1);
+    }
+  }
   if (decodeFormText(in).size() > 4 * size) __builtin_trap();
   if (decodeEncodedWords(in).size() > 4 * size + 16) __builtin_trap();
   (void)parseRfc822Date(in);

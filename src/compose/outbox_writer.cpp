@@ -14,6 +14,7 @@ void OutboxWriter::queue(std::string_view dataDir, std::string_view baseName, co
   outgoing.from = headerMailboxList(message.from);
   outgoing.to = headerMailboxList(message.to);
   outgoing.subject = message.subject;
+  outgoing.threading = message.threading;
   for (const auto& part : message.parts) outgoing.parts.push_back({part.contentType, crLfLines(part.text)});
   const std::time_t now = std::time(nullptr);
   const unsigned random = static_cast<unsigned>(std::random_device{}() % 1000000000u);

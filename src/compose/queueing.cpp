@@ -10,6 +10,7 @@
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/component_files.h"
+#include "store/container_summary.h"
 #include "text/case.h"
 #include "text/name_filters.h"
 
@@ -40,6 +41,15 @@ std::optional<std::string> packOf(const std::vector<std::string>& paths) {
     attachments.push_back({fileNameOf(path), std::move(*content)});
   }
   return store::buildPack(attachments);
+}
+
+// The header of the answered message: its ".mail" while a reading window has it unpacked, else
+// the one in its container (the window may have closed since the reply was opened).
+std::optional<store::ParsedHeader> answeredHeader(std::string_view basePath) {
+  if (basePath.empty()) return std::nullopt;
+  if (auto header = store::readHeaderFile(basePath)) return header;
+  if (auto summary = store::readContainerSummary(store::containerPath(basePath))) return std::move(summary->header);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -105,6 +115,7 @@ QueueResult queueComposed(ComposedMessage& message, const QueueServices& service
   outgoing.subject = message.subject;
   outgoing.date = now;
   outgoing.priority = priorityOf(message.priorityChoice);
+  if (const auto answered = answeredHeader(message.answeredBase)) outgoing.threading = store::replyThreadingOf(*answered);
   outgoing.parts.push_back({"text/plain", crLfLines(withVariables(message.visualText))});
 
   std::string html;

@@ -5,6 +5,7 @@
 
 #include "engine/engine_texts.h"
 #include "mail/encoded_words.h"
+#include "mail/message_ids.h"
 #include "mail/rfc822_date.h"
 #include "mail/text_codecs.h"
 #include "platform/date_text.h"
@@ -23,6 +24,10 @@ namespace {
 
 constexpr auto npos = std::string::npos;
 constexpr std::size_t kMaxScannedBoundaries = 64;
+// Multiparts nested deeper than this are read as part of the one around them.
+constexpr std::size_t kMaxNesting = 16;
+// Between two text parts kept in one body.
+constexpr std::string_view kPartSeparator = "<hr>\r\n";
 
 bool startsWith(std::string_view upper, std::string_view prefix) { return upper.substr(0, prefix.size()) == prefix; }
 bool holds(std::string_view upper, std::string_view part) { return upper.find(part) != npos; }
@@ -47,6 +52,30 @@ std::string withCrLfLines(std::string text) {
   if (returns != pairs) return joinWithCrLf(text::splitLines(text));
   if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0)) text += "\r\n";
   return text;
+}
+
+// A header line starts a field when it begins with a field name and a colon; any other line (one
+// that starts with a blank or a tab, as folding writes it) continues the field before.
+bool startsField(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] > ' ' && line[i] < 0x7F && line[i] != ':') ++i;
+  return i > 0 && i < line.size() && line[i] == ':';
+}
+
+// The body's choice among alternatives, by their sizes: of two, the first only when it is
+// larger; of three or more, the one of the first three strictly larger than the two others, the
+// first when the first two are equal, else the larger of the first and third.
+std::size_t chooseBySize(const std::vector<std::size_t>& sizes) {
+  constexpr auto none = static_cast<std::size_t>(-1);
+  if (sizes.empty()) return none;
+  if (sizes.size() == 1) return 0;
+  if (sizes.size() == 2) return sizes[0] > sizes[1] ? 0 : 1;
+  const std::size_t s1 = sizes[0], s2 = sizes[1], s3 = sizes[2];
+  if (s1 == s2) return 0;
+  if (s1 > s2 && s1 > s3) return 0;
+  if (s2 > s1 && s2 > s3) return 1;
+  if (s3 > s1 && s3 > s2) return 2;
+  return s1 >= s3 ? 0 : 2;  // no strict largest while parts 1 and 2 differ (10, 5, 10)
 }
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
@@ -106,21 +135,18 @@ MessageWriter::~MessageWriter() = default;
 void MessageWriter::addLine(std::string_view line) {
   switch (state_) {
     case State::Headers: return headerLine(line);
-    case State::AddressContinuation: {
-      out_.to += text::trim(line);
-      out_.to = quoteDisplayPart(out_.to);
-      if (out_.to.empty() || out_.to.back() != ',') state_ = State::Headers;
-      out_.to = mail::decodeEncodedWords(out_.to);
-      return;
-    }
     case State::Preamble:
-      if (holdsBoundary(line)) {
+      // The message's preamble, or a nested multipart's: up to the first delimiter.
+      if (const auto delimiter = delimiterOf(line)) {
         setUpStorage();
-        startPart();
+        startPart(*delimiter);
       }
       return;
     case State::PartHeaders:
       if (text::trim(line).empty()) return endOfPartHeader();
+      // A delimiter right after a delimiter: the part before was empty.
+      if (line.substr(0, 2) == "--")
+        if (const auto delimiter = delimiterOf(line)) return startPart(*delimiter);
       return partHeaderLine(line);
     case State::TextBody: return textBodyLine(line);
     case State::AttachmentBody: return attachmentLine(line);
@@ -134,78 +160,107 @@ std::string MessageWriter::decodedSubject(const std::string& raw) const {
 }
 
 void MessageWriter::headerLine(std::string_view line) {
-  if (subjectContinues_) {
-    if (text::trim(line).empty()) {
-      subjectContinues_ = false;
-      out_.subject = decodedSubject(out_.subject);  // a folded subject as the last header line
-      return endOfHeader();
-    }
-    const std::size_t colon = line.find(": ");
-    if (colon == npos || line.substr(0, colon).find(' ') != npos) {
-      out_.subject += line;  // a continuation, leading blank included
+  if (text::trim(line).empty()) {
+    endField();
+    return endOfHeader();
+  }
+  if (!startsField(line)) {
+    // A continuation: the fields read whole take it as it stands (RFC 822 unfolding); the lines
+    // of the others are still tested one by one (a folded Content-Type's boundary).
+    if (field_ != Field::Other) {
+      fieldValue_ += line;
       return;
     }
-    out_.subject = decodedSubject(out_.subject);
-    subjectContinues_ = false;
+  } else {
+    endField();
   }
-  if (text::trim(line).empty()) return endOfHeader();
 
   const std::string u = upper(line);
-  if (startsWith(u, "SUBJECT:")) {
-    std::string_view value = line.substr(8);
-    if (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-    const std::string raw(value);
-    out_.subject = decodedSubject(raw);
-    subjectContinues_ = true;
-    if (options_.vlxSubjectMeansQp && text::trim(raw).substr(0, 9) == "VLX|| -> ") encoding_ = TransferEncoding::QuotedPrintable;
+  static constexpr std::pair<std::string_view, Field> kFieldsReadWhole[] = {
+      {"SUBJECT:", Field::Subject}, {"FROM:", Field::From},           {"TO:", Field::To},
+      {"DATE:", Field::Date},       {"MESSAGE-ID:", Field::MessageId}, {"REFERENCES:", Field::References}};
+  for (const auto& [name, field] : kFieldsReadWhole) {
+    if (!startsWith(u, name)) continue;
+    // The value after the colon, without the blank or tab that follows it.
+    std::string_view value = line.substr(name.size());
+    if (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    field_ = field;
+    fieldValue_ = std::string(value);
   }
-  if (startsWith(u, "CONTENT-TYPE: ")) {
+  if (field_ == Field::Subject && options_.vlxSubjectMeansQp && text::trim(fieldValue_).substr(0, 9) == "VLX|| -> ")
+    encoding_ = TransferEncoding::QuotedPrintable;
+  if (startsWith(u, "CONTENT-TYPE:")) {
+    const std::string_view type = text::trim(std::string_view(u).substr(13));
     if (holds(u, "TEXT/HTML")) topIsHtml_ = true;
     if (holds(u, "TEXT/PLAIN")) topIsHtml_ = false;
-    if (holds(u, "MULTIPART/MIXED") || holds(u, "MULTIPART/ALTERNATIVE") || holds(u, "MULTIPART/RELATED") ||
-        holds(u, "MULTIPART/PARALLEL"))
+    // Every multipart type: signed, report and the others as well as mixed and alternative.
+    if (startsWith(type, "MULTIPART/")) {
       multipart_ = true;
-  }
-  if (startsWith(u, "TO:")) {
-    out_.to = quoteDisplayPart(std::string(text::trim(line.substr(3))));
-    if (!out_.to.empty() && out_.to.back() == ',') state_ = State::AddressContinuation;
-    out_.to = mail::decodeEncodedWords(out_.to);
-  }
-  if (startsWith(u, "FROM:")) {
-    out_.from = std::string(text::trim(mail::decodeEncodedWords(line.substr(5))));
-  }
-  if (startsWith(u, "DATE:")) {
-    const auto date = mail::parseRfc822Date(line.substr(5));
-    dateSeen_ = date.has_value();
-    if (date) out_.date = *date;
+      topIsAlternative_ = startsWith(type, "MULTIPART/ALTERNATIVE");
+    }
   }
   if (holds(u, "X-PRIORITY:")) out_.priorityText = std::string(text::trim(line.substr(line.find(':') + 1)));
   if (holds(u, "CONTENT-TRANSFER-ENCODING")) encoding_ = encodingOfLine(u);
   addBoundary(line);
 }
 
-void MessageWriter::addBoundary(std::string_view line) {
-  const auto value = boundaryValue(line);
-  if (!value) return;
-  boundaries_.push_back(*value);
-  boundarySet_.insert(*value);
+void MessageWriter::endField() {
+  switch (field_) {
+    case Field::Other: break;
+    case Field::Subject: out_.subject = decodedSubject(fieldValue_); break;
+    case Field::From: out_.from = std::string(text::trim(mail::decodeEncodedWords(fieldValue_))); break;
+    case Field::To: out_.to = mail::decodeEncodedWords(quoteDisplayPart(std::string(text::trim(fieldValue_)))); break;
+    case Field::Date: {
+      const auto date = mail::parseRfc822Date(fieldValue_);
+      dateSeen_ = date.has_value();
+      if (date) out_.date = *date;
+      break;
+    }
+    case Field::MessageId: {
+      const auto ids = mail::messageIdsOf(fieldValue_);
+      out_.messageId = ids.empty() ? std::string() : ids.front();
+      break;
+    }
+    case Field::References: out_.references = mail::referencesOf(fieldValue_); break;
+  }
+  field_ = Field::Other;
+  fieldValue_.clear();
 }
 
-bool MessageWriter::holdsBoundary(std::string_view line) const {
+void MessageWriter::addBoundary(std::string_view line) {
+  const auto value = boundaryValue(line);
+  if (!value || boundaryPlaces_.count(*value)) return;
+  BoundaryPlace place{currentMultipart_, false};
+  const std::size_t depth = currentMultipart_ == kNone ? 0 : multiparts_[currentMultipart_].depth + 1;
+  if (declared_ != kNone) {
+    place = {declared_, true};  // a second boundary in one header: the same multipart
+  } else if (depth <= kMaxNesting) {
+    declared_ = multiparts_.size();
+    multiparts_.push_back({false, currentMultipart_, depth, {}});
+    if (currentMultipart_ != kNone) multiparts_[currentMultipart_].members.push_back({true, declared_});
+    place = {declared_, true};
+  }
+  boundaryPlaces_.emplace(*value, place);
+  boundaries_.push_back(*value);
+}
+
+std::optional<MessageWriter::Delimiter> MessageWriter::delimiterOf(std::string_view line) const {
   // A delimiter line holds "--"; only those are tested. The usual delimiter ("--" boundary, "--"
-  // after the last part) is found in the set at once; the substring search over every boundary
+  // after the last part) is found in the table at once; the substring search over every boundary
   // is kept for the few boundaries a real message has, so a hostile one cannot make it slow.
   const std::size_t dashes = line.find("--");
-  if (dashes == npos) return false;
-  std::string_view tail = text::trim(line.substr(dashes + 2));
-  if (boundarySet_.count(std::string(tail))) return true;
-  if (tail.size() >= 2 && tail.substr(tail.size() - 2) == "--" &&
-      boundarySet_.count(std::string(tail.substr(0, tail.size() - 2))))
-    return true;
-  if (boundarySet_.size() > kMaxScannedBoundaries) return false;
-  for (const auto& b : boundarySet_)
-    if (line.find(b) != npos) return true;
-  return false;
+  if (dashes == npos) return std::nullopt;
+  const std::string_view tail = text::trim(line.substr(dashes + 2));
+  if (const auto it = boundaryPlaces_.find(std::string(tail)); it != boundaryPlaces_.end())
+    return Delimiter{it->second, false};
+  if (tail.size() >= 2 && tail.substr(tail.size() - 2) == "--")
+    if (const auto it = boundaryPlaces_.find(std::string(tail.substr(0, tail.size() - 2))); it != boundaryPlaces_.end())
+      return Delimiter{it->second, true};
+  if (boundaries_.size() > kMaxScannedBoundaries) return std::nullopt;
+  for (const auto& b : boundaries_)
+    if (const std::size_t at = line.find(b); at != npos)
+      return Delimiter{boundaryPlaces_.at(b), line.substr(at + b.size(), 2) == "--"};
+  return std::nullopt;
 }
 
 void MessageWriter::endOfHeader() {
@@ -219,8 +274,11 @@ void MessageWriter::endOfHeader() {
     state_ = State::SingleBody;
     setUpStorage();
   } else {
+    if (declared_ != kNone) multiparts_[declared_].alternative = topIsAlternative_;
+    topMultipart_ = declared_;
     state_ = State::Preamble;
   }
+  declared_ = kNone;
 }
 
 void MessageWriter::setUpStorage() {
@@ -259,7 +317,10 @@ void MessageWriter::setUpStorage() {
   const config::Settings& settings = host_.settings();
   if (out_.to.find('@') == npos) out_.to = settings.smtpEmail;
   store::HeaderBlock block;
+  // The message's identifiers, for the threading fields of a reply.
+  if (!out_.messageId.empty()) block.rawLines.push_back("Message-ID: " + out_.messageId);
   if (settings.mailprotect) block.rawLines.push_back("PASSWORD:" + settings.mailpass);
+  if (!out_.references.empty()) block.more.push_back({"References", out_.references});
   block.from = out_.from;
   block.subject = out_.subject;
   block.to = out_.to;
@@ -272,13 +333,18 @@ void MessageWriter::setUpStorage() {
   info_ = store::formatInfoFile({out_.identifier, "0", "00"});
 }
 
-void MessageWriter::startPart() {
+void MessageWriter::startPart(const Delimiter& delimiter) {
+  // After its closing delimiter a multipart's epilogue belongs to the one around it.
+  const BoundaryPlace& place = delimiter.place;
+  currentMultipart_ = delimiter.closes && place.own ? multiparts_[place.multipart].parent : place.multipart;
+  declared_ = kNone;
   // Each part says its own encoding; one that says none is not encoded (not the previous part's).
   state_ = State::PartHeaders;
   encoding_ = TransferEncoding::None;
   partType_.clear();
   partName_.clear();
   contentId_.clear();
+  attachmentDisposition_ = false;
 }
 
 void MessageWriter::partHeaderLine(std::string_view line) {
@@ -295,6 +361,7 @@ void MessageWriter::partHeaderLine(std::string_view line) {
       if (c != '<' && c != '>') id += c;
     contentId_ = std::string(text::trim(id));
   }
+  if (startsWith(u, "CONTENT-DISPOSITION") && holds(u, "ATTACHMENT")) attachmentDisposition_ = true;
   if (holds(u, "CONTENT-DESCRIPTION") && holds(u, "ATTACHMENT")) {
     partName_ = "Info-Attachement.txt";
     encoding_ = TransferEncoding::None;
@@ -306,8 +373,12 @@ void MessageWriter::partHeaderLine(std::string_view line) {
 
 void MessageWriter::endOfPartHeader() {
   const std::string type = upper(partType_);
-  if (partName_.empty() && (type.empty() || holds(type, "TEXT/PLAIN") || holds(type, "TEXT/HTML"))) {
+  if (declared_ != kNone) multiparts_[declared_].alternative = holds(type, "MULTIPART/ALTERNATIVE");
+  const bool isText = type.empty() || holds(type, "TEXT/PLAIN") || holds(type, "TEXT/HTML");
+  if (partName_.empty() && isText && !attachmentDisposition_) {
     ++textPartCount_;
+    if (currentMultipart_ != kNone)
+      multiparts_[currentMultipart_].members.push_back({false, static_cast<std::size_t>(textPartCount_ - 1)});
     textLines_.clear();
     base64Text_.clear();
     textOpen_ = true;
@@ -316,13 +387,19 @@ void MessageWriter::endOfPartHeader() {
     state_ = State::TextBody;
     return;
   }
-  if (partName_.empty() && !type.empty() && !holds(type, "MULTIPART")) {
+  if (partName_.empty() && isText) {
+    // A text sent as an attachment stays one, under a name that says what it holds.
+    partName_ = std::to_string(host_.randomBelow(85654120)) + (holds(type, "TEXT/HTML") ? ".html" : ".txt");
+  } else if (partName_.empty() && !holds(type, "MULTIPART")) {
     const std::size_t slash = partType_.find('/');
     std::string subtype = slash == npos ? partType_ : partType_.substr(slash + 1);
     subtype = subtype.substr(0, subtype.find_first_of("; \t"));
     partName_ = std::to_string(host_.randomBelow(85654120)) + "." + subtype;
   }
-  if (partName_.empty()) return;  // a nested multipart: its inner parts follow as if flat
+  if (partName_.empty()) {
+    state_ = State::Preamble;  // a nested multipart: its parts follow as if flat
+    return;
+  }
   openAttachment(safeAttachmentName(mail::decodeEncodedWords(partName_), std::to_string(host_.randomBelow(85654120))));
   state_ = State::AttachmentBody;
 }
@@ -356,6 +433,8 @@ void MessageWriter::closeTextPart(bool atEnd) {
   std::string joined = encoding_ == TransferEncoding::Base64 ? joinWithCrLf(text::splitLines(base64Text_))
                                                               : joinWithCrLf(textLines_);
   if (encoding_ == TransferEncoding::QuotedPrintable) joined = joinWithCrLf(text::splitLines(decodeQp(joined)));
+  // Plain text shows as written: its "<" and "&" are no markup.
+  if (holds(textPartType_, "TEXT/PLAIN")) joined = mail::escapeHtml(joined);
   if (!atEnd) {
     if (holds(textPartType_, "TEXT/PLAIN")) replaceAll(joined, "\r\n", "<br>");
     if (holds(textPartType_, "TEXT/HTML") && encoding_ == TransferEncoding::Base64) replaceAll(joined, "\r\n", "");
@@ -366,9 +445,9 @@ void MessageWriter::closeTextPart(bool atEnd) {
 }
 
 void MessageWriter::textBodyLine(std::string_view line) {
-  if (holdsBoundary(line)) {
+  if (const auto delimiter = delimiterOf(line)) {
     closeTextPart(false);
-    startPart();
+    startPart(*delimiter);
     return;
   }
   if (encoding_ == TransferEncoding::Base64)
@@ -378,9 +457,9 @@ void MessageWriter::textBodyLine(std::string_view line) {
 }
 
 void MessageWriter::attachmentLine(std::string_view line) {
-  if (holdsBoundary(line)) {
+  if (const auto delimiter = delimiterOf(line)) {
     closeAttachment();
-    startPart();
+    startPart(*delimiter);
     return;
   }
   switch (encoding_) {
@@ -409,24 +488,21 @@ void MessageWriter::singleBodyLine(std::string_view line) {
       if (topIsHtml_) {
         body.append(line).append("\r\n");
       } else {
-        if (line.find("http://") == npos)
-          body.append(line);  // nothing to link: no copy of the line
+        if (line.find_first_of("&<>") == npos && line.find("http://") == npos)
+          body.append(line);  // nothing to escape or link: no copy of the line
         else
-          body += mail::linkWebAddresses(line);
+          body += mail::plainTextToHtml(line);
         body += "<br>\r\n";
       }
       break;
     case TransferEncoding::QuotedPrintable: {
-      // A line ending in "=" is a soft break: joined to the next line without a break.
+      // A line ending in "=" is a soft break: joined to the next line without a break. Plain
+      // text becomes HTML once decoded, when its "=3C" is a "<" to escape.
       std::string_view t = text::trim(line);
       const bool soft = !t.empty() && t.back() == '=';
       if (soft) t.remove_suffix(1);
-      if (topIsHtml_) {
-        accumulator_.append(t);
-        if (!soft) accumulator_ += "\r\n";
-      } else {
-        accumulator_ += mail::linkWebAddresses(soft ? std::string(t) : std::string(t) + "<br>");
-      }
+      accumulator_.append(t);
+      if (!soft) accumulator_ += "\r\n";
       break;
     }
     case TransferEncoding::Base64: mail::appendBase64Line(text::trim(line), base64Text_); break;
@@ -435,28 +511,52 @@ void MessageWriter::singleBodyLine(std::string_view line) {
 }
 
 std::string MessageWriter::chooseBody() {
-  const auto size = [&](std::size_t i) { return i < textParts_.size() ? textParts_[i].size() : std::size_t{0}; };
-  std::size_t chosen = npos;
-  if (textPartCount_ == 1) {
-    chosen = 0;
-  } else if (textPartCount_ == 2) {
-    chosen = size(0) > size(1) ? 0 : 1;
-  } else if (textPartCount_ >= 3) {
-    const std::size_t s1 = size(0), s2 = size(1), s3 = size(2);
-    if (s1 > s2 && s1 > s3) chosen = 0;
-    if (s2 > s1 && s2 > s3) chosen = 1;
-    if (s3 > s1 && s3 > s2) chosen = 2;
-    if (s1 == s2) chosen = 0;
-    // No strict largest while parts 1 and 2 differ (10, 5, 10): the largest, the first on a tie.
-    if (chosen == npos) chosen = s1 >= s3 ? 0 : 2;
+  std::string body;
+  if (topMultipart_ != kNone) {
+    body = bodyOf(topMultipart_);
+  } else {
+    // A single body, or a multipart whose parts name no multipart of its header: every text part
+    // is an alternative.
+    std::vector<std::size_t> sizes;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(textPartCount_); ++i)
+      sizes.push_back(i < textParts_.size() ? textParts_[i].size() : 0);
+    const std::size_t chosen = chooseBySize(sizes);
+    if (chosen < textParts_.size()) body = std::move(textParts_[chosen]);  // read once, when the message is built
   }
-  if (chosen == npos || chosen >= textParts_.size()) return std::string(store::kUnreadableBodyText) + "\r\n";
-  return std::move(textParts_[chosen]);  // read once, when the message is built
+  if (body.empty()) return std::string(store::kUnreadableBodyText) + "\r\n";
+  return body;
+}
+
+std::string MessageWriter::bodyOf(std::size_t multipart) {
+  // Nesting is bounded (kMaxNesting), and so is this recursion.
+  std::vector<std::string> contents;
+  for (const Member& m : multiparts_[multipart].members) {
+    if (m.multipart)
+      contents.push_back(bodyOf(m.index));
+    else
+      contents.push_back(m.index < textParts_.size() ? std::move(textParts_[m.index]) : std::string());
+  }
+  if (multiparts_[multipart].alternative) {
+    std::vector<std::size_t> sizes;
+    for (const auto& c : contents) sizes.push_back(c.size());
+    const std::size_t chosen = chooseBySize(sizes);
+    return chosen < contents.size() ? std::move(contents[chosen]) : std::string();
+  }
+  std::string body;
+  for (auto& c : contents) {
+    if (text::trim(c).empty()) continue;  // an empty part, an epilogue's blank line
+    if (!body.empty()) {
+      if (body.back() != '\n') body += "\r\n";
+      body += kPartSeparator;
+    }
+    body += c;
+  }
+  return body;
 }
 
 void MessageWriter::endOfLines() {
-  if (state_ == State::Headers || state_ == State::AddressContinuation) {
-    subjectContinues_ = false;
+  if (state_ == State::Headers) {
+    endField();
     endOfHeader();  // a message that is all header
   }
   setUpStorage();  // a multipart message whose boundary never came: stored all the same
@@ -470,17 +570,16 @@ store::ContainerImage MessageWriter::buildImage() {
     std::string& body = textParts_[0];
     if (encoding_ == TransferEncoding::QuotedPrintable) {
       std::string decoded = decodeQp(accumulator_);
-      if (!topIsHtml_) {
-        std::vector<std::string> lines = text::splitLines(decoded);
-        for (auto& l : lines) l += "<br>";
-        decoded = joinWithCrLf(lines);
+      if (topIsHtml_) {
+        body += decoded;
+      } else {
+        for (const auto& l : text::splitLines(decoded)) body += mail::plainTextToHtml(l) + "<br>\r\n";
       }
-      body += decoded;
     } else if (encoding_ == TransferEncoding::Base64) {
       if (topIsHtml_) {
         body += base64Text_;
       } else {
-        for (const auto& l : text::splitLines(base64Text_)) body += mail::linkWebAddresses(l) + "<br>\r\n";
+        for (const auto& l : text::splitLines(base64Text_)) body += mail::plainTextToHtml(l) + "<br>\r\n";
       }
     }
     accumulator_.clear();

@@ -1,14 +1,13 @@
 #pragma once
 // Turns one raw Internet message into a stored message: reads the header, walks the MIME
-// structure line by line (its own single-pass line machine: a flat list of boundaries, nested
-// multiparts flattened), decodes the text parts and attachments, chooses the body, and writes the
-// container. Lines come one at a time, so a message is never held whole.
+// structure line by line (its own single-pass line machine: nested multiparts flattened, each
+// part remembering the multipart it belongs to), decodes the text parts and attachments, makes the
+// body, and writes the container. Lines come one at a time, so a message is never held whole.
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/mime_header_rules.h"
@@ -73,18 +72,45 @@ class MessageWriter {
                                                   const WriterOptions& options = WriterOptions::retrieval());
 
  private:
-  enum class State { Headers, AddressContinuation, Preamble, PartHeaders, TextBody, AttachmentBody, SingleBody };
+  enum class State { Headers, Preamble, PartHeaders, TextBody, AttachmentBody, SingleBody };
+  // The header fields read whole, their continuation lines included.
+  enum class Field { Other, Subject, From, To, Date, MessageId, References };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  // A multipart of the message and what it holds, in order: text parts (their number less one)
+  // and nested multiparts. The body keeps every inline text part of a mixed (or signed, related,
+  // report, ...) multipart and chooses by size among the alternatives of an alternative one.
+  struct Member {
+    bool multipart = false;
+    std::size_t index = 0;
+  };
+  struct Multipart {
+    bool alternative = false;
+    std::size_t parent = kNone;  // kNone: the message's own
+    std::size_t depth = 0;
+    std::vector<Member> members;
+  };
+  // The multipart a boundary delimits; not its own past the nesting the writer follows.
+  struct BoundaryPlace {
+    std::size_t multipart = kNone;
+    bool own = true;
+  };
+  struct Delimiter {
+    BoundaryPlace place;
+    bool closes = false;
+  };
 
   void headerLine(std::string_view line);
+  void endField();
   void endOfHeader();
-  void startPart();
+  void startPart(const Delimiter& delimiter);
   void partHeaderLine(std::string_view line);
   void endOfPartHeader();
   void textBodyLine(std::string_view line);
   void attachmentLine(std::string_view line);
   void singleBodyLine(std::string_view line);
 
-  bool holdsBoundary(std::string_view line) const;
+  std::optional<Delimiter> delimiterOf(std::string_view line) const;
   void addBoundary(std::string_view line);
   void setUpStorage();
   void endOfLines();
@@ -93,6 +119,7 @@ class MessageWriter {
   void closeAttachment();
   std::string decodedSubject(const std::string& raw) const;
   std::string chooseBody();
+  std::string bodyOf(std::size_t multipart);
 
   MessageWriterHost& host_;
   WriterAccount account_;
@@ -101,15 +128,22 @@ class MessageWriter {
   WrittenMessage out_;
 
   State state_ = State::Headers;
-  bool subjectContinues_ = false;
+  Field field_ = Field::Other;
+  std::string fieldValue_;  // the raw value of the field being read
   bool dateSeen_ = false;
   bool topIsHtml_ = false;
   bool multipart_ = false;
-  std::vector<std::string> boundaries_;
-  std::unordered_set<std::string> boundarySet_;
+  bool topIsAlternative_ = false;
+  std::vector<std::string> boundaries_;  // each once, in the order met
+  std::unordered_map<std::string, BoundaryPlace> boundaryPlaces_;
+  std::vector<Multipart> multiparts_;
+  std::size_t topMultipart_ = kNone;
+  std::size_t currentMultipart_ = kNone;  // the one whose delimiter started the current part
+  std::size_t declared_ = kNone;          // the one the header being read declares
   TransferEncoding encoding_ = TransferEncoding::None;
   int textPartCount_ = 0;
   std::string partType_, partName_, contentId_;
+  bool attachmentDisposition_ = false;
   std::string textPartType_;
   std::vector<std::string> textLines_;
   std::string base64Text_;  // a base64 text part's decoded bytes

@@ -153,12 +153,15 @@ std::string mimeBoundary(unsigned random) { return "=_Plumeroc_" + std::to_strin
 
 std::string formatOutboxMail(const OutboxMessage& message, std::string_view boundary, std::time_t now) {
   store::HeaderBlock block;
+  block.rawLines.push_back("Message-ID: " + mail::newMessageId(store::addressOf(message.from), now));
+  if (!message.threading.inReplyTo.empty()) block.rawLines.push_back("In-Reply-To: " + message.threading.inReplyTo);
   block.from = message.from;
   block.subject = message.subject;
   block.to = message.to;
   if (!message.cc.empty()) block.more.push_back({"Cc", message.cc});
   block.more.push_back({"Content-Type", "multipart/alternative; boundary=\"" + std::string(boundary) + "\""});
   block.more.push_back({"MIME-Version", "1.0"});
+  if (!message.threading.references.empty()) block.more.push_back({"References", message.threading.references});
   block.date = message.date;
   block.priority = message.priority;
   std::string out = store::generateHeaderBlock(block, now);
@@ -167,6 +170,12 @@ std::string formatOutboxMail(const OutboxMessage& message, std::string_view boun
   appendTextParts(out, message.parts, boundary);
   out += ".\r\n";
   return out;
+}
+
+std::string withMessageId(std::string_view mailText, std::time_t now) {
+  const auto header = store::parseHeaderBlock(mailText);
+  if (!header || header->field("Message-ID")) return std::string(mailText);
+  return "Message-ID: " + mail::newMessageId(header->fromAddress, now) + "\r\n" + std::string(mailText);
 }
 
 std::optional<LoadedOutboxMail> parseOutboxMail(std::string_view mailText) {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/message_ids.h"
 #include "store/attachment_pack.h"
 #include "store/header_block.h"
 
@@ -31,13 +32,20 @@ struct OutboxMessage {
   std::time_t date = 0;  // 0: the time of writing
   int priority = 3;      // 1 highest .. 5 lowest
   std::vector<OutboxPart> parts;
+  mail::ReplyThreading threading;  // a reply's (or a notification's) In-Reply-To and References
 };
 
 // A boundary for a MIME body, from a random number.
 std::string mimeBoundary(unsigned random);
 
-// The ".mail" text of a message: its text parts as one multipart/alternative body.
+// The ".mail" text of a message: its text parts as one multipart/alternative body. A new
+// Message-ID and a reply's In-Reply-To come first, before From (the header block's own lines),
+// References in its place among the standard fields.
 std::string formatOutboxMail(const OutboxMessage& message, std::string_view boundary, std::time_t now);
+
+// The ".mail" text with a Message-ID line put first when it has none (an item written by another
+// producer or an older version): every message leaves with one.
+std::string withMessageId(std::string_view mailText, std::time_t now);
 
 // What the sending reads back from a ".mail" file.
 struct LoadedOutboxMail {

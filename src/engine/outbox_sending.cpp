@@ -118,7 +118,8 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   const std::string base = baseOf(mailPath);
   steps([&] { host_.status(text(texts::kMessageNumber) + std::to_string(position + 1)); });
 
-  const auto content = platform::readFile(mailPath, kMaxItemBytes);
+  auto content = platform::readFile(mailPath, kMaxItemBytes);
+  if (content) *content = withMessageId(*content, inputs_.now());
   const auto loaded = content ? parseOutboxMail(*content) : std::nullopt;
   if (!loaded) {
     // Left in the outbox: a file we cannot read is still the user's message.

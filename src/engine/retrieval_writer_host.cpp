@@ -3,6 +3,7 @@
 #include "engine/engine_texts.h"
 #include "filtering/notifications.h"
 #include "filtering/filtering_texts.h"
+#include "mail/message_ids.h"
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/store_layout.h"
@@ -22,6 +23,7 @@ OutboxMessage receiptNotification(const WrittenMessage& message, const TransferI
   out.to = message.from;
   out.subject = filtering::receiptNotificationSubject(message.identifier, message.from);
   out.date = now;
+  out.threading = mail::replyThreading(message.messageId, message.references);
   const std::string type = inputs.settings.notifHtml ? "text/html" : "text/plain";
   out.parts = {{type, body}, {type, body}};
   return out;

@@ -34,6 +34,8 @@ struct WrittenMessage {
   bool relegatedToSpam = false;
   std::string containerPath;  // where the container ended up (the spam folder after relegation)
   std::string journalLine;    // "Recu le ... Enregistré sous B"
+  std::string messageId;      // the message's own identifier "<...>", if it has one
+  std::string references;     // the identifiers of its References, blank-separated
 };
 
 class MessageWriterHost {

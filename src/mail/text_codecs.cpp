@@ -41,6 +41,17 @@ bool isFormCode(unsigned char code) {
 
 int upperHexValue(char c) { return (c >= 'a' && c <= 'f') ? -1 : hexValue(c); }
 
+void appendEscapedHtml(std::string_view text, std::string& out) {
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+}
+
 }  // namespace
 
 std::string encodeQuotedPrintable(std::string_view text) {
@@ -216,7 +227,14 @@ std::string uudecodeLine(std::string_view line) {
   return out;
 }
 
-std::string linkWebAddresses(std::string_view text) {
+std::string escapeHtml(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  appendEscapedHtml(text, out);
+  return out;
+}
+
+std::string plainTextToHtml(std::string_view text) {
   constexpr std::string_view scheme = "http://";
   constexpr std::string_view source = "src=\"";
   std::string out;
@@ -227,8 +245,9 @@ std::string linkWebAddresses(std::string_view text) {
     if (start == std::string_view::npos) break;
     std::size_t end = start;
     while (end < text.size() && isUrlChar(static_cast<unsigned char>(text[end]))) ++end;
-    const std::string_view address = text.substr(start, end - start);
-    out.append(text.substr(pos, start - pos));
+    // An address holds no "<" or ">", but may hold "&": escaped, the browser reads it back.
+    const std::string address = escapeHtml(text.substr(start, end - start));
+    appendEscapedHtml(text.substr(pos, start - pos), out);
     const bool inSource = start >= source.size() && text.substr(start - source.size(), source.size()) == source;
     if (inSource) {
       out.append(address);
@@ -237,7 +256,7 @@ std::string linkWebAddresses(std::string_view text) {
     }
     pos = end;
   }
-  out.append(text.substr(pos));
+  appendEscapedHtml(text.substr(pos), out);
   return out;
 }
 

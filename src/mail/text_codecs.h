@@ -29,8 +29,13 @@ std::string encodeBase64(std::string_view bytes);
 // One uuencoded line: the first character gives the byte count, then groups of four characters.
 std::string uudecodeLine(std::string_view line);
 
-// Every "http://" address becomes <a href="address">address</a>, except one right after src=".
-std::string linkWebAddresses(std::string_view text);
+// Plain text as HTML: "&", "<" and ">" written as entities (so that text shows as written and
+// cannot carry markup), and every "http://" address a link <a href="address">address</a>, except
+// one right after src=".
+std::string plainTextToHtml(std::string_view text);
+
+// The text with "&", "<" and ">" written as entities, for text put into a page.
+std::string escapeHtml(std::string_view text);
 
 // The content of a ".ATT" attachment (a web form): "&" gives "<br>", "+" a blank, "%XX" the
 // character of a fixed table (upper-case codes only), any other code nothing.

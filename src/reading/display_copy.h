@@ -26,7 +26,4 @@ std::string displayCharset(std::string_view html);
 // is: not empty, not "." or "..", no '/' and no NUL. Packs come from received mail.
 bool isSafeAttachmentName(std::string_view name);
 
-// The text with &, < and > written as entities, for texts put into a page.
-std::string escapeHtml(std::string_view text);
-
 }  // namespace plumeroc::reading

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/message_ids.h"
+
 namespace plumeroc::reading {
 
 class ComposeHooks {
@@ -41,6 +43,7 @@ struct OutgoingMessage {
   std::string to;
   std::string subject;
   std::vector<OutgoingPart> parts;
+  mail::ReplyThreading threading;  // In-Reply-To and References of the message it answers
 };
 
 class Outbox {

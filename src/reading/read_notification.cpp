@@ -50,6 +50,7 @@ OutgoingMessage readNotificationMessage(const config::Configuration& config, con
   message.from = config::firstSmtpIdentity(config);
   message.to = header.from;
   message.subject = filtering::readNotificationSubject(identifier, header.from);
+  message.threading = store::replyThreadingOf(header);
   const std::string type = config.settings.notifHtml ? "text/html" : "text/plain";
   message.parts = {{type, body}, {type, body}};
   return message;

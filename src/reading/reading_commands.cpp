@@ -4,6 +4,7 @@
 
 #include "contacts/contact_file.h"
 #include "filtering/antispam_lists.h"
+#include "mail/text_codecs.h"
 #include "platform/file_io.h"
 #include "reading/attachment_icons.h"
 #include "reading/display_copy.h"
@@ -44,10 +45,10 @@ std::string replyDocument(const MessageFields& fields, std::string_view bodyHtml
   // The fields are message text, not markup: an address in angle brackets must stay visible.
   std::string out(texts::kReplyHeading);
   out += "\r\n";
-  out += std::string(texts::kReplySender) + escapeHtml(fields.sender) + "\r\n";
-  out += std::string(texts::kReplyRecipients) + escapeHtml(fields.recipients) + "\r\n";
-  out += std::string(texts::kReplySubject) + escapeHtml(fields.subject) + "\r\n";
-  out += std::string(texts::kReplyDate) + escapeHtml(fields.date) + std::string(texts::kReplyDateEnd) + "\r\n";
+  out += std::string(texts::kReplySender) + mail::escapeHtml(fields.sender) + "\r\n";
+  out += std::string(texts::kReplyRecipients) + mail::escapeHtml(fields.recipients) + "\r\n";
+  out += std::string(texts::kReplySubject) + mail::escapeHtml(fields.subject) + "\r\n";
+  out += std::string(texts::kReplyDate) + mail::escapeHtml(fields.date) + std::string(texts::kReplyDateEnd) + "\r\n";
   out += bodyHtml;
   return out;
 }

@@ -151,6 +151,13 @@ std::optional<ParsedHeader> parseHeaderBlock(std::string_view content) {
   return header;
 }
 
+mail::ReplyThreading replyThreadingOf(const ParsedHeader& answered) {
+  const std::string* id = answered.field("Message-ID");
+  const std::string* references = answered.field("References");
+  return mail::replyThreading(id ? std::string_view(*id) : std::string_view(),
+                              references ? std::string_view(*references) : std::string_view());
+}
+
 std::string addressOf(std::string_view mailbox) {
   const std::size_t open = mailbox.rfind('<');
   if (open != std::string_view::npos) {

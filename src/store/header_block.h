@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "mail/message_ids.h"
+
 namespace plumeroc::store {
 
 struct HeaderField {
@@ -17,8 +19,9 @@ struct HeaderField {
 
 // What the generator writes. Texts are cp1252.
 struct HeaderBlock {
-  // The message's own raw header lines, in their order ("PASSWORD:" + password for a downloaded
-  // message of a protected store; every line the server sent for a spam record).
+  // The message's own raw header lines, in their order (its Message-ID, and "PASSWORD:" +
+  // password for a downloaded message of a protected store; an outgoing message's Message-ID and
+  // In-Reply-To; every line the server sent for a spam record).
   std::vector<std::string> rawLines;
   std::string from;     // display name and address
   std::string subject;  // written as encoded words when it is not plain ASCII
@@ -56,6 +59,9 @@ struct ParsedHeader {
 // lines that are neither a field nor a continuation are skipped. Nothing when the text holds
 // no field at all (an empty or foreign file: every header block the program writes has a Date).
 std::optional<ParsedHeader> parseHeaderBlock(std::string_view text);
+
+// The In-Reply-To and References of a reply to the message of this header.
+mail::ReplyThreading replyThreadingOf(const ParsedHeader& answered);
 
 // The address part of a From or To entry: what stands between < and >, else the trimmed text
 // when it holds an "@", else "".

@@ -83,6 +83,8 @@ TEST_F(Forwarding, TheItemCarriesTheBodyTwiceAndTheOriginalPackUnchanged) {
   EXPECT_EQ(mail->fields.from, "\"Bob\" <bob@example.org>");
   EXPECT_EQ(mail->fields.to, "\"Carl\" <carl@example.net>");
   EXPECT_EQ(mail->fields.subject, "TR : Devis \xE9t\xE9");
+  ASSERT_NE(mail->fields.field("Message-ID"), nullptr);  // its own, in the sending identity's domain
+  EXPECT_EQ(mail->fields.field("Message-ID")->substr(mail->fields.field("Message-ID")->size() - 13), "@example.org>");
   ASSERT_EQ(mail->parts.size(), 2u);
   for (const auto& part : mail->parts) {
     EXPECT_EQ(part.contentType, "text/html");

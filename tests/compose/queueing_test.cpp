@@ -9,6 +9,7 @@
 #include "platform/date_text.h"
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
+#include "store/container.h"
 #include "store/header_block.h"
 #include "support/temp_dir.h"
 
@@ -212,16 +213,52 @@ TEST_F(Queueing, ReplyFieldsAndVariablesComeFromTheAnsweredMessage) {
   EXPECT_EQ(loaded(queue()).parts[0].text, " <> 30/12/1899 00:00:00");
 }
 
+TEST_F(Queueing, AReplyNamesTheMessageItAnswersEvenOnceItsWindowIsClosed) {
+  const std::string base = dir.file("Boite/msg");
+  ::plumeroc::testing::writeBytes(base + ".mail",
+                                  "Message-ID: <question@dupont.fr>\r\nFrom: jean@dupont.fr\r\nSubject: Question\r\n"
+                                  "References: <debut@dupont.fr>\r\nDate: Sat, 1 Feb 2025 09:08:07 +0000\r\n\r\n");
+  message.answeredBase = base;
+  const auto threadingOf = [&](const QueueResult& r) {
+    const auto fields = loaded(r).fields;
+    const std::string* inReplyTo = fields.field("In-Reply-To");
+    const std::string* references = fields.field("References");
+    return std::make_pair(inReplyTo ? *inReplyTo : "", references ? *references : "");
+  };
+  const auto expected = std::make_pair(std::string("<question@dupont.fr>"), std::string("<debut@dupont.fr> <question@dupont.fr>"));
+  EXPECT_EQ(threadingOf(queue()), expected);
+
+  // The reading window closed: the answered message is read from its container.
+  for (const auto& [extension, content] : {std::pair<const char*, const char*>{".info", "1\r\n1\r\n00\r\n"},
+                                           {".tmel", "<p>Question</p>"}, {".pack", "   0"}})
+    ::plumeroc::testing::writeBytes(base + extension, content);
+  ASSERT_TRUE(store::Assemble(base));
+  store::Destruct(base);
+  ASSERT_FALSE(platform::fileExists(base + ".mail"));
+  const QueueResult fromContainer = queue();
+  EXPECT_EQ(threadingOf(fromContainer), expected);
+  const auto mail = loaded(fromContainer);
+  const std::string* id = mail.fields.field("Message-ID");
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(id->substr(id->size() - 6), "@x.fr>");  // the sender's domain
+
+  message.answeredBase.clear();
+  EXPECT_EQ(threadingOf(queue()), std::make_pair(std::string(), std::string()));
+}
+
 TEST(OutboxWriter, ANotificationIsQueuedWithoutAttachmentsAndReadBack) {
   ::plumeroc::testing::TempDir dir;
   OutboxWriter outbox;
   reading::OutgoingMessage m{"\"Moi\" <moi@x.fr>", "jean@dupont.fr", "[ID=12] Notification de lecture pour Jean",
-                             {{"text/plain", "Lu le\n13/05"}, {"text/html", "<p>Lu</p>"}}};
+                             {{"text/plain", "Lu le\n13/05"}, {"text/html", "<p>Lu</p>"}},
+                             {"<lu@dupont.fr>", "<lu@dupont.fr>"}};
   outbox.queue(dir.path(), "REPAUTOMATIQUE 5", m);
   EXPECT_EQ(platform::readFile(dir.path() + "BOITEENVOI/REPAUTOMATIQUE 5.pack"), "   0");
   const auto text = platform::readFile(dir.path() + "BOITEENVOI/REPAUTOMATIQUE 5.mail");
   ASSERT_TRUE(text);
   EXPECT_EQ(store::parseHeaderBlock(*text)->subject, m.subject);
+  EXPECT_NE(store::parseHeaderBlock(*text)->field("Message-ID"), nullptr);
+  EXPECT_EQ(*store::parseHeaderBlock(*text)->field("In-Reply-To"), "<lu@dupont.fr>");
   EXPECT_EQ(outbox.textParts(*text), (std::vector<std::string>{"Lu le\r\n13/05", "<p>Lu</p>"}));
   EXPECT_FALSE(outbox.textParts("pas un message"));
 }

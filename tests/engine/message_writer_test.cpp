@@ -153,7 +153,7 @@ TEST_F(Writer, NestedMultipartsAreFlattenedAndNamesStayInTheWorkingFolder) {
 
 TEST_F(Writer, QuotedPrintableSoftBreaksJoinLines) {
   const auto s = writeFixture("qp_plain_soft_breaks.eml");
-  EXPECT_EQ(s.image.text, "Une ligne assez longue pour \xEAtre coup\xE9""e.<br>Fin.<br><br>\r\n");
+  EXPECT_EQ(s.image.text, "Une ligne assez longue pour \xEAtre coup\xE9""e.<br>\r\nFin.<br>\r\n");
   EXPECT_EQ(s.written.subject, "\xE9t\xE9");
 }
 
@@ -201,6 +201,86 @@ TEST_F(Writer, RulesSpamAndProtection) {
   EXPECT_FALSE(platform::fileExists(spam.written.basePath + ".pvlx"));
   EXPECT_EQ(host.spamReports, std::vector<std::string>{spam.written.containerPath});
   EXPECT_EQ(host.pathIndex.back().second, spam.written.containerPath);
+}
+
+TEST_F(Writer, EveryMultipartTypeIsMultipartAndASignatureIsAnAttachment) {
+  const struct {
+    const char* fixture;
+    const char* body;
+    std::vector<std::string> attachments;
+  } cases[] = {
+      {"signed_at_top_level.eml", "Texte sign\xC3\xA9.<br>\r\n", {"7.pgp-signature"}},
+      {"delivery_report.eml", "Le message n'a pas pu etre remis a &lt;inconnu@exemple.fr&gt;.<br>\r\n",
+       {"7.delivery-status", "7.rfc822-headers"}},
+  };
+  for (const auto& c : cases) {
+    const auto s = writeFixture(c.fixture);
+    EXPECT_EQ(s.image.text, c.body) << c.fixture;
+    std::vector<std::string> names;
+    for (const auto& a : s.attachments) names.push_back(a.first);
+    EXPECT_EQ(names, c.attachments) << c.fixture;
+  }
+}
+
+TEST_F(Writer, AColonFollowedByATabStartsANewHeader) {
+  const auto s = writeFixture("tab_after_header_colon.eml");
+  EXPECT_EQ(s.written.subject, "Fonts for TeX");
+  EXPECT_EQ(s.written.to, "b@y.test");
+  EXPECT_EQ(s.written.dateText, "25/01/1994 09:11:12");
+  EXPECT_EQ(s.image.text, "Les polices.<br>\r\n");  // the Content-Type after its tab says multipart
+}
+
+TEST_F(Writer, FoldedHeadersAreReadWholeAndAdjacentEncodedWordsJoin) {
+  const auto s = writeFixture("folded_encoded_words.eml");
+  EXPECT_EQ(s.written.subject, "caf\xE9");
+  EXPECT_EQ(s.header.subject, "caf\xE9");
+  EXPECT_EQ(s.written.from, "Andr\xE9 <andre@exemple.fr>");
+  EXPECT_EQ(s.written.to, "\"Paul Durand\" <paul@exemple.fr>");
+}
+
+TEST_F(Writer, PlainTextIsEscapedBeforeItBecomesTheHtmlBody) {
+  EXPECT_EQ(writeFixture("plain_text_with_markup.eml").image.text,
+            "if (a&lt;b &amp;&amp; c&gt;d) voir <a href=\"http://exemple.fr/?a=1&amp;b=2\">"
+            "http://exemple.fr/?a=1&amp;b=2</a><br>\r\n"
+            "&lt;form action=\"<a href=\"http://pirate.test/\">http://pirate.test/</a>\"&gt;"
+            "&lt;input name=\"mdp\"&gt;&lt;/form&gt;<br>\r\n");
+  // The same text in quoted-printable or base64, and as a part of a multipart message.
+  const std::string header = "Subject: x\r\nContent-Type: text/plain\r\n";
+  EXPECT_EQ(write(header + "Content-Transfer-Encoding: quoted-printable\r\n\r\na=3Cb & c>d\r\n").image.text,
+            "a&lt;b &amp; c&gt;d<br>\r\n");
+  EXPECT_EQ(write(header + "Content-Transfer-Encoding: base64\r\n\r\nYTxiICYgYz5k\r\n").image.text,
+            "a&lt;b &amp; c&gt;d<br>\r\n");
+  EXPECT_EQ(write("Subject: x\r\nContent-Type: multipart/mixed; boundary=\"M\"\r\n\r\n--M\r\n\r\na<b & c>d\r\n--M--\r\n")
+                .image.text,
+            "a&lt;b &amp; c&gt;d<br>\r\n");
+}
+
+TEST_F(Writer, EveryInlineTextPartOfAMixedMessageIsKeptInOrder) {
+  const auto list = writeFixture("signed_list_message_with_footer.eml");
+  EXPECT_EQ(list.image.text,
+            "Bonjour a tous,<br>voici le compte rendu de la reunion de mardi, avec les decisions prises.<br>\r\n"
+            "<hr>\r\n"
+            "_______________________________________________<br>Liste de diffusion liste@listes.exemple.fr<br>"
+            "Pour se desabonner : &lt;mailto:liste-request@listes.exemple.fr?subject=unsubscribe&gt;<br>\r\n");
+  ASSERT_EQ(list.attachments.size(), 1u);
+  EXPECT_EQ(list.attachments[0].first, "signature.asc");
+
+  const auto picture = writeFixture("text_after_inline_picture.eml");
+  EXPECT_EQ(picture.image.text, "Avant la photo.<br>\r\n<hr>\r\nApres la photo.<br>\r\n");
+  ASSERT_EQ(picture.attachments.size(), 2u);
+  EXPECT_EQ(picture.attachments[0].first, "photo.png");
+  EXPECT_EQ(picture.attachments[1].first, "7.txt");  // a text part sent as an attachment stays one
+  EXPECT_EQ(picture.attachments[1].second, "journal joint, pas du corps\r\n");
+}
+
+TEST_F(Writer, TheMessageIdentifierAndItsReferencesAreKept) {
+  const auto s = writeFixture("signed_list_message_with_footer.eml");
+  EXPECT_EQ(s.written.messageId, "<cr-42@exemple.fr>");
+  EXPECT_EQ(s.written.references, "<debut-1@exemple.fr> <suite-2@exemple.fr>");
+  ASSERT_NE(s.header.field("Message-ID"), nullptr);
+  EXPECT_EQ(*s.header.field("Message-ID"), "<cr-42@exemple.fr>");
+  EXPECT_EQ(*s.header.field("References"), "<debut-1@exemple.fr> <suite-2@exemple.fr>");
+  EXPECT_EQ(writeFixture("plain_link.eml").header.field("Message-ID"), nullptr);
 }
 
 TEST_F(Writer, ImportsGoToTheirFolderAndHostileNamesStayInside) {

@@ -4,7 +4,9 @@
 
 #include "engine/message_writer.h"
 #include "engine/outbox_sending.h"
+#include "engine/retrieval_writer_host.h"
 #include "engine/fake_writer_host.h"
+#include "mail/message_ids.h"
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/container.h"
@@ -109,6 +111,49 @@ TEST(OutboxItem, WritingListsAndTheSendingFormWithAttachments) {
   ASSERT_TRUE(entries);
   ASSERT_EQ(entries->size(), 2u);
   EXPECT_EQ(image.pack.substr((*entries)[0].offset, (*entries)[0].size), files[0].content);
+}
+
+TEST(OutboxItem, EveryItemHasAMessageIdAndAReplyNamesTheMessageItAnswers) {
+  OutboxMessage m = sample();
+  const std::string first = formatOutboxMail(m, mimeBoundary(1), 1747130000);
+  const auto loaded = parseOutboxMail(first);
+  ASSERT_TRUE(loaded);
+  const std::string* id = loaded->fields.field("Message-ID");
+  ASSERT_NE(id, nullptr);
+  EXPECT_EQ(first.substr(0, 12 + id->size()), "Message-ID: " + *id);  // the header block's own line, first
+  EXPECT_EQ(mail::messageIdsOf(*id), std::vector<std::string>{*id});
+  EXPECT_EQ(id->substr(id->size() - 13), "@example.org>");  // the sender's domain
+  EXPECT_EQ(loaded->fields.field("In-Reply-To"), nullptr);
+  EXPECT_EQ(loaded->fields.field("References"), nullptr);
+  EXPECT_NE(*parseOutboxMail(formatOutboxMail(m, mimeBoundary(1), 1747130000))->fields.field("Message-ID"), *id);
+
+  m.threading = mail::replyThreading("<question@x.test>", "<debut@x.test>");
+  const std::string reply = formatOutboxMail(m, mimeBoundary(1), 1747130000);
+  const auto fields = parseOutboxMail(reply)->fields;
+  const std::string threadingLines =
+      "Message-ID: " + *fields.field("Message-ID") + "\r\nIn-Reply-To: <question@x.test>\r\nFrom: ";
+  EXPECT_EQ(reply.substr(0, threadingLines.size()), threadingLines);
+  ASSERT_NE(fields.field("References"), nullptr);
+  EXPECT_EQ(*fields.field("References"), "<debut@x.test> <question@x.test>");
+  EXPECT_EQ(fields.subject, "Caf\xE9 du matin");
+
+  // An item written without one gets it when it is sent; one that has it keeps it.
+  EXPECT_EQ(withMessageId(reply, 1747130000), reply);
+  const std::string foreign = "From: a@b.test\r\nTo: c@d.test\r\n\r\ncorps\r\n.\r\n";
+  const std::string completed = withMessageId(foreign, 1747130000);
+  EXPECT_EQ(completed.substr(completed.size() - foreign.size()), foreign);
+  const auto added = store::parseHeaderBlock(completed);
+  ASSERT_TRUE(added && added->field("Message-ID"));
+  EXPECT_EQ(added->field("Message-ID")->substr(added->field("Message-ID")->size() - 8), "@b.test>");
+
+  // The receipt notification answers the message it is about.
+  WrittenMessage received;
+  received.from = "jean@x.test";
+  received.messageId = "<recu@x.test>";
+  received.references = "<debut@x.test>";
+  const OutboxMessage receipt = receiptNotification(received, TransferInputs{}, 1747130000);
+  EXPECT_EQ(receipt.threading.inReplyTo, "<recu@x.test>");
+  EXPECT_EQ(receipt.threading.references, "<debut@x.test> <recu@x.test>");
 }
 
 TEST(OutboxItem, ADamagedPackGivesWhatItHoldsWhole) {

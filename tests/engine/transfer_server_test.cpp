@@ -9,6 +9,7 @@
 #include "engine/server_deletion.h"
 #include "engine/fake_transfer_host.h"
 #include "engine/transfer_test_support.h"
+#include "mail/message_ids.h"
 #include "store/component_files.h"
 #include "store/attachment_pack.h"
 #include "support/temp_dir.h"
@@ -208,6 +209,7 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
   message.cc = copy.address;
   message.subject = "Avec une image \xE9t\xE9";
   message.parts = {{"text/plain", "Voici le logo"}, {"text/html", "<p>Voici <img src=\"logo.png\"></p>"}};
+  message.threading = mail::replyThreading("<question@exemple.test>", "<debut@exemple.test>");
   const std::string png = std::string("\x89PNG\r\n\x1A\n\0\0\0", 11) + std::string(3000, 'i');
   writeOutboxItem(dir.path(), "item1", formatOutboxMail(message, mimeBoundary(7), std::time(nullptr)),
                   *store::buildPack({{"logo.png", png}}));
@@ -235,6 +237,8 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
   EXPECT_EQ(store::parseInfoFile(image->info).readFlag, "1");
   EXPECT_EQ(store::parseInfoFile(image->info).notification, "11");
   EXPECT_EQ(image->text, "<p>Voici <img src=\"logo.png\"></p>");
+  const auto sentHeader = store::parseHeaderBlock(image->header);
+  ASSERT_TRUE(sentHeader && sentHeader->field("Message-ID"));
   EXPECT_EQ(host.antispamSaves, 1);
   EXPECT_TRUE(host.ended(Operation::Send));
 
@@ -243,6 +247,9 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
   ASSERT_EQ(host.registered.size(), 1u);
   const WrittenMessage& got = host.registered[0].message;
   EXPECT_EQ(got.subject, "Avec une image \xE9t\xE9");
+  // It arrives with the identifier it was queued with (not one the server made up), threaded.
+  EXPECT_EQ(got.messageId, *sentHeader->field("Message-ID"));
+  EXPECT_EQ(got.references, "<debut@exemple.test> <question@exemple.test>");
   EXPECT_TRUE(got.hasAttachments);
   const auto stored = store::decodeContainer(*platform::readFile(got.containerPath));
   ASSERT_TRUE(stored);

@@ -657,6 +657,41 @@ TEST(TransferTranscript, AnAcceptedItemLeavesTheOutboxEvenWhenItsCopyOrOneRecipi
   EXPECT_TRUE(host.ended(Operation::Send));
 }
 
+TEST(TransferTranscript, AnItemWrittenWithoutAMessageIdLeavesWithOne) {
+  ::plumeroc::testing::TempDir dir;
+  writeOutboxItem(dir.path(), "ancien",
+                  "From: moi@plumeroc.test\r\nTo: toi@example.org\r\nSubject: ancien\r\nContent-Type: text/plain\r\n"
+                  "\r\ntexte\r\n.\r\n",
+                  store::kEmptyPack);
+  const auto queue = listOutboxItems(dir.path());
+  FakeServer server(Steps{FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")} +
+                    expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") + expect("RCPT TO:<toi@example.org>") +
+                    send("250 ok\r\n") + expect("DATA") + send("354 go\r\n") + expect("Message-ID: <*") +
+                    Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") + expect("QUIT") +
+                    send("221 bye\r\n"));
+  TransferInputs inputs;
+  inputs.dataDir = dir.path();
+  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  inputs.connection.readTimeoutMs = 5000;
+  FakeTransferHost host;
+  {
+    platform::HeadlessMainThread main;
+    THSEND sending(main, host, inputs, queue);
+    testing::runUntilFinished(main, sending);
+  }
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  std::string sentId;
+  for (const auto& line : server.received())
+    if (line.rfind("Message-ID: ", 0) == 0) sentId = line.substr(12);
+  EXPECT_EQ(sentId.substr(sentId.size() - std::min<std::size_t>(sentId.size(), 15)), "@plumeroc.test>");
+  // The sent copy keeps the identifier the message left with.
+  const auto copy = store::decodeContainer(*platform::readFile(dir.file("ARCHIVE/ENVOYES/ancien.pvlx")));
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(*store::parseHeaderBlock(copy->header)->field("Message-ID"), sentId);
+}
+
 TEST(TransferTranscript, AFailedSmtpConnectionStillEndsWithTheEndStep) {
   ::plumeroc::testing::TempDir dir;
   OutboxMessage m;

@@ -24,6 +24,9 @@ TEST(EncodedWords, DecodesWordsOfAnyCharsetIntoCp1252) {
       {"=?utf-8*fr?Q?caf=C3=A9?=", "caf\xE9"},                    // RFC 2231 language
       {"Re: =?UTF-8?Q?a?= =?UTF-8?Q?b?= c", "Re: ab c"},         // blanks between words go
       {"=?UTF-8?Q?=C3?= =?UTF-8?Q?=A9t=C3=A9?=", "\xE9t\xE9"},   // a character split across words
+      {"=?iso-8859-1?q?caf?=\r\n =?iso-8859-1?q?=E9?=", "caf\xE9"},  // folded between two words
+      {"=?iso-8859-1?q?caf?= \t =?iso-8859-1?q?=E9?=", "caf\xE9"},
+      {"=?iso-8859-1?q?caf?= et =?iso-8859-1?q?th=E9?=", "caf et th\xE9"},  // text between words stays
       {"=?ISO-8859-1?Q?=E9?= =?UTF-8?Q?=C3=A9?=", "\xE9\xE9"},   // two charsets side by side
       {"R\xC3\xA9ponse brute", "R\xE9ponse brute"},               // unencoded UTF-8
       {"R\xE9ponse brute", "R\xE9ponse brute"},                   // unencoded cp1252

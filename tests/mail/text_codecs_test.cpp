@@ -88,17 +88,22 @@ TEST(TextCodecs, UudecodeReadsTheCountedBytes) {
   EXPECT_EQ(uudecodeLine("M"), "");  // a cut line gives what it holds, never reads past its end
 }
 
-TEST(TextCodecs, WebAddressesBecomeLinks) {
+TEST(TextCodecs, PlainTextBecomesHtmlWithLinksAndNoMarkup) {
   const Case cases[] = {
       {"voir http://exemple.fr/a?b=1 demain",
        "voir <a href=\"http://exemple.fr/a?b=1\">http://exemple.fr/a?b=1</a> demain"},
       {"http://x.fr, ensuite", "<a href=\"http://x.fr,\">http://x.fr,</a> ensuite"},
-      {"<http://x.fr>", "<<a href=\"http://x.fr\">http://x.fr</a>>"},
-      {"<img src=\"http://x.fr/i.png\">", "<img src=\"http://x.fr/i.png\">"},
+      {"<http://x.fr>", "&lt;<a href=\"http://x.fr\">http://x.fr</a>&gt;"},
+      {"<img src=\"http://x.fr/i.png\">", "&lt;img src=\"http://x.fr/i.png\"&gt;"},
       {"HTTP://x.fr https://y.fr", "HTTP://x.fr https://y.fr"},
       {"http://caf\xE9.fr", "<a href=\"http://caf\">http://caf</a>\xE9.fr"},
+      {"if (a<b && c>d)", "if (a&lt;b &amp;&amp; c&gt;d)"},
+      {"<form action=\"x\"><input></form>", "&lt;form action=\"x\"&gt;&lt;input&gt;&lt;/form&gt;"},
+      {"http://x.fr/?a=1&copy=2", "<a href=\"http://x.fr/?a=1&amp;copy=2\">http://x.fr/?a=1&amp;copy=2</a>"},
+      {"&lt; d\xE9j\xE0 \xE9""crit", "&amp;lt; d\xE9j\xE0 \xE9""crit"},
   };
-  for (const auto& c : cases) EXPECT_EQ(linkWebAddresses(c.input), c.expected) << c.input;
+  for (const auto& c : cases) EXPECT_EQ(plainTextToHtml(c.input), c.expected) << c.input;
+  EXPECT_EQ(escapeHtml("Alice <a@b> & co http://x.fr"), "Alice &lt;a@b&gt; &amp; co http://x.fr");
 }
 
 TEST(TextCodecs, FormTextDecodesItsTableOnly) {

@@ -66,7 +66,6 @@ TEST(DisplayCopy, AttachmentNamesStayInTheirFolder) {
   using namespace std::string_view_literals;
   for (std::string_view bad : {""sv, "."sv, ".."sv, "../x"sv, "a/b"sv, "/etc/passwd"sv, "a\0b"sv})
     EXPECT_FALSE(isSafeAttachmentName(bad)) << bad;
-  EXPECT_EQ(escapeHtml("Alice <a@b> & co"), "Alice &lt;a@b&gt; &amp; co");
 }
 
 TEST(Extraction, KeepsTheFirstOfANameAndRefusesEscapingNames) {

@@ -34,6 +34,7 @@ struct StoredSample {
   std::string subject = "Bonjour";
   std::string date = "Wed, 9 Dec 2026 14:05:09 +0000";
   std::string password;  // a PASSWORD line when not empty
+  std::string messageId;  // a Message-ID line when not empty
   std::string body = "<html><body><p id=\"texte\">Le texte du message</p></body></html>";
   std::vector<store::Attachment> attachments;
 };
@@ -43,6 +44,7 @@ inline std::string containerOf(const StoredSample& m) {
   image.info = m.identifier + "\r\n0\r\n00\r\n";
   image.pack = m.attachments.empty() ? std::string(store::kEmptyPack) : *store::buildPack(m.attachments);
   image.text = m.body;
+  if (!m.messageId.empty()) image.header += "Message-ID: " + m.messageId + "\r\n";
   if (!m.password.empty()) image.header += "PASSWORD:" + m.password + "\r\n";
   image.header += "From: " + m.from + "\r\nSubject: " + m.subject + "\r\nTo: " + m.to + "\r\nDate: " + m.date + "\r\n\r\n";
   return store::encodeContainer(image);

@@ -190,7 +190,9 @@ class ReadNotification : public Reading {
 };
 
 TEST_F(ReadNotification, TheFirstOpeningQueuesOneAndMarksTheMessage) {
-  const std::string b = store.store("m", {});
+  StoredSample sample;
+  sample.messageId = "<bonjour@example.org>";
+  const std::string b = store.store("m", sample);
   start();
   ASSERT_EQ(notificationState(b), "00");
 
@@ -201,6 +203,7 @@ TEST_F(ReadNotification, TheFirstOpeningQueuesOneAndMarksTheMessage) {
   EXPECT_EQ(q.message.from, "\"Bob\" <bob@example.org>");
   EXPECT_EQ(q.message.to, "Alice Martin <alice@example.org>");
   EXPECT_EQ(q.message.subject, "[ID=4711] Notification de lecture pour Alice Martin <alice@example.org>");
+  EXPECT_EQ(q.message.threading.inReplyTo, "<bonjour@example.org>");  // it answers the message read
   ASSERT_EQ(q.message.parts.size(), 2u);
   for (const auto& part : q.message.parts) {
     EXPECT_EQ(part.contentType, "text/plain");
