@@ -152,28 +152,63 @@ std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBy
   return content;
 }
 
-void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode) {
+InputFile::InputFile(std::string_view path) : path_(nativePath(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (fd_ < 0) throwErrno("cannot open " + path_.string());
+}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+std::size_t InputFile::read(std::span<char> buffer) {
+  std::size_t got = 0;
+  while (got < buffer.size()) {
+    const ssize_t n = ::read(fd_, buffer.data() + got, buffer.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throwErrno("cannot read " + path_.string());
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
+}
+
+AtomicOutputFile::AtomicOutputFile(std::string_view path, unsigned mode) : target_(nativePath(path)), mode_(mode), fd_(-1) {
   static std::atomic<unsigned> counter{0};
-  const fs::path target = nativePath(path);
-  fs::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) throwErrno("cannot create " + temp.string());
-  try {
-    writeAll(fd, content, "cannot write " + temp.string());
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) throwErrno("cannot sync " + temp.string());
-  } catch (...) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    throw;
+  // A fresh name each time: a file or link left under one (a crash, another program) is never
+  // written through.
+  for (int attempt = 0; fd_ < 0; ++attempt) {
+    temp_ = target_;
+    temp_ += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throwErrno("cannot create " + temp_.string());
   }
-  ::close(fd);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+}
+
+AtomicOutputFile::~AtomicOutputFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+void AtomicOutputFile::write(std::string_view bytes) { writeAll(fd_, bytes, "cannot write " + temp_.string()); }
+
+void AtomicOutputFile::commit() {
+  // The mode is set again: the one given at creation went through the umask.
+  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0) throwErrno("cannot sync " + temp_.string());
+  ::close(fd_);
+  fd_ = -1;
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
     const int err = errno;
-    ::unlink(temp.c_str());
-    throw std::system_error(err, std::generic_category(), "cannot rename to " + target.string());
+    ::unlink(temp_.c_str());
+    throw std::system_error(err, std::generic_category(), "cannot rename to " + target_.string());
   }
-  fsyncDirectory(target.parent_path());
+  fsyncDirectory(target_.parent_path());
+}
+
+void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode) {
+  AtomicOutputFile file(path, mode);
+  file.write(content);
+  file.commit();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -79,6 +80,44 @@ std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBy
 // The file gets the given mode (the program's files are private to the user). Throws
 // std::system_error when it cannot.
 void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode = 0600);
+
+// A file read from its start in pieces, so that a large one goes through a fixed buffer.
+class InputFile {
+ public:
+  // Throws std::system_error when the file cannot be opened.
+  explicit InputFile(std::string_view path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  // Fills the buffer as far as the file goes: fewer bytes than asked only at the end of the file
+  // (0 once there). Throws std::system_error on a read error.
+  std::size_t read(std::span<char> buffer);
+
+ private:
+  std::filesystem::path path_;
+  int fd_;
+};
+
+// A file written in pieces and given its name only once whole: the pieces go to a new temporary
+// file beside the target (created with the mode, never through a link); commit() fsyncs it,
+// renames it over the target and fsyncs the folder. Dropped without commit() (a failure on the
+// way), it removes the temporary file and the target stays as it was. Throws std::system_error
+// when it cannot.
+class AtomicOutputFile {
+ public:
+  explicit AtomicOutputFile(std::string_view path, unsigned mode = 0600);
+  ~AtomicOutputFile();
+  AtomicOutputFile(const AtomicOutputFile&) = delete;
+  AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
+  void write(std::string_view bytes);
+  void commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  unsigned mode_;
+  int fd_;
+};
 
 // Copies a file under a name that must be free: the copy is written under a temporary name in the
 // target's folder, fsynced, given the target name only if no file holds it (never replacing one),

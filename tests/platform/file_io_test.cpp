@@ -25,6 +25,39 @@ TEST(FileIo, AFailedWriteKeepsTheOldContent) {
   EXPECT_FALSE(fileExists(dir.file("missing/x.ini")));
 }
 
+TEST(FileIo, AtomicOutputFileNamesTheFileOnlyWhenCommitted) {
+  testing::TempDir dir;
+  const std::string path = dir.file("out.bin");
+  writeFileAtomically(path, "old");
+  {
+    AtomicOutputFile dropped(path);
+    dropped.write("half");
+  }
+  EXPECT_EQ(readFile(path), "old");
+  AtomicOutputFile file(path);
+  file.write("new ");
+  file.write(std::string("bytes\0", 6));
+  EXPECT_EQ(readFile(path), "old");
+  file.commit();
+  EXPECT_EQ(readFile(path), std::string("new bytes\0", 10));
+  EXPECT_EQ(testing::fileMode(path), 0600u);
+  EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"out.bin"});
+}
+
+TEST(FileIo, InputFileFillsEachPieceUntilTheEnd) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("in.bin"), "0123456789");
+  InputFile in(dir.file("in.bin"));
+  std::string piece(4, '\0');
+  EXPECT_EQ(in.read(piece), 4u);
+  EXPECT_EQ(piece, "0123");
+  EXPECT_EQ(in.read(piece), 4u);
+  EXPECT_EQ(in.read(piece), 2u);
+  EXPECT_EQ(piece.substr(0, 2), "89");
+  EXPECT_EQ(in.read(piece), 0u);
+  EXPECT_THROW(InputFile(dir.file("missing")), std::system_error);
+}
+
 TEST(FileIo, CopyNoReplaceNeverOverwritesAndLeavesNoTemporary) {
   testing::TempDir dir;
   writeFileAtomically(dir.file("a.pvlx"), std::string("container\0", 10));
