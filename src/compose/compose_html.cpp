@@ -50,10 +50,8 @@ void replaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 bool isConfiguredIdentity(const config::Configuration& config, std::string_view identity) {
-  for (const auto& line : config.identities)
-    if (text::trim(line) == identity) return true;
-  if (config.settings.smtpEmail.empty()) return false;
-  return config::identityLine(config.settings.smtpNom, config.settings.smtpEmail) == identity;
+  const auto identities = config::sendingIdentities(config);
+  return std::find(identities.begin(), identities.end(), identity) != identities.end();
 }
 
 std::string timeText(std::time_t when) { return platform::dateText(when).substr(11); }

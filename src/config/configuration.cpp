@@ -1,11 +1,13 @@
 #include "config/configuration.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "config/config_texts.h"
 #include "config/text_list_file.h"
 #include "platform/file_io.h"
 #include "platform/ini_file.h"
+#include "text/case.h"
 
 namespace plumeroc::config {
 namespace {
@@ -72,6 +74,22 @@ std::string firstSmtpIdentity(const Configuration& config) {
   if (!config.identities.empty()) return config.identities.front();
   if (!config.settings.smtpEmail.empty()) return identityLine(config.settings.smtpNom, config.settings.smtpEmail);
   return {};
+}
+
+std::vector<std::string> sendingIdentities(const Configuration& config) {
+  std::vector<std::string> identities;
+  for (const auto& line : config.identities) identities.emplace_back(text::trim(line));
+  if (!config.settings.smtpEmail.empty()) {
+    std::string own = identityLine(config.settings.smtpNom, config.settings.smtpEmail);
+    if (std::find(identities.begin(), identities.end(), own) == identities.end()) identities.push_back(std::move(own));
+  }
+  return identities;
+}
+
+std::vector<std::string> signatureIdentities(const Configuration& config) {
+  std::vector<std::string> identities = sendingIdentities(config);
+  identities.emplace_back(texts::kSignatureForOthers);
+  return identities;
 }
 
 }  // namespace plumeroc::config

@@ -32,6 +32,12 @@ struct Configuration {
 // The sending identity used when the user chooses none: the first line of the identity list,
 // else the SMTP settings' identity; "" when there is none.
 std::string firstSmtpIdentity(const Configuration& config);
+// Every identity a message can be sent as: the identity lines (trimmed), then the SMTP settings'
+// own identity when it is not among them.
+std::vector<std::string> sendingIdentities(const Configuration& config);
+// The identities a signature can belong to, as the Signatures page offers them: the sending
+// identities and "Pour les autres" (every other identity).
+std::vector<std::string> signatureIdentities(const Configuration& config);
 
 // Where the files of one user are, and the keys that scramble them.
 struct ConfigFiles {

@@ -109,5 +109,17 @@ TEST_F(ConfigurationFiles, EveryKindOfPasswordSurvivesItsFile) {
   }
 }
 
+TEST(Identities, SignaturesGoToTheSendingIdentitiesOrToEveryOther) {
+  Configuration config;
+  config.identities = {" \"Jean\" <jean@x.fr> ", "\"Paul\" <paul@x.fr>"};
+  config.settings.smtpNom = "Paul";
+  config.settings.smtpEmail = "paul@x.fr";
+  EXPECT_EQ(signatureIdentities(config),
+            (std::vector<std::string>{"\"Jean\" <jean@x.fr>", "\"Paul\" <paul@x.fr>", "Pour les autres"}));
+  config.settings.smtpEmail = "moi@x.fr";
+  EXPECT_EQ(sendingIdentities(config),
+            (std::vector<std::string>{"\"Jean\" <jean@x.fr>", "\"Paul\" <paul@x.fr>", "\"Paul\" <moi@x.fr>"}));
+}
+
 }  // namespace
 }  // namespace plumeroc::config
