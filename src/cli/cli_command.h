@@ -52,6 +52,8 @@ std::vector<Command> dbCommands();
 std::vector<Command> listCommands();
 std::vector<Command> transferCommands();
 std::vector<Command> composeCommands();
+std::vector<Command> secureCommands();
+std::vector<Command> signatureCommands();
 
 // Writes cp1252 text to a UTF-8 stream. Every line the commands print goes through here.
 void printLine(std::ostream& out, std::string_view cp1252);

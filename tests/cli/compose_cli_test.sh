@@ -48,8 +48,10 @@ rcpt=clir$$x$RANDOM
 "$cli" config set PLUS ssl 1 >/dev/null
 "$cli" config set SMTP Email "$sender@$MAIL_DOMAIN" >/dev/null
 export SSL_CERT_FILE=$CERT_FILE  # the servers' own certificate as the authority
+# A secured attachment too: it must decipher, once received, to the file it was made from.
+echo 'clé' | "$cli" secure encrypt --in "$work/rapport.pdf" --out "$work/rapport.pdf.mdf"
 "$cli" compose --to "$rcpt@$MAIL_DOMAIN" --subject 'Été à Noël — logo' --body-file "$work/body.html" --html \
-  --attach "$work/logo.png" --attach "$work/rapport.pdf" --send >"$work/out" 2>"$work/err"
+  --attach "$work/logo.png" --attach "$work/rapport.pdf" --attach "$work/rapport.pdf.mdf" --send >"$work/out" 2>"$work/err"
 check "sent" 0 $?
 check "outbox empty" "" "$(ls "$(data)/BOITEENVOI" 2>/dev/null)"
 check "sent copy kept" 1 "$(ls "$(data)/ARCHIVE/ENVOYES/"*.pvlx 2>/dev/null | wc -l)"
@@ -60,7 +62,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 check "delivered" yes "$([ -n "$delivered" ] && echo yes)"
-result=$(python3 - "$delivered" "$work/logo.png" "$work/rapport.pdf" <<'PY'
+result=$(python3 - "$delivered" "$work/logo.png" "$work/rapport.pdf" "$work/received.mdf" <<'PY'
 import sys, email, email.policy
 msg = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)
 logo, pdf = open(sys.argv[2], 'rb').read(), open(sys.argv[3], 'rb').read()
@@ -75,9 +77,12 @@ out.append('html ok' if "l'&eacute;t&eacute;" in html.replace('Voil&agrave;', ''
 out.append('logo ok' if parts['logo.png'].get_content() == logo else 'logo differs')
 out.append('pdf ok' if parts['rapport.pdf'].get_content() == pdf else 'pdf differs')
 out.append(msg.get_body(('html',)).get_content_charset())
+open(sys.argv[4], 'wb').write(parts['rapport.pdf.mdf'].get_content())
 print('\n'.join(out))
 PY
 )
+echo 'clé' | "$cli" secure decrypt --in "$work/received.mdf" --out "$work/received.pdf"
+check "secured attachment deciphers as sent" yes "$(cmp -s "$work/rapport.pdf" "$work/received.pdf" && echo yes)"
 check "parsed back" "Été à Noël — logo
 Élodie Dupré
 Voilà l'été
