@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_io.h"
 #include "text/cp1252.h"
 
 namespace plumeroc::cli {
@@ -14,6 +15,12 @@ std::string exceptionText(const std::exception& e) {
   // practice, so the test tells them apart.
   const std::string_view what = e.what();
   return text::isValidUtf8(what) ? std::string(what) : text::cp1252ToUtf8(what);
+}
+
+std::string readTextFile(const std::string& path, std::size_t maxBytes) {
+  auto content = platform::readFile(path, maxBytes);
+  if (!content) throw CliError("Impossible de lire " + path);
+  return text::isValidUtf8(*content) ? text::utf8ToCp1252(*content) : std::move(*content);
 }
 
 std::string printableColumn(std::string_view value) {

@@ -59,6 +59,9 @@ std::vector<Command> signatureCommands();
 void printLine(std::ostream& out, std::string_view cp1252);
 // The UTF-8 form of any other exception's message.
 std::string exceptionText(const std::exception& e);
+// A text file named on the command line, as the program's texts are (cp1252): UTF-8, what text
+// files mostly are today, is converted, other bytes are kept. CliError when it cannot be read.
+std::string readTextFile(const std::string& path, std::size_t maxBytes);
 // A value for a tab-separated output line: its own tabs become blanks.
 std::string printableColumn(std::string_view value);
 

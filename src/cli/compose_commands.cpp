@@ -9,7 +9,6 @@
 #include "compose/queueing.h"
 #include "contacts/contact_file.h"
 #include "platform/file_io.h"
-#include "text/cp1252.h"
 
 namespace plumeroc::cli {
 namespace {
@@ -64,17 +63,14 @@ void compose(CliContext& ctx, const Arguments& args) {
     message.from = !configuration.identities.empty()
                        ? configuration.identities.front()
                        : config::identityLine(configuration.settings.smtpNom, configuration.settings.smtpEmail);
-  auto body = platform::readFile(bodyFile, compose::kMaxAttachmentBytes);
-  if (!body) throw CliError("Impossible de lire " + bodyFile);
-  // Text files are mostly UTF-8 today; the program's texts are cp1252.
-  if (text::isValidUtf8(*body)) *body = text::utf8ToCp1252(*body);
+  const std::string body = readTextFile(bodyFile, compose::kMaxAttachmentBytes);
   if (html) {
     message.sourceVisible = true;  // the file is the HTML source as the source editor holds it
-    message.sourceText = *body;
-    message.visualText = compose::htmlToText(*body);
+    message.sourceText = body;
+    message.visualText = compose::htmlToText(body);
   } else {
     message.plain = true;
-    message.visualText = *body;
+    message.visualText = body;
   }
   // The window refuses a second file of one name; so does the command.
   std::vector<std::string> attachments;

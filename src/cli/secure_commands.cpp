@@ -17,7 +17,7 @@ namespace {
 // converted; a character cp1252 lacks would hash as something else, so it is refused).
 std::string readPassPhrase() {
   std::string line;
-  if (!std::getline(std::cin, line) && line.empty()) throw CliError("Aucune cl\xE9 sur l'entr\xE9""e standard");
+  if (!std::getline(std::cin, line)) throw CliError("Aucune cl\xE9 sur l'entr\xE9""e standard");
   if (!line.empty() && line.back() == '\r') line.pop_back();
   if (line.empty()) throw CliError("Cl\xE9 vide");
   if (text::isValidUtf8(line)) {
@@ -48,12 +48,9 @@ void secureEncrypt(CliContext&, const Arguments& args) {
     secure::encipherFile(in, out, passPhrase.bytes);
     return;
   }
-  auto typed = platform::readFile(in, secure::kMaxSecuredTextBytes);
-  if (!typed) throw CliError("Impossible de lire " + in);
-  // Text files are mostly UTF-8 today; the program's texts are cp1252.
-  if (text::isValidUtf8(*typed)) *typed = text::utf8ToCp1252(*typed);
-  platform::writeFileAtomically(out, secure::encipherSecuredText(*typed, passPhrase.bytes));
-  secure::wipe(*typed);
+  std::string typed = readTextFile(in, secure::kMaxSecuredTextBytes);
+  platform::writeFileAtomically(out, secure::encipherSecuredText(typed, passPhrase.bytes));
+  secure::wipe(typed);
 }
 
 void secureDecrypt(CliContext&, const Arguments& args) {

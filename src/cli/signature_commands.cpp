@@ -5,7 +5,6 @@
 
 #include "cli/cli_command.h"
 #include "platform/file_io.h"
-#include "text/cp1252.h"
 #include "text/lines.h"
 
 namespace plumeroc::cli {
@@ -26,11 +25,7 @@ void signaturesList(CliContext& ctx, const Arguments& args) {
 
 // The HTML as the signature's text area would hold it: cp1252, line breaks as CR LF.
 std::string signatureHtml(const std::string& path) {
-  auto content = platform::readFile(path, std::size_t{16} << 20);
-  if (!content) throw CliError("Impossible de lire " + path);
-  // Text files are mostly UTF-8 today; the program's texts are cp1252.
-  if (text::isValidUtf8(*content)) *content = text::utf8ToCp1252(*content);
-  std::string html = text::joinLines(text::splitLines(*content));
+  std::string html = text::joinLines(text::splitLines(readTextFile(path, std::size_t{16} << 20)));
   if (html.ends_with("\r\n")) html.resize(html.size() - 2);
   return html;
 }

@@ -152,7 +152,8 @@ std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBy
   return content;
 }
 
-InputFile::InputFile(std::string_view path) : path_(nativePath(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
+InputFile::InputFile(std::string_view path)
+    : path_(nativePath(path)), fd_(::open(path_.c_str(), O_RDONLY | O_CLOEXEC)) {
   if (fd_ < 0) throwErrno("cannot open " + path_.string());
 }
 
@@ -172,7 +173,8 @@ std::size_t InputFile::read(std::span<char> buffer) {
   return got;
 }
 
-AtomicOutputFile::AtomicOutputFile(std::string_view path, unsigned mode) : target_(nativePath(path)), mode_(mode), fd_(-1) {
+AtomicOutputFile::AtomicOutputFile(std::string_view path, unsigned mode)
+    : target_(nativePath(path)), mode_(mode), fd_(-1) {
   static std::atomic<unsigned> counter{0};
   // A fresh name each time: a file or link left under one (a crash, another program) is never
   // written through.

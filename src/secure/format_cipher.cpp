@@ -94,7 +94,8 @@ ContentCipher::ContentCipher(Direction direction, std::string_view passPhrase, c
 ContentCipher::~ContentCipher() { gcry_cipher_close(handle_); }
 
 void ContentCipher::update(std::span<char> bytes) {
-  if (finished_ || bytes.size() % kBlockSize != 0) throw std::logic_error("ContentCipher: a piece of part of a block, or after the last");
+  if (finished_ || bytes.size() % kBlockSize != 0)
+    throw std::logic_error("ContentCipher: a piece of part of a block, or after the last");
   if (bytes.empty()) return;
   check(direction_ == Direction::Encipher ? gcry_cipher_encrypt(handle_, bytes.data(), bytes.size(), nullptr, 0)
                                           : gcry_cipher_decrypt(handle_, bytes.data(), bytes.size(), nullptr, 0),
