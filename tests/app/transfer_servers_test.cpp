@@ -90,7 +90,7 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   for (const auto& account : c.accounts)
     for (const auto& path : store::listContainers(core.data(text::accountFolderName(account.server, account.user)))) {
       ++stored;
-      EXPECT_TRUE(core.app->database().mailexistedansdatabase(path)) << path;
+      EXPECT_TRUE(core.app->catalog().contains(path)) << path;
     }
   EXPECT_EQ(stored, 5u);
   EXPECT_EQ(core.app->tabs().newMessages().size(), 5u);
