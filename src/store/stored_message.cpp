@@ -8,14 +8,8 @@ using namespace std::chrono;
 
 namespace {
 
-bool readNumber(std::string_view s, std::size_t pos, std::size_t len, int& out) {
-  out = 0;
-  for (std::size_t i = pos; i < pos + len; ++i) {
-    if (s[i] < '0' || s[i] > '9') return false;
-    out = out * 10 + (s[i] - '0');
-  }
-  return true;
-}
+// The program's date text, '0' standing for a digit.
+constexpr std::string_view kDateShape = "00/00/0000 00:00:00";
 
 }  // namespace
 
@@ -60,7 +54,7 @@ std::string messageDateText(MessageTime time) {
     return buf;
   }
   // Every list row of a start-up is made through here: digits are written directly.
-  std::string out = "00/00/0000 00:00:00";
+  std::string out(kDateShape);
   const auto two = [&](std::size_t at, unsigned v) {
     out[at] = static_cast<char>('0' + v / 10);
     out[at + 1] = static_cast<char>('0' + v % 10);
@@ -80,12 +74,16 @@ std::string messageDateText(const std::optional<MessageTime>& time) {
 }
 
 std::optional<MessageTime> parseMessageDateText(std::string_view text) {
-  int d = 0, m = 0, y = 0, hh = 0, mm = 0, ss = 0;
-  if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' || text[13] != ':' ||
-      text[16] != ':' || !readNumber(text, 0, 2, d) || !readNumber(text, 3, 2, m) || !readNumber(text, 6, 4, y) ||
-      !readNumber(text, 11, 2, hh) || !readNumber(text, 14, 2, mm) || !readNumber(text, 17, 2, ss))
-    return std::nullopt;
-  const year_month_day ymd{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  if (text.size() != kDateShape.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kDateShape.size(); ++i)
+    if (kDateShape[i] == '0' ? text[i] < '0' || text[i] > '9' : text[i] != kDateShape[i]) return std::nullopt;
+  const auto number = [text](std::size_t at, std::size_t digits) {
+    unsigned n = 0;
+    for (const char c : text.substr(at, digits)) n = n * 10 + static_cast<unsigned>(c - '0');
+    return n;
+  };
+  const year_month_day ymd{year{static_cast<int>(number(6, 4))}, month{number(3, 2)}, day{number(0, 2)}};
+  const unsigned hh = number(11, 2), mm = number(14, 2), ss = number(17, 2);
   if (!ymd.ok() || hh > 23 || mm > 59 || ss > 59) return std::nullopt;
   return local_days{ymd} + hours{hh} + minutes{mm} + seconds{ss};
 }
