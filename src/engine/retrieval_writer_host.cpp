@@ -80,8 +80,14 @@ void RetrievalWriterHost::reportFiledInArchive(const WrittenMessage& message) {
 void RetrievalWriterHost::reportSpam(const WrittenMessage& message) {
   const config::Account& account = inputs_.accounts[account_];
   const store::StoredMessage& m = message.stored;
-  const AntispamRow row{account.server,   m.sender, m.recipients, m.subject, store::messageDateText(m.date),
-                        std::string(texts::kRecoverable), m.identifier, m.path};
+  const AntispamRow row{account.server,
+                        m.sender,
+                        m.recipients,
+                        m.subject,
+                        store::messageDateText(m.date),
+                        std::string(texts::kRecoverable),
+                        m.identifier,
+                        m.path};
   steps_([&] {
     host_.accountStatus(account_, std::string(texts::kSpamRemoved));
     host_.log(std::string(texts::kSpamRemoved));
