@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   {
     // Written line by line so that making the file does not raise the peak measured below.
     std::ofstream out(path, std::ios::binary);
-    for (std::size_t i = 0; i < lines; ++i) out << store::databaseencode2(bench::sampleRecord(i)) << "\r\n";
+    for (std::size_t i = 0; i < lines; ++i) out << store::encodeDatabaseLine(bench::sampleRecord(i)) << "\r\n";
   }
   const auto bytes = std::filesystem::file_size(path);
   const long before = maxRssKb();

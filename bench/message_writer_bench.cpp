@@ -148,7 +148,7 @@ void BM_WriterDecodeAndStore(benchmark::State& state) {
       forEachLine(raw, [&](std::string_view line) { writer.addLine(line); });
       const auto written = writer.finish();
       state.PauseTiming();
-      platform::removeFile(written.containerPath);
+      platform::removeFile(written.stored.path);
       state.ResumeTiming();
     }
   }

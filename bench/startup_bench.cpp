@@ -101,7 +101,7 @@ void makeDataDirectory(const std::string& dataDir, std::size_t messages) {
                    "\r\nTo: jean@exemple.fr\r\nDate: " + std::to_string(i % 28 + 1) +
                    " Jan 2026 10:00:00 +0000\r\n\r\n";
     writeBytes(path, store::encodeContainer(image));
-    store::TVENCODE r;
+    store::DatabaseRecord r;
     r.readFlag = i % 3 ? "1" : "0";
     r.identifier = identifier;
     r.date = date;
@@ -110,7 +110,7 @@ void makeDataDirectory(const std::string& dataDir, std::size_t messages) {
     r.subject = subject;
     r.path = path;
     r.origin = folder;
-    database << store::databaseencode2(r) << "\r\n";
+    database << store::encodeDatabaseLine(r) << "\r\n";
   }
 }
 
@@ -133,7 +133,7 @@ int measure(const std::string& programDir, bool closeAfter) {
   std::size_t rows = 0;
   for (const auto* list : application.tabs().storedMessageLists()) rows += list->size();
   std::printf("%zu rows, %zu database lines: %.0f ms (%.0f containers/s), peak %.1f MB\n", rows,
-              application.database().size(), ms, static_cast<double>(rows) / (ms / 1000.0),
+              application.catalog().size(), ms, static_cast<double>(rows) / (ms / 1000.0),
               static_cast<double>(maxRssKb()) / 1024.0);
   if (closeAfter) application.close();
   return 0;

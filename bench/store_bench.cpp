@@ -29,7 +29,7 @@ void write(const fs::path& path, const std::string& bytes) {
 
 std::string databaseFile(std::size_t lines) {
   std::string content;
-  for (std::size_t i = 0; i < lines; ++i) content += store::databaseencode2(bench::sampleRecord(i)) + "\r\n";
+  for (std::size_t i = 0; i < lines; ++i) content += store::encodeDatabaseLine(bench::sampleRecord(i)) + "\r\n";
   return content;
 }
 
@@ -53,23 +53,22 @@ BENCHMARK(BM_DatabaseLoad)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_LookupInAnotherCase(benchmark::State& state) {
   const auto lines = static_cast<std::size_t>(state.range(0));
   store::MessageDatabase db;
-  db.loaddatabasemail(databaseFile(lines));
+  db.load(databaseFile(lines));
   std::vector<std::string> keys;
   for (std::size_t i = 0; i < 1000; ++i) keys.push_back(text::toUpperCp1252(bench::sampleRecord(i * 7 % lines).path));
   std::size_t i = 0, found = 0;
-  for (auto _ : state) found += db.mailexistedansdatabase(keys[i++ % keys.size()]);
+  for (auto _ : state) found += db.contains(keys[i++ % keys.size()]);
   if (found != state.iterations()) state.SkipWithError("a path was not found");
 }
 BENCHMARK(BM_LookupInAnotherCase)->Arg(10000)->Arg(100000);
 
 void BM_RecordLookupInAnotherCase(benchmark::State& state) {
   store::MessageDatabase db;
-  db.loaddatabasemail(databaseFile(100000));
+  db.load(databaseFile(100000));
   std::vector<std::string> keys;
   for (std::size_t i = 0; i < 1000; ++i) keys.push_back(text::toUpperCp1252(bench::sampleRecord(i * 97).path));
   std::size_t i = 0;
-  store::TVENCODE record;
-  for (auto _ : state) benchmark::DoNotOptimize(db.mailexistedansdatabase2(keys[i++ % keys.size()], record));
+  for (auto _ : state) benchmark::DoNotOptimize(db.record(keys[i++ % keys.size()]));
 }
 BENCHMARK(BM_RecordLookupInAnotherCase);
 

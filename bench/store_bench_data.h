@@ -12,12 +12,12 @@ namespace plumeroc::bench {
 inline const char* const kAccounts[] = {"popRorangeRfrjeanRdupont", "imapRgmailRcomjdupont", "mailRfreeRfrjdupont"};
 
 // The i-th record of a store of a few accounts: about 290 characters a line, as real ones.
-inline store::TVENCODE sampleRecord(std::size_t i) {
+inline store::DatabaseRecord sampleRecord(std::size_t i) {
   static const char* const names[] = {"Marie Lef\xE8vre", "Service client", "Jean-Pierre Martin", "Newsletter"};
   static const char* const subjects[] = {"Re: Facture n\xB0 2026-", "Votre commande a \xE9t\xE9 exp\xE9" "di\xE9" "e ",
                                          "Invitation : r\xE9union d'\xE9quipe du ", "Fwd: photos des vacances "};
   std::mt19937 rng(static_cast<unsigned>(i));
-  store::TVENCODE r;
+  store::DatabaseRecord r;
   r.readFlag = (i % 3) ? "1" : "0";
   r.identifier = std::to_string(rng() % 1000000);
   char date[32];

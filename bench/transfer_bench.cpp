@@ -28,6 +28,7 @@
 #include "platform/file_io.h"
 #include "platform/group_commit.h"
 #include "store/message_database.h"
+#include "store/stored_message.h"
 
 namespace {
 
@@ -142,8 +143,9 @@ class BenchHost final : public engine::CheckHost, public engine::RetrievalHost {
   engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
   engine::RuleResult askRules(const std::string&, const std::string&) override { return {}; }
   bool isSpamAtRetrieval(const std::string&, const std::string&, const std::string&) override { return false; }
-  void addPathIndex(const std::string&, const std::string&) override {}
-  void registerMessage(const engine::Registration& r) override { database.databaseencode(engine::databaseRecord(r)); }
+  void registerMessage(const engine::Registration& r) override {
+    database.add(store::databaseRecordOf(r.message.stored));
+  }
   void outboxChanged() override {}
   void recordFiledInArchive(const std::string&, const std::string&) override {}
   void showFilterReport() override {}

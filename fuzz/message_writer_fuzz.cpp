@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& line : lines) writer.addLine(line);
     const auto written = writer.finish();
     if (platform::directoryExists(written.basePath + "FI8E")) __builtin_trap();
-    platform::removeFile(written.containerPath);
+    platform::removeFile(written.stored.path);
   } catch (const std::runtime_error&) {
   }
   return 0;

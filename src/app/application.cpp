@@ -108,7 +108,7 @@ void Application::loadUserLists() {
 bool Application::CHARGECONF() {
   log_.LogCle("Tform1 CHARGECONF");
   const std::string databasePath = files_.path(store::kDatabaseFileName);
-  databaseLoaded_ = database_.loadFile(databasePath);
+  databaseLoaded_ = catalog_.loadFile(databasePath);
   if (!databaseLoaded_) reportUnreadable(databasePath);
   const std::string leftPath = files_.path(store::kLeftOnServerFileName);
   leftOnServerLoaded_ = true;
@@ -148,9 +148,9 @@ bool Application::CHARGECONF() {
   ChargerBOITEENVOIE();
   if (settings.spamActiv) {
     const text::MatchList noExemptions;
-    ListLoadContext context{paths_.dataDir,    database_, pathIndex_,   log_,      ui_,          sortDirection_,
-                            loading_.progress, settings,  noExemptions, contacts_, storedCount_, now()};
-    chargerlespam(context, tabs_.spamList());
+    ListLoadContext context{paths_.dataDir, catalog_,     log_,      ui_,          sortDirection_, loading_.progress,
+                            settings,       noExemptions, contacts_, storedCount_, now()};
+    fillSpamList(context, tabs_.spamList());
   }
   fillAccountSummary();
 
@@ -250,11 +250,10 @@ void Application::fillLists() {
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Favourites) listFolder(t);
   loading_.progress.set(0, static_cast<int>(storedCount_));
-  pathIndex_.reserve(pathIndex_.size() + storedCount_);
 
   const text::MatchList exemptions(config_.cleanupExceptions);
-  ListLoadContext context{paths_.dataDir,    database_,        pathIndex_, log_,      ui_,          sortDirection_,
-                          loading_.progress, config_.settings, exemptions, contacts_, storedCount_, now()};
+  ListLoadContext context{paths_.dataDir,   catalog_,   log_,      ui_,          sortDirection_, loading_.progress,
+                          config_.settings, exemptions, contacts_, storedCount_, now()};
   for (const auto& [tab, containers] : folders) {
     if (tab->kind == TabKind::Pop3Account || tab->kind == TabKind::ImapAccount) {
       const config::Account& a = config_.accounts[tab->index];
@@ -262,7 +261,7 @@ void Application::fillLists() {
     } else if (tab->kind == TabKind::Favourites) {
       log_.AjouterLog(texts::kLoadingFavourites);
     }
-    chargerlesmailsnormaux(context, *tab->list, containers, tab->folder);
+    fillMessageList(context, *tab->list, containers, tab->folder);
   }
 }
 
@@ -276,7 +275,7 @@ void Application::Killwind() {
 
 void Application::MAJMENU() { retrievalMenus_ = retrievalMenuEntries(config_.accounts); }
 
-void Application::ChargerBOITEENVOIE() { app::ChargerBOITEENVOIE(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
+void Application::ChargerBOITEENVOIE() { fillOutboxList(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
 
 void Application::fillAccountSummary() {
   std::vector<ListRow> rows;

@@ -1,6 +1,6 @@
 #pragma once
 // The program's main window without its pixels (`TForm1`): it owns, on the main thread, what
-// every part of the program shares — the configuration, the message database and the path index,
+// every part of the program shares — the configuration, the message catalogue,
 // every list of the main window, the log, the operation flags, the task queue, the registries of
 // open message windows — and runs the start-up loading, the saves at close and the timers' tick
 // handlers. Windows and the web console read its models and call its commands; what it must
@@ -19,7 +19,7 @@
 #include "app/folder_tree.h"
 #include "app/list_model.h"
 #include "app/menus.h"
-#include "app/path_index.h"
+#include "app/message_catalog.h"
 #include "app/server_operations.h"
 #include "app/tabs.h"
 #include "app/ui_callbacks.h"
@@ -33,18 +33,15 @@
 #include "platform/main_thread.h"
 #include "platform/program_paths.h"
 #include "store/left_on_server.h"
-#include "store/message_database.h"
+#include "store/stored_message.h"
 #include "text/column_sort.h"
 
 namespace plumeroc::app {
 
-// A message the message writer has stored, handed over for registration (on the main thread).
-struct StoredMessage {
-  // Its database line: the container path (base path + ".pvlx"), and as origin the account's
-  // folder name, which is also its list by default.
-  store::TVENCODE record;
-  std::string targetFolder;   // a user folder a filter rule chose; empty for the account's own list
-  std::string server;         // for the row of the new messages list
+// Where a message the retrieval stored came from and went, beside the message itself.
+struct Arrival {
+  std::string folder;  // the folder of the data directory it was stored in: its list shows it
+  std::string server;  // for the row of the new messages list
   std::string user;
   std::string receptionText;
 };
@@ -120,11 +117,6 @@ class Application {
   void ChargerBOITEENVOIE();
   // The account summary: one row per account (server, user, three empty cells).
   void fillAccountSummary();
-  // The stored message a row of a message list stands for (through the path index): its base
-  // path, "" when the row has none.
-  // The path-index key of a message row (identifier followed by date).
-  std::string rowKey(const ListModel& list, std::size_t row) const;
-  std::string basePathOfRow(const ListModel& list, std::size_t row) const;
   // A click on a column header of a list.
   void sortList(ListModel& list, std::size_t column);
   // The "Voir" commands.
@@ -132,9 +124,10 @@ class Application {
   // "Cacher" on the tree node at path (child indices from the roots), and "Revoir tout".
   bool hideTreeNode(const std::vector<std::size_t>& path);
   void showAllTreeNodes();
-  // Adds a stored message to its list, the new messages list, the database and the path index.
-  // False when no list shows its folder (the line and the pair are written all the same).
-  bool registerStoredMessage(const StoredMessage& message);
+  // Adds a stored message to the catalogue (unless it has its line already), to the list of its
+  // folder (one sorted insert) and to the new messages list. False when no list shows its folder
+  // (the line is written all the same).
+  bool registerStoredMessage(const store::StoredMessage& message, const Arrival& arrival);
 
   // ---- Timers (the windows call these on each tick) ----
   // Every second: tab captions and information texts.
@@ -151,9 +144,8 @@ class Application {
   const config::ConfigFiles& files() const { return files_; }
   config::Configuration& configuration() { return config_; }
   const config::Configuration& configuration() const { return config_; }
-  store::MessageDatabase& database() { return database_; }
+  MessageCatalog& catalog() { return catalog_; }
   store::LeftOnServerList& leftOnServer() { return leftOnServer_; }
-  PathIndex& pathIndex() { return pathIndex_; }
   TabSet& tabs() { return tabs_; }
   const TabSet& tabs() const { return tabs_; }
   const std::vector<std::string>& outboxPaths() const { return outboxPaths_; }
@@ -221,13 +213,12 @@ class Application {
 
   ActivityLog log_;
   config::Configuration config_;
-  store::MessageDatabase database_;
+  MessageCatalog catalog_;
   store::LeftOnServerList leftOnServer_;
   // The identifier lists are written back only when they were read (or found missing): an
   // unreadable file is never replaced by an empty list.
   bool databaseLoaded_ = false;
   bool leftOnServerLoaded_ = false;
-  PathIndex pathIndex_;
   TabSet tabs_;
   std::vector<std::string> outboxPaths_;
   ViewState viewState_;

@@ -25,29 +25,22 @@ void Application::showAllTreeNodes() {
   rebuildTree();
 }
 
-bool Application::registerStoredMessage(const StoredMessage& m) {
-  const store::TVENCODE& record = m.record;
-  if (!database_.mailexistedansdatabase(record.path)) database_.databaseencode(record);
-  const std::string key = PathIndex::key(record.identifier, record.date);
-  if (!pathIndex_.holds(key, record.path)) pathIndex_.add(key, record.path);
-
-  const ListRow row = messageRow(record, loadedOnText(now()));
-  const std::string_view folder = m.targetFolder.empty() ? std::string_view(record.origin) : m.targetFolder;
+bool Application::registerStoredMessage(const store::StoredMessage& message, const Arrival& arrival) {
+  catalog_.add(message);
+  ListRow row = messageRow(message, loadedOnText(now()));
+  ListRow arrived{row.caption,
+                  row.icon,
+                  {row.subItems[0], arrival.server, arrival.user, row.subItems[1], message.subject, message.sender,
+                   message.recipients, arrival.receptionText},
+                  message.path};
   ListModel* list = nullptr;
   for (const auto& target : transferTargets_)
-    if (text::equalsIgnoreCase(target.folder, folder)) {
+    if (text::equalsIgnoreCase(target.folder, arrival.folder)) {
       list = target.list;
       break;
     }
-  if (list) {
-    list->append(row);
-    sortByDate(*list, sortDirection_, log_);
-  }
-  tabs_.newMessages().append(
-      {row.caption,
-       row.icon,
-       {record.identifier, m.server, m.user, record.date, record.subject, record.sender, record.recipients,
-        m.receptionText}});
+  if (list) insertByDate(*list, std::move(row), sortDirection_, log_);
+  tabs_.newMessages().append(std::move(arrived));
   return list != nullptr;
 }
 
@@ -60,7 +53,7 @@ void Application::onStatusTimer() {
 void Application::onPurgeTimer() {
   if (!timers_.purge || purge_) return;
   timers_.purge = false;
-  purge_ = std::make_unique<DatabasePurgeJob>(database_, mainThread_, [this](std::size_t) { purgeFinished_ = true; });
+  purge_ = std::make_unique<DatabasePurgeJob>(catalog_, mainThread_, [this](std::size_t) { purgeFinished_ = true; });
 }
 
 }  // namespace plumeroc::app

@@ -1,5 +1,5 @@
 // What the main window asks of the core around its own commands: the settings window's opening
-// and closing, the individual stops, the stored message of a row, what the start leads to.
+// and closing, the individual stops, what the start leads to.
 #include "app/app_texts.h"
 #include "app/application.h"
 
@@ -55,18 +55,6 @@ void Application::stopOperation(Operation op) {
   log_.AjouterLog(t.ended);
   log_.AjouterLog2(t.stopped);
   statusProgress_.set(10, 10);
-}
-
-std::string Application::rowKey(const ListModel& list, std::size_t row) const {
-  // The identifier is the first text column everywhere; the date follows it, except in the new
-  // messages list where server and user come between.
-  const std::size_t dateColumn = &list == &tabs_.newMessages() ? 4 : 2;
-  return PathIndex::key(list.cell(row, 1), list.cell(row, dateColumn));
-}
-
-std::string Application::basePathOfRow(const ListModel& list, std::size_t row) const {
-  if (row >= list.size()) return {};
-  return pathIndex_.adressemess(rowKey(list, row));
 }
 
 void Application::runStartupAction() {

@@ -1,15 +1,14 @@
 #include "app/database_purge_job.h"
 
 #include "platform/thread_priority.h"
-#include "store/database_purge.h"
 
 namespace plumeroc::app {
 
-DatabasePurgeJob::DatabasePurgeJob(store::MessageDatabase& database, platform::MainThread& owner,
+DatabasePurgeJob::DatabasePurgeJob(MessageCatalog& catalog, platform::MainThread& owner,
                                    std::function<void(std::size_t)> done)
-    : gate_(owner), thread_([this, &database, done = std::move(done)](std::stop_token stop) {
+    : gate_(owner), thread_([this, &catalog, done = std::move(done)](std::stop_token stop) {
         platform::lowerCurrentThreadPriority();
-        const std::size_t dropped = store::purgeMissingContainers(database, gate_, stop);
+        const std::size_t dropped = catalog.purgeMissingContainers(gate_, stop);
         if (!stop.stop_requested() && done) gate_.sync([&] { done(dropped); });
       }) {}
 

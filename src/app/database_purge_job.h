@@ -1,14 +1,14 @@
 #pragma once
 // `thcleandatabase`: the background purge of the message database, as one worker job of lower
-// priority. Every step that reads or changes the database runs on the main thread through the
+// priority. Every step that reads or changes the catalogue runs on the main thread through the
 // job's gate; the owner can end the job at any moment by destroying it (on the main thread).
 #include <cstddef>
 #include <functional>
 #include <thread>
 
+#include "app/message_catalog.h"
 #include "app/worker_gate.h"
 #include "platform/main_thread.h"
-#include "store/message_database.h"
 
 namespace plumeroc::app {
 
@@ -16,7 +16,7 @@ class DatabasePurgeJob {
  public:
   // Starts at once. `done` runs on the main thread at the end with the number of lines dropped
   // (not when the job was ended early by its destruction).
-  DatabasePurgeJob(store::MessageDatabase& database, platform::MainThread& owner,
+  DatabasePurgeJob(MessageCatalog& catalog, platform::MainThread& owner,
                    std::function<void(std::size_t)> done);
   // Ends the job without waiting for the main thread, then joins it.
   ~DatabasePurgeJob();

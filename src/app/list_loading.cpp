@@ -29,16 +29,22 @@ bool cleanupTakes(const ListLoadContext& c, const std::optional<filtering::Clean
 
 enum class RowKind { Message, Spam };
 
+// The caption of a message row: the priority character, "N" when the line holds none.
+std::string priorityCaption(char priority) {
+  return priority == '\0' ? std::string(texts::kNoPriority) : std::string(1, priority);
+}
+
 LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::string>& paths, std::string_view origin,
                 RowKind kind) {
   LoadCounts counts;
   const bool cleanup = kind == RowKind::Message && c.settings.nettoyageUse == 0;
   const std::string loadedOn = loadedOnText(c.now);
   std::vector<ListRow> rows;
-  const auto addRow = [&](store::TVENCODE& record, const std::string& containerPath) {
-    c.pathIndex.addUnlessHeld(PathIndex::key(record.identifier, record.date), containerPath);
-    rows.push_back(kind == RowKind::Spam ? spamRow(std::move(record), loadedOn)
-                                         : messageRow(std::move(record), loadedOn));
+  const auto addRow = [&](store::StoredMessage& message, const std::string& containerPath) {
+    // The row's identity is the path the folder gave, whatever letter case the line has.
+    message.path = containerPath;
+    rows.push_back(kind == RowKind::Spam ? spamRow(std::move(message), loadedOn)
+                                         : messageRow(std::move(message), loadedOn));
   };
   const auto take = [&](const std::string& basePath, const filtering::CleanupFacts& facts) {
     filtering::takeMessage(c.dataDir, basePath, c.settings.nettoyageDossier, facts, c.now);
@@ -50,17 +56,17 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
     c.progress.step();
     const std::string basePath = store::basePathOf(path);
     try {
-      store::TVENCODE record;
-      if (c.database.mailexistedansdatabase2(path, record)) {
-        // A line marked "DANGER" is gone now; the fields that could be read still make the row.
+      if (auto message = c.catalog.findForListing(path)) {
+        // A line that did not decode is gone now; the fields that could be read still make the row.
         if (cleanup) {
-          const auto facts = filtering::CleanupFacts::fromDatabaseLine(record.date, record.sender);
+          const auto facts =
+              filtering::CleanupFacts::fromDatabaseLine(store::messageDateText(message->date), message->sender);
           if (cleanupTakes(c, facts)) {
             take(basePath, *facts);
             continue;
           }
         }
-        addRow(record, path);
+        addRow(*message, path);
         ++counts.fromDatabase;
         continue;
       }
@@ -80,10 +86,10 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
           continue;
         }
       }
-      record = store::databaseRecord(*summary, path, origin);
-      // A path indexed under a line of another path (a damaged line) keeps that line.
-      if (!c.database.mailexistedansdatabase(path)) c.database.databaseencode(record);
-      addRow(record, path);
+      store::StoredMessage message = store::storedMessageOf(*summary, path, origin);
+      // Unless a damaged line of another path is indexed under this one: that line stays.
+      c.catalog.add(message);
+      addRow(message, path);
       ++counts.readDirectly;
     } catch (const std::exception&) {
       ++counts.failed;
@@ -113,32 +119,32 @@ std::string loadedOnText(std::time_t now) {
   return s;
 }
 
-int messageIcon(std::string_view readFlag, std::string_view attachments) {
-  const bool read = readFlag == "1";
-  const bool attached = attachments == "1";
-  return attached ? (read ? 4 : 5) : (read ? 0 : 1);
-}
+int messageIcon(bool read, bool hasAttachments) { return hasAttachments ? (read ? 4 : 5) : (read ? 0 : 1); }
 
-ListRow messageRow(store::TVENCODE r, std::string_view loadedOn) {
+ListRow messageRow(store::StoredMessage m, std::string_view loadedOn) {
   ListRow row;
-  row.caption = r.priority.empty() ? std::string(texts::kNoPriority) : std::move(r.priority);
-  row.icon = messageIcon(r.readFlag, r.attachments);
+  row.caption = priorityCaption(m.priority);
+  row.icon = messageIcon(m.read, m.hasAttachments);
   row.subItems.reserve(6);
-  for (auto* field : {&r.identifier, &r.date, &r.subject, &r.sender, &r.recipients})
-    row.subItems.push_back(std::move(*field));
+  row.subItems.push_back(std::move(m.identifier));
+  row.subItems.push_back(store::messageDateText(m.date));
+  for (auto* field : {&m.subject, &m.sender, &m.recipients}) row.subItems.push_back(std::move(*field));
   row.subItems.emplace_back(loadedOn);
+  row.messagePath = std::move(m.path);
   return row;
 }
 
-ListRow spamRow(store::TVENCODE r, std::string_view loadedOn) {
+ListRow spamRow(store::StoredMessage m, std::string_view loadedOn) {
   ListRow row;
   row.caption = std::string(texts::kSpamCaption);
-  row.icon = messageIcon(r.readFlag, r.attachments);
+  row.icon = messageIcon(m.read, m.hasAttachments);
   row.subItems.reserve(7);
-  for (auto* field : {&r.sender, &r.recipients, &r.subject, &r.date}) row.subItems.push_back(std::move(*field));
+  for (auto* field : {&m.sender, &m.recipients, &m.subject}) row.subItems.push_back(std::move(*field));
+  row.subItems.push_back(store::messageDateText(m.date));
   row.subItems.emplace_back(texts::kRecoverable);
-  row.subItems.push_back(std::move(r.identifier));
+  row.subItems.push_back(std::move(m.identifier));
   row.subItems.emplace_back(loadedOn);
+  row.messagePath = std::move(m.path);
   return row;
 }
 
@@ -150,21 +156,35 @@ void sortByHeaderClick(ListModel& list, std::size_t column, text::ColumnSortDire
 void sortByDate(ListModel& list, text::ColumnSortDirection& direction, ActivityLog& log) {
   const auto column = list.columnOf(text::kDateColumnCaption);
   if (!column) return;
-  sortByHeaderClick(list, *column, direction, log);
-  sortByHeaderClick(list, *column, direction, log);
+  log.setStatusText(text::kColumnsSortedStatus);
+  // A stable sort keeps tied rows in the order it finds them, so the first of two sorts leaves
+  // no trace in the order the second one makes.
+  direction.click();
+  list.sortByColumn(*column, direction.click());
 }
 
-LoadCounts chargerlesmailsnormaux(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
-                                  std::string_view origin) {
+void insertByDate(ListModel& list, ListRow row, text::ColumnSortDirection& direction, ActivityLog& log) {
+  const auto column = list.columnOf(text::kDateColumnCaption);
+  if (!column) {
+    list.append(std::move(row));
+    return;
+  }
+  log.setStatusText(text::kColumnsSortedStatus);
+  direction.click();
+  list.insertSorted(std::move(row), *column, direction.click());
+}
+
+LoadCounts fillMessageList(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
+                           std::string_view origin) {
   return fill(context, list, containers, origin, RowKind::Message);
 }
 
-LoadCounts chargerlespam(ListLoadContext& context, ListModel& spamList) {
+LoadCounts fillSpamList(ListLoadContext& context, ListModel& spamList) {
   return fill(context, spamList, folderContainers(context.dataDir, store::kSpamFolder), store::kOriginSpam,
               RowKind::Spam);
 }
 
-void ChargerBOITEENVOIE(std::string_view dataDir, ListModel& outbox, std::vector<std::string>& headerPaths) {
+void fillOutboxList(std::string_view dataDir, ListModel& outbox, std::vector<std::string>& headerPaths) {
   headerPaths.clear();
   const std::string folder = store::messageFolder(dataDir, store::kOutboxFolder);
   auto names = platform::listDirectory(folder);

@@ -1,7 +1,7 @@
 #pragma once
 // One list of the main window without its pixels: named columns and rows of a caption (the first
-// column), an icon number and the texts of the other columns. The text colour of a row follows
-// its priority digit. Lives on the main thread; windows subscribe to its changes.
+// column), an icon number, the texts of the other columns and, for a stored message, its
+// identity. The text colour of a row follows its priority digit. Lives on the main thread; windows subscribe to its changes.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -17,6 +17,9 @@ struct ListRow {
   std::string caption;
   int icon = -1;  // -1: none
   std::vector<std::string> subItems;
+  // The stored message the row stands for: its identity in the message catalogue (the container
+  // path). Empty for rows that are not stored messages.
+  std::string messagePath = {};
 
   bool operator==(const ListRow&) const = default;
 };
@@ -58,6 +61,10 @@ class ListModel {
   // Sorts every row by one column for one header click, as every report list does. The clicked
   // column then shows the pass's header image.
   void sortByColumn(std::size_t column, const text::ColumnSortPass& pass);
+  // Adds a row where that sort would put it, leaving the rows as append() then sortByColumn()
+  // would; when the rows are in that order already (the last sort was the same and no change
+  // since has moved a row out of it), the others stay where they are and one Inserted is told.
+  void insertSorted(ListRow row, std::size_t column, const text::ColumnSortPass& pass);
   std::optional<std::size_t> sortedColumn() const { return sortedColumn_; }
   int headerImage() const { return headerImage_; }
 
@@ -65,12 +72,17 @@ class ListModel {
   void unsubscribe(int id) { observers_.unsubscribe(id); }
 
  private:
+  bool isDateColumn(std::size_t column) const;
+
   std::string name_;
   std::vector<std::string> columns_;
   std::size_t colourColumn_;
   std::vector<ListRow> rows_;
   std::optional<std::size_t> sortedColumn_;
   int headerImage_ = -1;
+  // The rows are in the order of the last sort (sortedColumn_, sortedReversed_).
+  bool inSortOrder_ = false;
+  bool sortedReversed_ = false;
   Observers<Change> observers_;
 };
 

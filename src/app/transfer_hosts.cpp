@@ -6,7 +6,6 @@
 #include "engine/transfer_rows.h"
 #include "filtering/antispam_lists.h"
 #include "filtering/spam_tests.h"
-#include "store/store_layout.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
@@ -155,7 +154,8 @@ void TransferHosts::addListingRow(const engine::ServerListingRow& r) {
 }
 
 void TransferHosts::addAntispamRow(const engine::AntispamRow& r) {
-  app_.tabs().spamList().append({r.server, -1, {r.sender, r.recipients, r.subject, r.dateText, r.recoverable, r.identifier}});
+  app_.tabs().spamList().append(
+      {r.server, -1, {r.sender, r.recipients, r.subject, r.dateText, r.recoverable, r.identifier}, r.messagePath});
 }
 
 void TransferHosts::addJunkRow(const engine::JunkRow& r) {
@@ -205,22 +205,9 @@ bool TransferHosts::isSpamAtRetrieval(const std::string& from, const std::string
   return filtering::decideAtRetrieval(context, from, subject, size);
 }
 
-void TransferHosts::addPathIndex(const std::string& key, const std::string& containerPath) {
-  app_.pathIndex().addUnlessHeld(key, containerPath);
-}
-
 void TransferHosts::registerMessage(const engine::Registration& r) {
   const engine::WrittenMessage& m = r.message;
-  StoredMessage stored;
-  stored.record = engine::databaseRecord(r);
-  if (m.relegatedToSpam)
-    stored.targetFolder = std::string(store::kSpamFolder);
-  else if (m.rule.kind == engine::RuleResult::Kind::Folder)
-    stored.targetFolder = m.rule.target;
-  stored.server = r.server;
-  stored.user = r.user;
-  stored.receptionText = m.journalLine;
-  app_.registerStoredMessage(stored);
+  app_.registerStoredMessage(m.stored, {m.folder, r.server, r.user, m.journalLine});
   // The rule's name travels with the message: the rules may have been asked about the next
   // messages already.
   if (m.rule.kind != engine::RuleResult::Kind::None && !m.rule.name.empty()) models_.ruleRun.record(m.rule.name, m.basePath);

@@ -87,7 +87,6 @@ class TransferHosts final : public engine::CheckHost,
   engine::DownloadAnswer askDownload(const engine::DownloadQuestion& question) override;
   engine::RuleResult askRules(const std::string& from, const std::string& subject) override;
   bool isSpamAtRetrieval(const std::string& from, const std::string& subject, const std::string& size) override;
-  void addPathIndex(const std::string& key, const std::string& containerPath) override;
   void registerMessage(const engine::Registration& registration) override;
   void outboxChanged() override;
   void recordFiledInArchive(const std::string& ruleName, const std::string& basePath) override;

@@ -18,7 +18,7 @@ void dbList(CliContext& ctx, const Arguments& args) {
   store::MessageDatabase database;
   load(ctx, database);
   for (const auto line : database.lines()) {
-    const store::TVENCODE r = store::decodeDatabaseLine(line);
+    const store::DatabaseRecord r = store::decodeDatabaseLine(line);
     std::string out;
     for (const auto* field : {&r.readFlag, &r.identifier, &r.date, &r.sender, &r.recipients, &r.subject, &r.path,
                               &r.origin, &r.attachments, &r.priority, &r.notification}) {

@@ -35,12 +35,13 @@ void importEml(CliContext& ctx, const Arguments& args) {
   engine::HeadlessWriterHost host(configuration.settings, configuration.accounts, ctx.files.dataDir,
                                  [&](const engine::WrittenMessage& message) {
                                    // Imported messages get their database line, as the lists read it.
-                                   if (const auto summary = store::readContainerSummary(message.containerPath))
-                                     database.databaseencode(store::databaseRecord(*summary, message.containerPath,
-                                                                                   store::kOriginImport));
+                                   const std::string& path = message.stored.path;
+                                   if (const auto summary = store::readContainerSummary(path))
+                                     database.add(store::databaseRecordOf(
+                                         store::storedMessageOf(*summary, path, store::kOriginImport)));
                                  });
   const auto result = engine::importMimeFiles(host, configuration.folders, configuration.accounts, folder, files);
-  for (const auto& message : result.stored) printLine(ctx.out, message.containerPath);
+  for (const auto& message : result.stored) printLine(ctx.out, message.stored.path);
   for (const auto& failure : result.failures) printLine(std::cerr, failure);
 
   database.saveFile(databasePath);

@@ -28,7 +28,6 @@ class HeadlessWriterHost final : public MessageWriterHost {
   }
   RuleResult askRules(const std::string&, const std::string&) override { return {}; }
   bool isSpam(const WrittenMessage&, long) override { return false; }
-  void addPathIndex(const std::string&, const std::string&) override {}
   void registerMessage(const WrittenMessage& message) override {
     if (onRegister_) onRegister_(message);
   }

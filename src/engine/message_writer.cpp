@@ -93,7 +93,6 @@ class RuleQuestionProbe final : public MessageWriterHost {
   int randomBelow(int) override { return 0; }
   RuleResult askRules(const std::string&, const std::string&) override { return {}; }
   bool isSpam(const WrittenMessage&, long) override { return false; }
-  void addPathIndex(const std::string&, const std::string&) override {}
   void registerMessage(const WrittenMessage&) override {}
   void reportSpam(const WrittenMessage&) override {}
   void queueReceiptNotification(const WrittenMessage&) override {}
@@ -120,14 +119,16 @@ WriterOptions WriterOptions::importInto(std::string folder) {
   o.vlxSubjectMeansQp = false;
   o.registerMessage = true;
   o.folder = std::move(folder);
+  o.origin = std::string(store::kOriginImport);
   return o;
 }
 
 MessageWriter::MessageWriter(MessageWriterHost& host, WriterAccount account, std::string identifier,
                              long serverSize, WriterOptions options)
     : host_(host), account_(std::move(account)), serverSize_(serverSize), options_(std::move(options)) {
-  out_.identifier = std::move(identifier);
-  out_.priorityText = "3";
+  out_.stored.identifier = std::move(identifier);
+  out_.stored.origin =
+      options_.origin.empty() ? text::accountFolderName(account_.server, account_.user) : options_.origin;
 }
 
 MessageWriter::~MessageWriter() = default;
@@ -199,7 +200,7 @@ void MessageWriter::headerLine(std::string_view line) {
       topIsAlternative_ = startsWith(type, "MULTIPART/ALTERNATIVE");
     }
   }
-  if (holds(u, "X-PRIORITY:")) out_.priorityText = std::string(text::trim(line.substr(line.find(':') + 1)));
+  if (holds(u, "X-PRIORITY:")) priorityText_ = std::string(text::trim(line.substr(line.find(':') + 1)));
   if (holds(u, "CONTENT-TRANSFER-ENCODING")) encoding_ = encodingOfLine(u);
   addBoundary(line);
 }
@@ -207,13 +208,15 @@ void MessageWriter::headerLine(std::string_view line) {
 void MessageWriter::endField() {
   switch (field_) {
     case Field::Other: break;
-    case Field::Subject: out_.subject = decodedSubject(fieldValue_); break;
-    case Field::From: out_.from = std::string(text::trim(mail::decodeEncodedWords(fieldValue_))); break;
-    case Field::To: out_.to = mail::decodeEncodedWords(quoteDisplayPart(std::string(text::trim(fieldValue_)))); break;
+    case Field::Subject: out_.stored.subject = decodedSubject(fieldValue_); break;
+    case Field::From: out_.stored.sender = std::string(text::trim(mail::decodeEncodedWords(fieldValue_))); break;
+    case Field::To:
+      out_.stored.recipients = mail::decodeEncodedWords(quoteDisplayPart(std::string(text::trim(fieldValue_))));
+      break;
     case Field::Date: {
       const auto date = mail::parseRfc822Date(fieldValue_);
       dateSeen_ = date.has_value();
-      if (date) out_.date = *date;
+      if (date) date_ = *date;
       break;
     }
     case Field::MessageId: {
@@ -265,9 +268,11 @@ std::optional<MessageWriter::Delimiter> MessageWriter::delimiterOf(std::string_v
 
 void MessageWriter::endOfHeader() {
   // A missing or unreadable date: the message is dated when it arrives.
-  if (!dateSeen_) out_.date = host_.now();
-  out_.dateText = platform::dateText(out_.date);
-  if (const auto id = identifierTag(out_.subject)) out_.identifier = *id;
+  if (!dateSeen_) date_ = host_.now();
+  out_.stored.date = store::localMessageTime(date_);
+  dateText_ = store::messageDateText(*out_.stored.date);
+  out_.stored.priority = priorityText_.empty() ? '3' : priorityText_[0];
+  if (const auto id = identifierTag(out_.stored.subject)) out_.stored.identifier = *id;
   if (!multipart_) {
     textPartCount_ = 1;
     textParts_.assign(1, std::string());
@@ -285,20 +290,20 @@ void MessageWriter::setUpStorage() {
   if (storageReady_) return;
   storageReady_ = true;
   if (questionOnly_) {
-    *questionOnly_ = RuleQuestion{out_.from, out_.subject};
+    *questionOnly_ = RuleQuestion{out_.stored.sender, out_.stored.subject};
     return;
   }
-  if (options_.applyRules) out_.rule = host_.askRules(out_.from, out_.subject);
+  if (options_.applyRules) out_.rule = host_.askRules(out_.stored.sender, out_.stored.subject);
 
-  std::string folder = host_.dataDirectory();
   if (out_.rule.kind == RuleResult::Kind::ArchiveFolder)
-    folder += "ARCHIVE/" + out_.rule.target + "/";
+    out_.folder = "ARCHIVE/" + out_.rule.target;
   else if (out_.rule.kind == RuleResult::Kind::Folder)
-    folder += out_.rule.target + "/";
+    out_.folder = out_.rule.target;
   else if (!options_.folder.empty())
-    folder += options_.folder + "/";
+    out_.folder = options_.folder;
   else
-    folder += text::accountFolderName(account_.server, account_.user) + "/";
+    out_.folder = text::accountFolderName(account_.server, account_.user);
+  const std::string folder = host_.dataDirectory() + out_.folder + "/";
   // A folder the host keeps a listing of is there already.
   const platform::FolderNames* known = host_.folderNames(folder);
   if (!known) {
@@ -309,28 +314,27 @@ void MessageWriter::setUpStorage() {
   const store::RandomSource random = [this](unsigned bound) {
     return static_cast<unsigned>(host_.randomBelow(static_cast<int>(bound)));
   };
-  const auto name = known ? store::newMessageBaseName(*known, out_.dateText, random)
-                          : store::newMessageBaseName(folder, out_.dateText, random);
+  const auto name = known ? store::newMessageBaseName(*known, dateText_, random)
+                          : store::newMessageBaseName(folder, dateText_, random);
   if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
   out_.basePath = folder + *name;
 
   const config::Settings& settings = host_.settings();
-  if (out_.to.find('@') == npos) out_.to = settings.smtpEmail;
+  if (out_.stored.recipients.find('@') == npos) out_.stored.recipients = settings.smtpEmail;
   store::HeaderBlock block;
   // The message's identifiers, for the threading fields of a reply.
   if (!out_.messageId.empty()) block.rawLines.push_back("Message-ID: " + out_.messageId);
   if (settings.mailprotect) block.rawLines.push_back("PASSWORD:" + settings.mailpass);
   if (!out_.references.empty()) block.more.push_back({"References", out_.references});
-  block.from = out_.from;
-  block.subject = out_.subject;
-  block.to = out_.to;
-  block.date = out_.date;
-  const char p = out_.priorityText.empty() ? '3' : out_.priorityText[0];
+  block.from = out_.stored.sender;
+  block.subject = out_.stored.subject;
+  block.to = out_.stored.recipients;
+  block.date = date_;
+  const char p = out_.stored.priority;
   block.priority = (p >= '1' && p <= '5') ? p - '0' : 3;
   header_ = store::generateHeaderBlock(block, host_.now());
-  out_.containerPath = store::containerPath(out_.basePath);
-  host_.addPathIndex(out_.identifier + out_.dateText, out_.containerPath);
-  info_ = store::formatInfoFile({out_.identifier, "0", "00"});
+  out_.stored.path = store::containerPath(out_.basePath);
+  info_ = store::formatInfoFile({out_.stored.identifier, "0", "00"});
 }
 
 void MessageWriter::startPart(const Delimiter& delimiter) {
@@ -405,7 +409,7 @@ void MessageWriter::endOfPartHeader() {
 }
 
 void MessageWriter::openAttachment(const std::string& name) {
-  out_.hasAttachments = true;
+  out_.stored.hasAttachments = true;
   if (text::endsWithIgnoreCase(name, ".ATT")) encryptedAttachment_ = name;
   // The same name twice: one attachment, its content started again (as a file would be truncated).
   const auto [it, added] = attachmentIndex_.emplace(name, attachments_.size());
@@ -618,16 +622,16 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
 
   if (options_.spamRelegation && host_.settings().spamActiv && !host_.settings().propose &&
       host_.isSpam(out_, serverSize_)) {
-    const std::string spamFolder = host_.dataDirectory() + "SPAM/";
+    out_.folder = std::string(store::kSpamFolder);
+    const std::string spamFolder = host_.dataDirectory() + out_.folder + "/";
     platform::ensureDirectory(spamFolder);
-    const std::string name = out_.containerPath.substr(out_.containerPath.find_last_of('/') + 1);
-    out_.containerPath = spamFolder + name;
-    host_.writeContainer(out_.containerPath, container);
+    const std::string name = out_.stored.path.substr(out_.stored.path.find_last_of('/') + 1);
+    out_.stored.path = spamFolder + name;
+    host_.writeContainer(out_.stored.path, container);
     out_.relegatedToSpam = true;
-    host_.addPathIndex(out_.identifier + out_.dateText, out_.containerPath);
     host_.reportSpam(out_);
   } else {
-    host_.writeContainer(out_.containerPath, container);
+    host_.writeContainer(out_.stored.path, container);
     if (options_.registerMessage) {
       if (out_.rule.kind == RuleResult::Kind::ArchiveFolder)
         host_.reportFiledInArchive(out_);

@@ -28,6 +28,7 @@ struct WriterOptions {
   bool vlxSubjectMeansQp = false;   // IMAP: a subject starting "VLX|| -> " means quoted-printable
   bool registerMessage = true;
   std::string folder;               // relative to the data directory; empty: the account's folder
+  std::string origin;               // of the stored message; empty: the account's folder name
 
   static WriterOptions retrieval() { return {}; }
   static WriterOptions imapDownload();
@@ -126,6 +127,9 @@ class MessageWriter {
   long serverSize_;
   WriterOptions options_;
   WrittenMessage out_;
+  std::time_t date_ = 0;     // the Date field's moment, or the time of arrival
+  std::string dateText_;     // its local date text
+  std::string priorityText_ = "3";  // the X-Priority field's text
 
   State state_ = State::Headers;
   Field field_ = Field::Other;

@@ -8,20 +8,21 @@
 #include "store/attachment_pack.h"
 #include "store/store_layout.h"
 #include "text/lines.h"
-#include "text/name_filters.h"
 
 namespace plumeroc::engine {
 
 OutboxMessage receiptNotification(const WrittenMessage& message, const TransferInputs& inputs, std::time_t now) {
   const std::string body = filtering::notificationText(
       text::joinLines(inputs.receiptText),
-      {message.identifier, message.subject, message.from, message.dateText}, now);
+      {message.stored.identifier, message.stored.subject, message.stored.sender,
+       store::messageDateText(message.stored.date)},
+      now);
   OutboxMessage out;
   out.from = inputs.identities.empty()
                  ? config::identityLine(inputs.settings.smtpNom, inputs.settings.smtpEmail)
                  : inputs.identities.front();
-  out.to = message.from;
-  out.subject = filtering::receiptNotificationSubject(message.identifier, message.from);
+  out.to = message.stored.sender;
+  out.subject = filtering::receiptNotificationSubject(message.stored.identifier, message.stored.sender);
   out.date = now;
   out.threading = mail::replyThreading(message.messageId, message.references);
   const std::string type = inputs.settings.notifHtml ? "text/html" : "text/plain";
@@ -56,18 +57,12 @@ RuleResult RetrievalWriterHost::askRules(const std::string& from, const std::str
 
 bool RetrievalWriterHost::isSpam(const WrittenMessage& message, long serverSize) {
   const std::string size = std::to_string(serverSize);
-  return steps_.ask([&] { return host_.isSpamAtRetrieval(message.from, message.subject, size); });
-}
-
-void RetrievalWriterHost::addPathIndex(const std::string& key, const std::string& containerPath) {
-  // Runs with the registration that follows (or the spam report), in one step.
-  steps_.later([this, key, containerPath] { host_.addPathIndex(key, containerPath); });
+  return steps_.ask([&] { return host_.isSpamAtRetrieval(message.stored.sender, message.stored.subject, size); });
 }
 
 void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
   const config::Account& account = inputs_.accounts[account_];
-  const Registration registration{message, account.server, account.user,
-                                  text::accountFolderName(account.server, account.user)};
+  const Registration registration{message, account.server, account.user};
   steps_.later([&host = host_, registration] { host.registerMessage(registration); });
   // Messages that come one after the other do not cost the main thread a wake-up each: the
   // registration goes with the next step (the rules' question for the next messages), which
@@ -84,8 +79,15 @@ void RetrievalWriterHost::reportFiledInArchive(const WrittenMessage& message) {
 
 void RetrievalWriterHost::reportSpam(const WrittenMessage& message) {
   const config::Account& account = inputs_.accounts[account_];
-  const AntispamRow row{account.server, message.from, message.to, message.subject, message.dateText,
-                        std::string(texts::kRecoverable), message.identifier};
+  const store::StoredMessage& m = message.stored;
+  const AntispamRow row{account.server,
+                        m.sender,
+                        m.recipients,
+                        m.subject,
+                        store::messageDateText(m.date),
+                        std::string(texts::kRecoverable),
+                        m.identifier,
+                        m.path};
   steps_([&] {
     host_.accountStatus(account_, std::string(texts::kSpamRemoved));
     host_.log(std::string(texts::kSpamRemoved));

@@ -56,7 +56,6 @@ class RetrievalWriterHost final : public MessageWriterHost {
   int randomBelow(int below) override;
   RuleResult askRules(const std::string& from, const std::string& subject) override;
   bool isSpam(const WrittenMessage& message, long serverSize) override;
-  void addPathIndex(const std::string& key, const std::string& containerPath) override;
   void registerMessage(const WrittenMessage& message) override;
   void reportFiledInArchive(const WrittenMessage& message) override;
   void reportSpam(const WrittenMessage& message) override;

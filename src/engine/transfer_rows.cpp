@@ -9,23 +9,6 @@
 
 namespace plumeroc::engine {
 
-store::TVENCODE databaseRecord(const Registration& registration) {
-  const WrittenMessage& m = registration.message;
-  store::TVENCODE record;
-  record.readFlag = "0";
-  record.identifier = m.identifier;
-  record.date = m.dateText;
-  record.sender = m.from;
-  record.recipients = m.to;
-  record.subject = m.subject;
-  record.path = m.containerPath;
-  record.origin = registration.accountFolder;
-  record.attachments = m.hasAttachments ? "1" : "0";
-  record.priority = m.priorityText.empty() ? "3" : m.priorityText.substr(0, 1);
-  record.notification = "00";
-  return record;
-}
-
 HeaderFacts readHeaderFacts(const net::MessageLines& lines, bool fetched, std::time_t now) {
   HeaderFacts facts;
   const auto parsed = fetched ? store::parseHeaderBlock(lines.joined()) : std::nullopt;

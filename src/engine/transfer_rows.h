@@ -1,7 +1,7 @@
 #pragma once
 // What the transfer threads hand to the application core: the rows they add to its lists, the
-// facts they read from a server's header, the texts of the transfer labels, and the records of a
-// stored message. Plain values; the core turns them into list items.
+// facts they read from a server's header, the texts of the transfer labels, and a stored message
+// with where it came from. Plain values; the core turns them into list items.
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -9,7 +9,6 @@
 
 #include "engine/writer_host.h"
 #include "net/message_lines.h"
-#include "store/database_line.h"
 
 namespace plumeroc::engine {
 
@@ -32,19 +31,15 @@ struct AntispamRow {
   std::string server, sender, recipients, subject, dateText;
   std::string recoverable;  // "Récupérable" or "Impossible de récupérer"
   std::string identifier;   // or "Aucun"
+  std::string messagePath = {};  // the container of a message set aside in the spam folder; else empty
 };
 
-// A message the retrieval stored: for the account's (or the rule folder's) list, the message
-// database and the journal list of received messages.
+// A message the retrieval stored, with the account it came from: for the catalogue, the list of
+// its folder, the new messages list and the journal list of received messages.
 struct Registration {
   WrittenMessage message;
   std::string server, user;
-  std::string accountFolder;  // the origin word of its database line
 };
-
-// The database line of a registered message: unread, notification "00", the account folder as
-// origin.
-store::TVENCODE databaseRecord(const Registration& registration);
 
 // What the check, the retrieval and the deletion read from a message's header (TOP n 0).
 struct HeaderFacts {

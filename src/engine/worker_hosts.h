@@ -94,9 +94,7 @@ class RetrievalHost : public AccountRowsHost {
   virtual RuleResult askRules(const std::string& from, const std::string& subject) = 0;
   // The retrieval-time anti-spam decision: not trusted and on a blocked list.
   virtual bool isSpamAtRetrieval(const std::string& from, const std::string& subject, const std::string& size) = 0;
-  // The path index: key = identifier + date text.
-  virtual void addPathIndex(const std::string& key, const std::string& containerPath) = 0;
-  // A stored message into its list, the message database and the journal of received messages.
+  // A stored message into the catalogue, its folder's list and the journal of received messages.
   virtual void registerMessage(const Registration& registration) = 0;
   virtual void addAntispamRow(const AntispamRow& row) = 0;
   // An item was added to the outbox (a receipt notification): reload the outbox list.

@@ -8,6 +8,7 @@
 #include "config/accounts.h"
 #include "config/settings.h"
 #include "platform/file_io.h"
+#include "store/stored_message.h"
 
 namespace plumeroc::engine {
 
@@ -21,21 +22,18 @@ struct RuleResult {
 
 // What the writer leaves for its caller.
 struct WrittenMessage {
-  std::string basePath;      // B: the container is B + ".pvlx"
-  std::string identifier;    // possibly taken from an "[ID=" tag of the subject
-  std::string from;
-  std::string to;
-  std::string subject;
-  std::string dateText;      // "dd/mm/yyyy hh:mm:ss"
-  std::time_t date = 0;
-  std::string priorityText;  // "3" when the message names none
-  bool hasAttachments = false;
+  // The message as the catalogue and the lists take it: its container path (in the spam folder
+  // after relegation), its account's folder name as origin (or the origin word of the writer's
+  // options), unread, no notification sent yet. Its identifier may come from an "[ID=" tag of the
+  // subject.
+  store::StoredMessage stored;
+  std::string basePath;  // B: the container was first written as B + ".pvlx"
+  std::string folder;    // the folder of the data directory it is in ("SPAM" after relegation)
   RuleResult rule;
   bool relegatedToSpam = false;
-  std::string containerPath;  // where the container ended up (the spam folder after relegation)
-  std::string journalLine;    // "Recu le ... Enregistré sous B"
-  std::string messageId;      // the message's own identifier "<...>", if it has one
-  std::string references;     // the identifiers of its References, blank-separated
+  std::string journalLine;  // "Recu le ... Enregistré sous B"
+  std::string messageId;    // the message's own identifier "<...>", if it has one
+  std::string references;   // the identifiers of its References, blank-separated
 };
 
 class MessageWriterHost {
@@ -54,9 +52,7 @@ class MessageWriterHost {
   // The two anti-spam tests: true when the sender is not trusted and the message matches a
   // blocked list.
   virtual bool isSpam(const WrittenMessage& message, long serverSize) = 0;
-  // key = identifier + date text; value = the container path.
-  virtual void addPathIndex(const std::string& key, const std::string& containerPath) = 0;
-  // The message is stored: into the lists and the message database.
+  // The message is stored: into the catalogue and the lists.
   virtual void registerMessage(const WrittenMessage& message) = 0;
   // The message went to the spam folder: status and log line, the anti-spam list's row.
   virtual void reportSpam(const WrittenMessage& message) = 0;

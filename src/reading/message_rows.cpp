@@ -1,10 +1,8 @@
 #include "reading/message_rows.h"
 
-#include <optional>
-#include <string>
 #include <vector>
 
-#include "app/path_index.h"
+#include "text/case.h"
 
 namespace plumeroc::reading {
 namespace {
@@ -21,8 +19,8 @@ std::vector<app::ListModel*> messageLists(app::Application& app) {
   return lists;
 }
 
-bool rowIsMessage(app::Application& app, const app::ListModel& list, std::size_t row, std::string_view container) {
-  return app.pathIndex().holds(app.rowKey(list, row), container);
+bool rowIsMessage(const app::ListModel& list, std::size_t row, std::string_view containerPath) {
+  return text::equalsIgnoreCase(list.row(row).messagePath, containerPath);
 }
 
 }  // namespace
@@ -30,43 +28,38 @@ bool rowIsMessage(app::Application& app, const app::ListModel& list, std::size_t
 void removeMessageRows(app::Application& app, std::string_view containerPath) {
   for (app::ListModel* list : messageLists(app))
     for (std::size_t row = list->size(); row-- > 0;)
-      if (rowIsMessage(app, *list, row, containerPath)) list->removeAt(row);
+      if (rowIsMessage(*list, row, containerPath)) list->removeAt(row);
 }
 
 void moveMessageRowsToFavourites(app::Application& app, std::string_view oldContainerPath,
                                  std::string_view newContainerPath) {
   app::ListModel& favourites = app.tabs().favourites();
-  std::optional<std::string> key;
   for (app::ListModel* list : messageLists(app)) {
     if (list == &favourites) continue;
     for (std::size_t row = list->size(); row-- > 0;) {
-      if (!rowIsMessage(app, *list, row, oldContainerPath)) continue;
-      if (!key) key = app.rowKey(*list, row);
-      if (list != &app.tabs().newMessages()) favourites.append(list->row(row));
+      if (!rowIsMessage(*list, row, oldContainerPath)) continue;
+      if (list != &app.tabs().newMessages()) {
+        app::ListRow moved = list->row(row);
+        moved.messagePath = std::string(newContainerPath);
+        favourites.append(std::move(moved));
+      }
       list->removeAt(row);
     }
   }
-  if (!key) {
-    // No row shows it (opened from elsewhere): the database still knows its key.
-    store::TVENCODE record;
-    if (app.database().mailexistedansdatabase2(oldContainerPath, record))
-      key = app::PathIndex::key(record.identifier, record.date);
-  }
-  if (key && app.pathIndex().holds(*key, oldContainerPath)) app.pathIndex().adressemess2(*key, newContainerPath);
-  app.database().databasechange(oldContainerPath, newContainerPath);
+  app.catalog().move(oldContainerPath, newContainerPath);
 }
 
 void markMessageRead(app::Application& app, std::string_view containerPath) {
   for (app::ListModel* list : messageLists(app))
     for (std::size_t row = 0; row < list->size(); ++row) {
-      if (!rowIsMessage(app, *list, row, containerPath)) continue;
+      if (!rowIsMessage(*list, row, containerPath)) continue;
       app::ListRow changed = list->row(row);
       if (changed.icon == 1 || changed.icon == 5) {
         changed.icon -= 1;
         list->replace(row, std::move(changed));
       }
     }
-  app.database().databasechange2(containerPath, "1");
+  app.catalog().markRead(containerPath);
 }
 
 }  // namespace plumeroc::reading

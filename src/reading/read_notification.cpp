@@ -23,10 +23,11 @@ std::string_view folderNameOf(std::string_view basePath) {
 
 }  // namespace
 
-bool wantsReadNotification(const config::Configuration& config, const store::MessageDatabase& database,
+bool wantsReadNotification(const config::Configuration& config, const app::MessageCatalog& catalog,
                            std::string_view basePath) {
   if (!config.settings.iduse || !config.settings.notlect) return false;
-  if (database.donnesc(store::containerPath(basePath)) != "00") return false;
+  const auto message = catalog.find(store::containerPath(basePath));
+  if (!message || message->notification != store::NotificationState::Pending) return false;
   const std::string_view folder = folderNameOf(basePath);
   for (const auto& account : config.accounts)
     if (text::equalsIgnoreCase(text::accountFolderName(account.server, account.user), folder))

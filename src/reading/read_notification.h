@@ -1,24 +1,24 @@
 #pragma once
 // The read notification: the first time a message of a customer-service account is opened, its
-// sender gets a message saying it was read, tagged with the message's identifier; the database
-// records it ("10") so that it is sent once.
+// sender gets a message saying it was read, tagged with the message's identifier; the catalogue
+// records it (Sent) so that it is sent once.
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/message_catalog.h"
 #include "config/configuration.h"
 #include "reading/message_hooks.h"
 #include "store/header_block.h"
-#include "store/message_database.h"
 #include "store/store_layout.h"
 
 namespace plumeroc::reading {
 
 // Whether opening the stored message B sends one: "Utiliser les ID Messages" and "Notification de
-// lecture du message" on, the database's notification state of B + ".pvlx" "00", and the folder
-// holding B the folder of an account of the customer service.
-bool wantsReadNotification(const config::Configuration& config, const store::MessageDatabase& database,
+// lecture du message" on, the catalogue's notification state of B + ".pvlx" Pending, and the
+// folder holding B the folder of an account of the customer service.
+bool wantsReadNotification(const config::Configuration& config, const app::MessageCatalog& catalog,
                            std::string_view basePath);
 
 // The notification for the read message: from the preferred sending identity (the default one of

@@ -30,12 +30,12 @@ OpenOutcome openStoredMessage(ReadingServices& services, std::string_view basePa
     return OpenOutcome::Empty;
   }
   ReaderWindow* window = make(services, std::string(basePath), ReadingSession::Mode::Stored, replyOnLoad);
-  if (!window->session().charger1()) {
+  if (!window->session().openStored()) {
     window->discard();
     return OpenOutcome::NotShown;
   }
   window->show();
-  window->session().charger2();
+  window->session().startAttachmentExtraction();
   app.windows().reading.emplace_back(std::string(basePath), window);
   return OpenOutcome::Opened;
 }
@@ -54,9 +54,9 @@ OpenOutcome openOutboxItem(ReadingServices& services, std::string_view mailPath,
     return OpenOutcome::AlreadyOpen;
   }
   ReaderWindow* window = make(services, basePath, ReadingSession::Mode::Outbox, false);
-  window->session().charger3();
+  window->session().openOutboxItem();
   window->show();
-  window->session().charger2();
+  window->session().startAttachmentExtraction();
   app.windows().reading.emplace_back(basePath, window);
   return OpenOutcome::Opened;
 }

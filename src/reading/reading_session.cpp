@@ -39,7 +39,7 @@ std::string ReadingSession::dataDir() const { return services_.app.files().dataD
 
 std::time_t ReadingSession::now() const { return services_.clock ? services_.clock() : std::time(nullptr); }
 
-bool ReadingSession::charger1() {
+bool ReadingSession::openStored() {
   loaded_ = true;
   // The header block gives the password, then the fields.
   std::optional<store::ParsedHeader> header;
@@ -90,7 +90,7 @@ bool ReadingSession::loadStored() {
 void ReadingSession::sendReadNotification(const store::ParsedHeader& header) {
   if (!services_.outbox) return;  // nowhere to queue it: it waits for a later opening
   app::Application& app = services_.app;
-  if (!wantsReadNotification(app.configuration(), app.database(), basePath_)) return;
+  if (!wantsReadNotification(app.configuration(), app.catalog(), basePath_)) return;
   std::string identifier;
   if (const auto info = store::findComponentFile(basePath_, store::kInfoExtension))
     if (const auto content = platform::readFileHead(*info, 4096))
@@ -101,11 +101,11 @@ void ReadingSession::sendReadNotification(const store::ParsedHeader& header) {
   if (!name) throw std::runtime_error("outbox full");
   // Queued first: a notification whose writing failed is tried again at the next opening.
   services_.outbox->queue(dataDir(), *name, message);
-  app.database().databasechange3(store::containerPath(basePath_), "10");
+  app.catalog().setNotification(store::containerPath(basePath_), store::NotificationState::Sent);
   app.ChargerBOITEENVOIE();
 }
 
-bool ReadingSession::charger3() {
+bool ReadingSession::openOutboxItem() {
   loaded_ = true;
   view_.setStoreCommands(false, false);
   view_.setStatus(texts::kOpening);
@@ -128,7 +128,7 @@ bool ReadingSession::charger3() {
   return true;
 }
 
-void ReadingSession::charger2() {
+void ReadingSession::startAttachmentExtraction() {
   loaded_ = false;
   Thpiece::Steps steps{
       [this] { onExtractionStart(); }, [this] { onExtractionFailed(); },

@@ -51,14 +51,13 @@ class ReadingSession {
   ReadingSession& operator=(const ReadingSession&) = delete;
 
   // ---- Loading ----
-  // `charger1`: loads the stored message; false when it may not be shown (password refused, files
-  // unreadable: the reason has been shown).
-  bool charger1();
-  // `charger2`: starts the attachment thread.
-  void charger2();
-  // `charger3`: loads an outbox item; false when its ".mail" could not be read (said so; the
-  // window stays).
-  bool charger3();
+  // Loads the stored message; false when it may not be shown (password refused, files unreadable:
+  // the reason has been shown).
+  bool openStored();
+  // Starts the attachment thread.
+  void startAttachmentExtraction();
+  // Loads an outbox item; false when its ".mail" could not be read (said so; the window stays).
+  bool openOutboxItem();
   // The view finished its first navigation; a window opened to reply starts the reply now.
   void bodyDisplayed();
 

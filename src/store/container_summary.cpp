@@ -3,6 +3,7 @@
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/container.h"
+#include "text/case.h"
 
 namespace plumeroc::store {
 
@@ -20,20 +21,24 @@ std::optional<ContainerSummary> readContainerSummary(std::string_view path) {
   return summarizeContainer(*bytes);
 }
 
-TVENCODE databaseRecord(const ContainerSummary& summary, std::string_view path, std::string_view origin) {
-  TVENCODE r;
-  r.readFlag = summary.info.readFlag;
-  r.identifier = summary.info.identifier;
-  r.date = summary.header.dateText();
-  r.sender = summary.header.from;
-  r.recipients = summary.header.to;
-  r.subject = summary.header.subject;
-  r.path = std::string(path);
-  r.origin = std::string(origin);
-  r.attachments.assign(1, summary.hasAttachments ? '1' : '0');
-  r.priority = std::string(1, static_cast<char>('0' + summary.header.priority));
-  r.notification = summary.info.notification;
-  return r;
+StoredMessage storedMessageOf(const ContainerSummary& summary, std::string_view path, std::string_view origin) {
+  StoredMessage m;
+  m.path = std::string(path);
+  m.origin = std::string(origin);
+  if (summary.header.date) m.date = localMessageTime(*summary.header.date);
+  m.priority = static_cast<char>('0' + summary.header.priority);
+  // The flags as the message's database line will hold them: the read flag's first character,
+  // the notification state in two characters padded with '0' (a missing line: none sent).
+  m.read = text::trim(summary.info.readFlag).starts_with('1');
+  m.hasAttachments = summary.hasAttachments;
+  std::string notification(text::trim(summary.info.notification).substr(0, 2));
+  notification.resize(2, '0');
+  m.notification = notificationStateOf(notification);
+  m.sender = summary.header.from;
+  m.recipients = summary.header.to;
+  m.subject = summary.header.subject;
+  m.identifier = summary.info.identifier;
+  return m;
 }
 
 }  // namespace plumeroc::store

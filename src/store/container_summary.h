@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "store/component_files.h"
-#include "store/database_line.h"
 #include "store/header_block.h"
+#include "store/stored_message.h"
 
 namespace plumeroc::store {
 
@@ -22,7 +22,8 @@ struct ContainerSummary {
 std::optional<ContainerSummary> readContainerSummary(std::string_view containerPath);
 std::optional<ContainerSummary> summarizeContainer(std::string_view containerBytes);
 
-// The database record of a summary, for the container at `path`, written by `origin`.
-TVENCODE databaseRecord(const ContainerSummary& summary, std::string_view path, std::string_view origin);
+// The stored message a summary describes, for the container at `path`, written by `origin`. An
+// info file without a notification line has sent none.
+StoredMessage storedMessageOf(const ContainerSummary& summary, std::string_view path, std::string_view origin);
 
 }  // namespace plumeroc::store

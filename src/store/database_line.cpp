@@ -46,7 +46,7 @@ std::size_t walkCounted(std::string_view line, OnField&& field) {
 
 }  // namespace
 
-std::string databaseencode2(const TVENCODE& r) {
+std::string encodeDatabaseLine(const DatabaseRecord& r) {
   std::string out;
   out.reserve(1 + kDateWidth + 7 * kLengthWidth + r.identifier.size() + r.sender.size() + r.recipients.size() +
               r.subject.size() + r.path.size() + r.origin.size() + r.attachments.size() + 3);
@@ -67,8 +67,8 @@ std::string databaseencode2(const TVENCODE& r) {
   return out;
 }
 
-TVENCODE decodeDatabaseLine(std::string_view line) {
-  TVENCODE r{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
+DatabaseRecord decodeDatabaseLine(std::string_view line) {
+  DatabaseRecord r{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
   r.readFlag = std::string(line.substr(0, 1));
   if (line.size() > 1) {
     std::string_view date = line.substr(1, kDateWidth);

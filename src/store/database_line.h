@@ -9,8 +9,9 @@
 
 namespace plumeroc::store {
 
-// The record of one line, eleven text fields in record order.
-struct TVENCODE {
+// The record of one line, eleven text fields in record order: the codec of database.OVT, which
+// keeps whatever bytes a line holds. The program works with store::StoredMessage.
+struct DatabaseRecord {
   std::string readFlag = "0";       // "0" unread, "1" read
   std::string identifier;           // of the info file; "DANGER" marks a line that did not decode
   std::string date;                 // date text, 19 characters
@@ -35,16 +36,16 @@ inline constexpr std::string_view kOriginImport = "ADD BY Importeur";
 inline constexpr std::size_t kDateWidth = 19;
 inline constexpr std::size_t kMaxFieldLength = 9999;
 
-// `databaseencode2`: the line of a record. A counted field longer than 9999 characters is cut to
+// The line of a record. A counted field longer than 9999 characters is cut to
 // 9999 (its length must fit in four digits); the date is padded or cut to 19 characters; line
 // breaks inside fields become blanks (the file is one record per line); an empty read flag or
 // priority is written "0" and "3", the notification as exactly two characters.
-std::string databaseencode2(const TVENCODE& record);
+std::string encodeDatabaseLine(const DatabaseRecord& record);
 
 // Decodes a line. A line whose rest cannot be split into priority and notification gets the
 // notification "11"; any other failure keeps the fields read so far (a counted field cut short
 // keeps what is there) and sets the identifier to "DANGER".
-TVENCODE decodeDatabaseLine(std::string_view line);
+DatabaseRecord decodeDatabaseLine(std::string_view line);
 
 // Where the path field of a line lies, decoding only what leads to it: what decodeDatabaseLine
 // would give as path, without building the record. Used to index a whole file quickly.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <functional>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 #include "platform/main_thread.h"
@@ -17,9 +18,11 @@ namespace plumeroc::store {
 // main thread drops the line when it does not (unless the main thread changed that line in the
 // meantime). The database is read afresh at every step, so changes made by the main thread
 // between steps are seen. Stops when `stop` is requested or the main thread has shut down.
-// Returns the number of lines dropped; the caller saves the database as usual.
+// Returns the number of lines dropped; the caller saves the database as usual. `dropped` is told
+// each path whose line went, on the main thread, in the step that dropped it.
 std::size_t purgeMissingContainers(MessageDatabase& database, platform::MainThread& owner,
                                    std::stop_token stop = {},
-                                   const std::function<bool(std::string_view)>& containerExists = {});
+                                   const std::function<bool(std::string_view)>& containerExists = {},
+                                   const std::function<void(const std::string&)>& dropped = {});
 
 }  // namespace plumeroc::store

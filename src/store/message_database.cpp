@@ -48,7 +48,7 @@ void MessageDatabase::setLine(Entry& entry, std::string_view line) {
   entry.live = true;
 }
 
-void MessageDatabase::loaddatabasemail(std::string content) {
+void MessageDatabase::load(std::string content) {
   index_.clear();
   entries_.clear();
   live_ = 0;
@@ -74,11 +74,11 @@ void MessageDatabase::loaddatabasemail(std::string content) {
 
 bool MessageDatabase::loadFile(std::string_view path) {
   if (!platform::fileExists(path)) {
-    loaddatabasemail({});
+    load({});
     return true;
   }
   auto content = platform::readFile(path);
-  loaddatabasemail(content ? std::move(*content) : std::string());
+  load(content ? std::move(*content) : std::string());
   return content.has_value();
 }
 
@@ -132,61 +132,58 @@ void MessageDatabase::removeAt(std::size_t slot) {
   --live_;
 }
 
-bool MessageDatabase::mailexistedansdatabase(std::string_view path) const { return index_.contains(path); }
+bool MessageDatabase::contains(std::string_view path) const { return index_.contains(path); }
 
-bool MessageDatabase::mailexistedansdatabase2(std::string_view path, TVENCODE& record) {
+std::optional<DatabaseRecord> MessageDatabase::record(std::string_view path) const {
   const auto slot = firstSlot(path);
-  if (!slot) return false;
-  TVENCODE decoded = decodeDatabaseLine(entries_[*slot].line);
-  if (!text::equalsIgnoreCase(decoded.path, path)) return false;
-  if (decoded.identifier == kDangerIdentifier) removeAt(*slot);
-  record = std::move(decoded);
-  return true;
+  if (!slot) return std::nullopt;
+  return decodeDatabaseLine(entries_[*slot].line);
 }
 
-std::string MessageDatabase::databaseencode(const TVENCODE& record) {
-  std::string line = databaseencode2(record);
+std::optional<DatabaseRecord> MessageDatabase::recordForListing(std::string_view path) {
+  const auto slot = firstSlot(path);
+  if (!slot) return std::nullopt;
+  DatabaseRecord decoded = decodeDatabaseLine(entries_[*slot].line);
+  if (decoded.identifier == kDangerIdentifier) removeAt(*slot);
+  return decoded;
+}
+
+void MessageDatabase::add(const DatabaseRecord& record) {
   entries_.emplace_back();
   Entry& e = entries_.back();
-  e.owned = std::make_unique<std::string>(line);
+  e.owned = std::make_unique<std::string>(encodeDatabaseLine(record));
   setLine(e, *e.owned);
   ++live_;
   index_.insert(entries_.size() - 1);
-  return line;
 }
 
-bool MessageDatabase::changeRecord(std::string_view path, void (*change)(TVENCODE&, std::string_view),
+bool MessageDatabase::changeRecord(std::string_view path, void (*change)(DatabaseRecord&, std::string_view),
                                    std::string_view value) {
   const auto slot = firstSlot(path);
   if (!slot) return false;
-  TVENCODE record = decodeDatabaseLine(entries_[*slot].line);
+  DatabaseRecord record = decodeDatabaseLine(entries_[*slot].line);
   if (record.identifier.empty()) return false;
   change(record, value);
   record.origin = std::string(kOriginChanged);
   unindex(*slot);
   Entry& e = entries_[*slot];
-  auto line = std::make_unique<std::string>(databaseencode2(record));
-  e.owned = std::move(line);
+  e.owned = std::make_unique<std::string>(encodeDatabaseLine(record));
   setLine(e, *e.owned);
   index_.insert(*slot);
   return true;
 }
 
-bool MessageDatabase::databasechange(std::string_view oldPath, std::string_view newPath) {
-  return changeRecord(oldPath, [](TVENCODE& r, std::string_view v) { r.path = std::string(v); }, newPath);
+bool MessageDatabase::changePath(std::string_view oldPath, std::string_view newPath) {
+  return changeRecord(oldPath, [](DatabaseRecord& r, std::string_view v) { r.path = std::string(v); }, newPath);
 }
 
-bool MessageDatabase::databasechange2(std::string_view path, std::string_view readFlag) {
-  return changeRecord(path, [](TVENCODE& r, std::string_view v) { r.readFlag = std::string(v); }, readFlag);
+bool MessageDatabase::setReadFlag(std::string_view path, std::string_view readFlag) {
+  return changeRecord(path, [](DatabaseRecord& r, std::string_view v) { r.readFlag = std::string(v); }, readFlag);
 }
 
-bool MessageDatabase::databasechange3(std::string_view path, std::string_view notification) {
-  return changeRecord(path, [](TVENCODE& r, std::string_view v) { r.notification = std::string(v); }, notification);
-}
-
-std::string MessageDatabase::donnesc(std::string_view path) const {
-  const auto slot = firstSlot(path);
-  return slot ? decodeDatabaseLine(entries_[*slot].line).notification : std::string();
+bool MessageDatabase::setNotification(std::string_view path, std::string_view notification) {
+  return changeRecord(
+      path, [](DatabaseRecord& r, std::string_view v) { r.notification = std::string(v); }, notification);
 }
 
 std::optional<std::string> MessageDatabase::pathInSlot(std::size_t slot) const {

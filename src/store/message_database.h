@@ -26,10 +26,10 @@ class MessageDatabase {
   MessageDatabase(const MessageDatabase&) = delete;
   MessageDatabase& operator=(const MessageDatabase&) = delete;
 
-  // `loaddatabasemail`: the lines of a database.OVT text (CR LF, LF or CR ended; empty lines
-  // skipped) replace the content, each indexed under its path. A line that does not decode is
-  // indexed under whatever path could be read and is deleted the first time it is looked up.
-  void loaddatabasemail(std::string content);
+  // The lines of a database.OVT text (CR LF, LF or CR ended; empty lines skipped) replace the
+  // content, each indexed under its path. A line that does not decode is indexed under whatever
+  // path could be read (see recordForListing).
+  void load(std::string content);
   // Loads the file; a missing file gives an empty database. False (and an empty database) when
   // it exists but cannot be read.
   bool loadFile(std::string_view path);
@@ -42,22 +42,22 @@ class MessageDatabase {
   // The lines, in file order.
   std::vector<std::string_view> lines() const;
 
-  // `mailexistedansdatabase`: whether the path (any letter case) is indexed.
-  bool mailexistedansdatabase(std::string_view path) const;
-  // `mailexistedansdatabase2`: when the path is indexed and its line decodes to the same path
-  // (case ignored), the record is set to the decoded line and true returned; a line marked
-  // "DANGER" is then deleted with its index entry. Otherwise the record stays as it was.
-  bool mailexistedansdatabase2(std::string_view path, TVENCODE& record);
-  // `databaseencode`: appends the line of the record and indexes its path; returns the line.
-  std::string databaseencode(const TVENCODE& record);
-  // `databasechange`: the line of oldPath gets newPath and the origin "Modif by change".
-  // `databasechange2` replaces the read flag, `databasechange3` the notification state, each with
-  // that origin. Each does nothing (false) when the path is not indexed or its identifier is empty.
-  bool databasechange(std::string_view oldPath, std::string_view newPath);
-  bool databasechange2(std::string_view path, std::string_view readFlag);
-  bool databasechange3(std::string_view path, std::string_view notification);
-  // `donnesc`: the notification state of the path's record; "" when it is not indexed.
-  std::string donnesc(std::string_view path) const;
+  // Whether the path (any letter case) has a line.
+  bool contains(std::string_view path) const;
+  // The decoded first line of the path (any letter case), in file order.
+  std::optional<DatabaseRecord> record(std::string_view path) const;
+  // The same for a list being filled: a line marked "DANGER" (it did not decode) is deleted as it
+  // is found, and what could be read of it is returned for the row; the next start reads the
+  // container again.
+  std::optional<DatabaseRecord> recordForListing(std::string_view path);
+  // Appends the line of the record, indexed under its path.
+  void add(const DatabaseRecord& record);
+  // The path's first line gets newPath (changePath), the read flag (setReadFlag) or the
+  // notification state (setNotification), and the origin "Modif by change". Each does nothing
+  // (false) when the path has no line or the line's identifier is empty.
+  bool changePath(std::string_view oldPath, std::string_view newPath);
+  bool setReadFlag(std::string_view path, std::string_view readFlag);
+  bool setNotification(std::string_view path, std::string_view notification);
 
   // Slots, for walking the database one step at a time (the purge). slotCount() only grows
   // until the next load.
@@ -95,7 +95,7 @@ class MessageDatabase {
   std::optional<std::size_t> firstSlot(std::string_view path) const;
   void unindex(std::size_t slot);
   void removeAt(std::size_t slot);
-  bool changeRecord(std::string_view path, void (*change)(TVENCODE&, std::string_view), std::string_view value);
+  bool changeRecord(std::string_view path, void (*change)(DatabaseRecord&, std::string_view), std::string_view value);
 
   std::unique_ptr<std::string> buffer_;  // the loaded file, which the loaded lines point into
   std::vector<Entry> entries_;

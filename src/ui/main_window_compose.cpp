@@ -5,6 +5,7 @@
 #include <QShortcut>
 #include <QStyle>
 
+#include "store/component_files.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
@@ -47,9 +48,9 @@ void TForm1::writeNewMessage() {
 void TForm1::forwardRow(MessageListView& view) {
   app::ListModel* list = view.listModel().list();
   const auto rows = view.selectedRows();
-  if (!list || rows.empty()) return;
-  const std::string base = core_.basePathOfRow(*list, rows.front());
-  if (!base.empty() && messageWindows.forward) messageWindows.forward(base);
+  if (!list || rows.empty() || rows.front() >= list->size()) return;
+  const std::string& message = list->row(rows.front()).messagePath;
+  if (!message.empty() && messageWindows.forward) messageWindows.forward(store::basePathOf(message));
 }
 
 void TForm1::replyToSelected() {
@@ -58,9 +59,12 @@ void TForm1::replyToSelected() {
   if (!view) return;
   app::ListModel* list = view->listModel().list();
   const auto rows = view->selectedRows();
-  if (!list || rows.empty() || list == &core_.tabs().outbox()) return;
-  const std::string base = core_.basePathOfRow(*list, rows.front());
-  if (!base.empty() && messageWindows.reply) messageWindows.reply(base);
+  // Not from the outbox, nor from the spam list, whose rows do not open either.
+  if (!list || rows.empty() || rows.front() >= list->size() || list == &core_.tabs().outbox() ||
+      list == &core_.tabs().spamList())
+    return;
+  const std::string& message = list->row(rows.front()).messagePath;
+  if (!message.empty() && messageWindows.reply) messageWindows.reply(store::basePathOf(message));
 }
 
 }  // namespace plumeroc::ui

@@ -344,16 +344,17 @@ void TForm1::openRow(MessageListView& view) {
   app::ListModel* list = view.listModel().list();
   if (rows.empty() || !list) return;
   core_.log().AjouterLog(texts::kReadingMessage);
-  std::vector<std::string> bases;
-  for (std::size_t row : rows) bases.push_back(core_.basePathOfRow(*list, row));
+  std::vector<std::string> messages;
+  for (std::size_t row : rows) messages.push_back(row < list->size() ? list->row(row).messagePath : std::string());
   // Every selected row is marked read; the first one opens.
-  for (const std::string& base : bases)
-    if (!base.empty()) reading::markMessageRead(core_, base + std::string(store::kContainerExtension));
-  if (bases.front().empty()) return;
+  for (const std::string& message : messages)
+    if (!message.empty()) reading::markMessageRead(core_, message);
+  if (messages.front().empty()) return;
+  const std::string base = store::basePathOf(messages.front());
   if (messageWindows.openStored)
-    messageWindows.openStored(bases.front());
+    messageWindows.openStored(base);
   else
-    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + bases.front() + std::string(store::kContainerExtension));
+    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + store::containerPath(base));
 }
 
 void TForm1::listMenu(MessageListView& view, QPoint at) {

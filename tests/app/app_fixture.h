@@ -10,7 +10,7 @@
 
 #include "app/ui_callbacks.h"
 #include "store/container.h"
-#include "store/database_line.h"
+#include "store/stored_message.h"
 #include "support/temp_dir.h"
 
 namespace plumeroc::app::testing {
@@ -85,8 +85,9 @@ inline void writeContainer(const std::string& path, const MessageSpec& m) {
 }
 
 // A database record for a container path.
-inline store::TVENCODE record(std::string path, std::string identifier, std::string date, std::string priority = "3") {
-  store::TVENCODE r;
+inline store::DatabaseRecord record(std::string path, std::string identifier, std::string date,
+                                    std::string priority = "3") {
+  store::DatabaseRecord r;
   r.identifier = std::move(identifier);
   r.date = std::move(date);
   r.sender = "Base <base@example.org>";
@@ -96,6 +97,12 @@ inline store::TVENCODE record(std::string path, std::string identifier, std::str
   r.origin = "popRexampleRorgbob";
   r.priority = std::move(priority);
   return r;
+}
+
+// The same as a stored message.
+inline store::StoredMessage storedMessage(std::string path, std::string identifier, std::string date,
+                                          std::string priority = "3") {
+  return store::storedMessageOf(record(std::move(path), std::move(identifier), std::move(date), std::move(priority)));
 }
 
 }  // namespace plumeroc::app::testing

@@ -91,7 +91,7 @@ class Core : public ::testing::Test {
     plumeroc::testing::writeBytes(data("BOITEENVOI/o.mail"),
                                   "From: moi@example.org\r\nTo: toi@example.org\r\nSubject: envoi\r\n\r\n");
     plumeroc::testing::writeBytes(data("BOITEENVOI/o.pack"), "   0");
-    const auto line = store::databaseencode2(record(data("popRexampleRorgbob/b.pvlx"), "2", "01/12/2026 08:00:00"));
+    const auto line = store::encodeDatabaseLine(record(data("popRexampleRorgbob/b.pvlx"), "2", "01/12/2026 08:00:00"));
     plumeroc::testing::writeBytes(data("database.OVT"), line + "\r\n");
     plumeroc::testing::writeBytes(data("ontheserveur.OVT"),
                                   "08/12/2026 10:00:00Sujet120\r\n01/01/2026 10:00:00Vieux99\r\n");
@@ -207,7 +207,7 @@ TEST_F(Core, StartUpBuildsTheTabsAndFillsEveryListFromTheStore) {
   EXPECT_EQ(plumeroc::testing::readBytes(data("filtrage.ovt")), "0\r\n\r\n");
   app.reset();
   auto again = start();
-  EXPECT_EQ(again->database().size(), 6u);
+  EXPECT_EQ(again->catalog().size(), 6u);
   EXPECT_EQ(again->tabs()[8].list->rows().size(), 2u);
 }
 
@@ -409,9 +409,9 @@ TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
   ASSERT_EQ(app->tabs().size(), 11u);
   EXPECT_EQ(app->tabs()[10].name, "k58ipopRotherRorgeve");
   EXPECT_EQ(app->tabs()[10].caption, "Eve ( 0 )");
-  // The lists were filled again, without a second pair per row in the path index.
+  // The lists were filled again, without a second line for any message.
   EXPECT_EQ(app->tabs()[8].list->size(), 2u);
-  EXPECT_EQ(app->pathIndex().size(), 6u);
+  EXPECT_EQ(app->catalog().size(), 6u);
 }
 
 TEST_F(Core, AnIndividualStopEndsThatOperationAlone) {
@@ -428,26 +428,32 @@ TEST_F(Core, AnIndividualStopEndsThatOperationAlone) {
   EXPECT_EQ(app->statusProgress().position(), 10);
 }
 
-TEST_F(Core, ARowLeadsToItsStoredMessage) {
+TEST_F(Core, EveryRowCarriesItsStoredMessage) {
   prepareStore();
   auto app = start();
   const ListModel& account = *app->tabs()[8].list;
   ASSERT_EQ(account.size(), 2u);
-  std::vector<std::string> paths{app->basePathOfRow(account, 0), app->basePathOfRow(account, 1)};
+  std::vector<std::string> paths{account.row(0).messagePath, account.row(1).messagePath};
   std::sort(paths.begin(), paths.end());
-  EXPECT_EQ(paths, (std::vector<std::string>{data("popRexampleRorgbob/a"), data("popRexampleRorgbob/b")}));
-  EXPECT_EQ(app->basePathOfRow(account, 2), "");
+  EXPECT_EQ(paths, (std::vector<std::string>{data("popRexampleRorgbob/a.pvlx"), data("popRexampleRorgbob/b.pvlx")}));
+  EXPECT_EQ(app->tabs().favourites().row(0).messagePath, data("FAVORIS/e.pvlx"));
+  EXPECT_EQ(app->tabs().spamList().row(0).messagePath, data("SPAM/f.pvlx"));
+  // Rows that are no stored message have none.
+  EXPECT_EQ(app->tabs().outbox().row(0).messagePath, "");
+  EXPECT_EQ(app->tabs().accountSummary().row(0).messagePath, "");
 
-  // In the new messages list the date comes after server and user.
-  StoredMessage m;
-  m.record.path = data("popRexampleRorgbob/n.pvlx");
-  m.record.identifier = "77";
-  m.record.date = "10/12/2026 09:00:00";
-  m.record.origin = "popRexampleRorgbob";
-  m.server = "pop.example.org";
-  m.user = "bob";
-  app->registerStoredMessage(m);
-  EXPECT_EQ(app->basePathOfRow(app->tabs().newMessages(), 0), data("popRexampleRorgbob/n"));
+  // Two messages with the same identifier and date are still two rows leading to two containers.
+  store::StoredMessage m = storedMessage(data("popRexampleRorgbob/n.pvlx"), "77", "10/12/2026 09:00:00");
+  app->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
+  m.path = data("popRexampleRorgbob/twin.pvlx");
+  app->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
+  const ListModel& arrived = app->tabs().newMessages();
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_EQ(arrived.row(0).messagePath, data("popRexampleRorgbob/n.pvlx"));
+  EXPECT_EQ(arrived.row(1).messagePath, data("popRexampleRorgbob/twin.pvlx"));
+  ASSERT_EQ(account.size(), 4u);
+  EXPECT_EQ(account.row(0).messagePath, data("popRexampleRorgbob/n.pvlx"));
+  EXPECT_EQ(account.row(1).messagePath, data("popRexampleRorgbob/twin.pvlx"));
 }
 
 TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
@@ -478,53 +484,59 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   EXPECT_EQ(app->timers().sendMs, 0);
 }
 
-TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheDatabase) {
+TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheCatalogue) {
   prepareStore();
   auto app = start();
-  StoredMessage m;
-  m.record.path = data("travail/n.pvlx");
-  m.record.identifier = "77";
-  m.record.date = "10/12/2026 09:00:00";
-  m.record.subject = "Nouveau";
-  m.record.sender = "Carol <carol@example.org>";
-  m.record.recipients = "bob@example.org";
-  m.record.priority = "2";
-  m.record.attachments = "1";
-  m.record.origin = "popRexampleRorgbob";
-  m.targetFolder = "TRAVAIL";  // a rule chose the user folder
-  m.server = "pop.example.org";
-  m.user = "bob";
-  m.receptionText = "Re\xE7u le 10/12/2026";
+  store::StoredMessage m = storedMessage(data("travail/n.pvlx"), "77", "10/12/2026 09:00:00", "2");
+  m.subject = "Nouveau";
+  m.sender = "Carol <carol@example.org>";
+  m.recipients = "bob@example.org";
+  m.hasAttachments = true;
+  m.origin = "popRexampleRorgbob";
+  // A rule chose the user folder.
+  const Arrival arrival{"TRAVAIL", "pop.example.org", "bob", "Re\xE7u le 10/12/2026"};
+  ListModel& folder = *app->tabs()[7].list;
+  std::vector<ListModel::Change> heard;
+  folder.subscribe([&](const ListModel::Change& c) { heard.push_back(c); });
+  std::vector<MessageCatalog::Change> told;
+  app->catalog().subscribe([&](const MessageCatalog::Change& c) { told.push_back(c); });
 
-  EXPECT_TRUE(app->registerStoredMessage(m));
-  const ListModel& folder = *app->tabs()[7].list;
+  EXPECT_TRUE(app->registerStoredMessage(m, arrival));
   ASSERT_EQ(folder.size(), 2u);
-  EXPECT_EQ(folder.row(0).caption, "2");  // the newest first
+  // One sorted insert, the newest first.
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].kind, ListModel::ChangeKind::Inserted);
+  EXPECT_EQ(heard[0].row, 0u);
+  EXPECT_EQ(folder.row(0).caption, "2");
   EXPECT_EQ(folder.row(0).icon, 5);
+  EXPECT_EQ(folder.row(0).messagePath, m.path);
   EXPECT_EQ(std::vector<std::string>(folder.row(0).subItems.begin(), folder.row(0).subItems.begin() + 5),
             (std::vector<std::string>{"77", "10/12/2026 09:00:00", "Nouveau", "Carol <carol@example.org>",
                                       "bob@example.org"}));
+  EXPECT_EQ(app->log().statusText(), "Colonnes rang\xE9""es");
   EXPECT_EQ(app->tabs().newMessages().rows(),
-            (std::vector<ListRow>{{"2", 5, {"77", "pop.example.org", "bob", "10/12/2026 09:00:00", "Nouveau",
-                                            "Carol <carol@example.org>", "bob@example.org",
-                                            "Re\xE7u le 10/12/2026"}}}));
-  EXPECT_EQ(app->pathIndex().adressemess("7710/12/2026 09:00:00"), data("travail/n"));
-  store::TVENCODE line;
-  ASSERT_TRUE(app->database().mailexistedansdatabase2(m.record.path, line));
-  EXPECT_EQ(line.readFlag, "0");
-  EXPECT_EQ(line.origin, "popRexampleRorgbob");
-  EXPECT_EQ(line.notification, "00");
-  EXPECT_EQ(line.attachments, "1");
+            (std::vector<ListRow>{{"2",
+                                   5,
+                                   {"77", "pop.example.org", "bob", "10/12/2026 09:00:00", "Nouveau",
+                                    "Carol <carol@example.org>", "bob@example.org", "Re\xE7u le 10/12/2026"},
+                                   m.path}}));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, MessageCatalog::ChangeKind::Added);
+  EXPECT_EQ(told[0].path, m.path);
+  const auto line = app->catalog().find(m.path);
+  ASSERT_TRUE(line);
+  EXPECT_FALSE(line->read);
+  EXPECT_EQ(line->origin, "popRexampleRorgbob");
+  EXPECT_EQ(line->notification, store::NotificationState::Pending);
+  EXPECT_TRUE(line->hasAttachments);
 
   // Without a rule it goes to the account's list; a folder without a tab gets no row.
-  m.targetFolder.clear();
-  m.record.path = data("popRexampleRorgbob/n.pvlx");
-  EXPECT_TRUE(app->registerStoredMessage(m));
+  m.path = data("popRexampleRorgbob/n.pvlx");
+  EXPECT_TRUE(app->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""}));
   EXPECT_EQ(app->tabs()[8].list->size(), 3u);
-  m.record.origin = "unknown";
-  m.record.path = data("unknown/n.pvlx");
-  EXPECT_FALSE(app->registerStoredMessage(m));
-  EXPECT_TRUE(app->database().mailexistedansdatabase(m.record.path));
+  m.path = data("unknown/n.pvlx");
+  EXPECT_FALSE(app->registerStoredMessage(m, {"unknown", "pop.example.org", "bob", ""}));
+  EXPECT_TRUE(app->catalog().contains(m.path));
   app->onStatusTimer();
   EXPECT_EQ(app->tabs()[2].caption, "Nouveau(x) message(s) ( 3 )");
 }
@@ -533,7 +545,9 @@ TEST_F(Core, ThePurgeStartsOnceAfterAMinuteAndDropsLinesOfVanishedContainers) {
   prepareStore();
   auto app = start();
   platform::removeFile(data("popRexampleRorgbob/b.pvlx"));
-  EXPECT_TRUE(app->database().mailexistedansdatabase(data("popRexampleRorgbob/b.pvlx")));
+  EXPECT_TRUE(app->catalog().contains(data("popRexampleRorgbob/b.pvlx")));
+  std::vector<MessageCatalog::Change> told;
+  app->catalog().subscribe([&](const MessageCatalog::Change& c) { told.push_back(c); });
 
   app->onPurgeTimer();
   EXPECT_FALSE(app->timers().purge);
@@ -541,8 +555,11 @@ TEST_F(Core, ThePurgeStartsOnceAfterAMinuteAndDropsLinesOfVanishedContainers) {
   while (!app->purgeFinished() && std::chrono::steady_clock::now() < deadline)
     mainThread.runFor(std::chrono::milliseconds(50));
   ASSERT_TRUE(app->purgeFinished());
-  EXPECT_FALSE(app->database().mailexistedansdatabase(data("popRexampleRorgbob/b.pvlx")));
-  EXPECT_EQ(app->database().size(), 5u);
+  EXPECT_FALSE(app->catalog().contains(data("popRexampleRorgbob/b.pvlx")));
+  EXPECT_EQ(app->catalog().size(), 5u);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, MessageCatalog::ChangeKind::Removed);
+  EXPECT_EQ(told[0].path, data("popRexampleRorgbob/b.pvlx"));
   app->onPurgeTimer();  // once only
   EXPECT_TRUE(app->purgeFinished());
 }

@@ -21,14 +21,19 @@ class Loading : public ::testing::Test {
   }
 
   LoadCounts load(ListModel& target, std::string_view name = "popRexampleRorgbob") {
-    ListLoadContext c{dir.path(), database, index, log, ui, direction, progress, settings, exemptions, contacts,
-                      storedCount, kNow};
-    return chargerlesmailsnormaux(c, target, folderContainers(dir.path(), name), name);
+    ListLoadContext c{dir.path(), catalog, log, ui, direction, progress, settings, exemptions, contacts, storedCount,
+                      kNow};
+    return fillMessageList(c, target, folderContainers(dir.path(), name), name);
+  }
+
+  // Replaces the catalogue's content by these database lines.
+  void loadLines(const std::string& lines) {
+    plumeroc::testing::writeBytes(dir.path() + "database.OVT", lines);
+    ASSERT_TRUE(catalog.loadFile(dir.path() + "database.OVT"));
   }
 
   plumeroc::testing::TempDir dir;
-  store::MessageDatabase database;
-  PathIndex index;
+  MessageCatalog catalog;
   ActivityLog log{dir.path(), [] { return kNow; }};
   ScriptedUi ui;
   text::ColumnSortDirection direction;
@@ -45,7 +50,7 @@ TEST_F(Loading, RowsComeFromTheDatabaseOrFromTheContainerWhoseLineIsThenWritten)
   const std::string unlisted = folder() + "b.pvlx";
   writeContainer(listed, {.identifier = "1"});
   writeContainer(unlisted, {.identifier = "2", .readFlag = "1", .priority = 1, .attachment = true});
-  database.databaseencode(record(listed, "1", "01/12/2026 08:00:00"));
+  catalog.add(storedMessage(listed, "1", "01/12/2026 08:00:00"));
   progress.set(0, 2);
 
   const LoadCounts counts = load(list);
@@ -53,29 +58,32 @@ TEST_F(Loading, RowsComeFromTheDatabaseOrFromTheContainerWhoseLineIsThenWritten)
   EXPECT_EQ(counts.readDirectly, 1u);
   EXPECT_EQ(progress.position(), 2);
   ASSERT_EQ(list.size(), 2u);
-  // Newest first after the two clicks on "Date :".
-  EXPECT_EQ(list.row(0), (ListRow{"1", 4, {"2", "09/12/2026 14:05:09", "Bonjour", "Alice <alice@example.org>",
-                                            "bob@example.org", "Charg\xE9 le 09/12/2026 A 13:05:09"}}));
+  // Newest first after the two clicks on "Date :"; each row carries its message's identity.
+  EXPECT_EQ(list.row(0), (ListRow{"1",
+                                  4,
+                                  {"2", "09/12/2026 14:05:09", "Bonjour", "Alice <alice@example.org>",
+                                   "bob@example.org", "Charg\xE9 le 09/12/2026 A 13:05:09"},
+                                  unlisted}));
   EXPECT_EQ(list.colour(0), TextColour::Red);
   EXPECT_EQ(list.row(1).subItems[2], "Depuis la base");
   EXPECT_EQ(list.row(1).icon, 1);
+  EXPECT_EQ(list.row(1).messagePath, listed);
   EXPECT_FALSE(direction.isSet());
   EXPECT_EQ(log.statusText(), "Colonnes rang\xE9""es");
 
   // The container read directly now has its line, written by the folder.
-  store::TVENCODE written;
-  ASSERT_TRUE(database.mailexistedansdatabase2(unlisted, written));
-  EXPECT_EQ(written.origin, "popRexampleRorgbob");
-  EXPECT_EQ(written.priority, "1");
-  EXPECT_EQ(written.attachments, "1");
-  EXPECT_EQ(index.adressemess("209/12/2026 14:05:09"), folder() + "b");
-  EXPECT_EQ(index.adressemess("101/12/2026 08:00:00"), folder() + "a");
+  const auto written = catalog.find(unlisted);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->origin, "popRexampleRorgbob");
+  EXPECT_EQ(written->priority, '1');
+  EXPECT_TRUE(written->hasAttachments);
+  EXPECT_TRUE(written->read);
 
-  // The next start lists both from the database.
+  // The next start lists both from the database, the same rows with the same identities.
   ListModel again{"k59ipopRexampleRorgbob", messageListColumns()};
   EXPECT_EQ(load(again).fromDatabase, 2u);
   EXPECT_EQ(again.rows(), list.rows());
-  EXPECT_EQ(index.size(), 2u);  // the same pairs are not added twice
+  EXPECT_EQ(catalog.size(), 2u);
 }
 
 TEST_F(Loading, ACorruptedContainerIsReportedKeptAndLeftOut) {
@@ -91,22 +99,28 @@ TEST_F(Loading, ACorruptedContainerIsReportedKeptAndLeftOut) {
   EXPECT_EQ(log.attention(), std::vector<std::string>{"Mail corrompu -> " + folder() + "cut"});
   EXPECT_EQ(ui.attentionShown, 1);
   EXPECT_TRUE(platform::fileExists(cut));  // left for the repair
-  EXPECT_FALSE(database.mailexistedansdatabase(cut));
+  EXPECT_FALSE(catalog.contains(cut));
   EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(Loading, ADangerLineIsDroppedAndItsReadableFieldsStillMakeTheRow) {
   const std::string path = folder() + "d.pvlx";
   writeContainer(path, {.identifier = "9"});
-  std::string line = store::databaseencode2(record(path, "9", "09/12/2026 14:05:09"));
+  std::string line = store::encodeDatabaseLine(record(path, "9", "09/12/2026 14:05:09"));
   line.resize(line.size() - 4);  // cut inside the attachments field
-  database.loaddatabasemail(line + "\r\n");
+  loadLines(line + "\r\n");
+  std::vector<MessageCatalog::Change> heard;
+  catalog.subscribe([&](const MessageCatalog::Change& c) { heard.push_back(c); });
 
   EXPECT_EQ(load(list).fromDatabase, 1u);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list.row(0).subItems[0], "DANGER");
   EXPECT_EQ(list.row(0).subItems[2], "Depuis la base");
-  EXPECT_EQ(database.size(), 0u);  // read from the container at the next start
+  EXPECT_EQ(list.row(0).messagePath, path);
+  EXPECT_EQ(catalog.size(), 0u);  // read from the container at the next start
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].kind, MessageCatalog::ChangeKind::Removed);
+  EXPECT_EQ(heard[0].path, path);
 
   ListModel again{"l", messageListColumns()};
   EXPECT_EQ(load(again).readDirectly, 1u);
@@ -122,12 +136,9 @@ TEST_F(Loading, TheCleanupMovesOldMessagesOnlyWhenSwitchedOnAndTheStoreIsFull) {
                  {.identifier = "2", .from = "Vieux <vieux@example.org>", .date = "Mon, 2 Feb 2026 10:00:00 +0000"});
   writeContainer(folder() + "new.pvlx", {.identifier = "3"});
   writeContainer(folder() + "undated.pvlx", {.identifier = "4", .date = ""});
-  database.databaseencode(record(oldListed, "1", "01/01/2026 08:00:00"));
-  const std::string before = database.serialize();
-  const auto reset = [&] {
-    database.loaddatabasemail(before);
-    index.clear();
-  };
+  const std::string before = store::encodeDatabaseLine(record(oldListed, "1", "01/01/2026 08:00:00")) + "\r\n";
+  loadLines(before);
+  const auto reset = [&] { loadLines(before); };
   settings.nettoyageOld = 30;
   settings.nettoyageNombre = 3;
   settings.nettoyageDossier = "D\xE9lestage %date%";
@@ -156,10 +167,8 @@ TEST_F(Loading, TheCleanupMovesOldMessagesOnlyWhenSwitchedOnAndTheStoreIsFull) {
   EXPECT_FALSE(platform::fileExists(oldListed));
   EXPECT_FALSE(platform::fileExists(oldDirect));
   // The taken message read directly gets no line; the other keeps its line unchanged.
-  EXPECT_FALSE(database.mailexistedansdatabase(oldDirect));
-  EXPECT_TRUE(database.mailexistedansdatabase(oldListed));
-  EXPECT_FALSE(index.containerPath("202/02/2026 10:00:00").has_value());
-  EXPECT_FALSE(index.containerPath("101/01/2026 08:00:00").has_value());
+  EXPECT_FALSE(catalog.contains(oldDirect));
+  EXPECT_TRUE(catalog.contains(oldListed));
   EXPECT_TRUE(ui.shown.empty());
 }
 
@@ -185,17 +194,18 @@ TEST_F(Loading, TheSpamListShowsItsOwnColumnsAndIsNeverCleaned) {
   settings.nettoyageUse = 0;
   storedCount = 1000;
   ListModel spam("AntiSpamlistview", {"Serveur", "De :", "A :", "Titre :", "Date :", "R\xE9""cup\xE9rable ?", "ID ?"});
-  ListLoadContext c{dir.path(), database, index, log, ui, direction, progress, settings, exemptions, contacts,
-                    storedCount, kNow};
-  EXPECT_EQ(chargerlespam(c, spam).readDirectly, 1u);
+  ListLoadContext c{dir.path(), catalog, log, ui, direction, progress, settings, exemptions, contacts, storedCount,
+                    kNow};
+  EXPECT_EQ(fillSpamList(c, spam).readDirectly, 1u);
   ASSERT_EQ(spam.size(), 1u);
   EXPECT_EQ(spam.row(0).caption, "Inconnu");
   EXPECT_EQ(std::vector<std::string>(spam.row(0).subItems.begin(), spam.row(0).subItems.end() - 1),
             (std::vector<std::string>{"Alice <alice@example.org>", "bob@example.org", "Bonjour", "02/02/2026 10:00:00",
                                       "R\xE9""cup\xE9rable", "5"}));
-  store::TVENCODE written;
-  ASSERT_TRUE(database.mailexistedansdatabase2(dir.path() + "SPAM/s.pvlx", written));
-  EXPECT_EQ(written.origin, "SPAM");
+  EXPECT_EQ(spam.row(0).messagePath, dir.path() + "SPAM/s.pvlx");
+  const auto written = catalog.find(dir.path() + "SPAM/s.pvlx");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->origin, "SPAM");
 }
 
 TEST_F(Loading, TheOutboxListsItsHeaderFiles) {
@@ -209,7 +219,7 @@ TEST_F(Loading, TheOutboxListsItsHeaderFiles) {
   ListModel box("ListView5", {"De : ", "A :", "Titre du message :"});
   std::vector<std::string> paths{"stale"};
 
-  ChargerBOITEENVOIE(dir.path(), box, paths);
+  fillOutboxList(dir.path(), box, paths);
   EXPECT_EQ(box.rows(), (std::vector<ListRow>{{"", -1, {"", "sans exp\xE9""diteur"}},
                                               {"Moi <moi@example.org>", -1, {"toi@example.org", "R\xE9ponse"}}}));
   EXPECT_EQ(paths, (std::vector<std::string>{outbox + "a.MAIL", outbox + "b.mail"}));

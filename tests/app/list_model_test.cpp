@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/path_index.h"
+#include <functional>
 
 namespace plumeroc::app {
 namespace {
@@ -47,26 +47,65 @@ TEST(ListModel, AHeaderClickSortsTheRowsAndObserversHearIt) {
   EXPECT_EQ(list.cell(0, 9), "");  // past the row's texts
 }
 
-TEST(PathIndex, KeysFindTheirContainerAndMoveToNewPaths) {
-  PathIndex index;
-  const std::string key = PathIndex::key("4711", "09/12/2026 14:05:09");
-  EXPECT_EQ(key, "471109/12/2026 14:05:09");
-  EXPECT_EQ(index.adressemess(key), "");
-
-  index.add(key, "/d/pop/a.pvlx");
-  index.add("X1" "09/12/2026 14:05:09", "/d/pop/b.pvlx");
-  index.add(key, "/d/pop/duplicate.pvlx");  // the first pair of a key answers
-  EXPECT_EQ(index.adressemess(key), "/d/pop/a");
-  EXPECT_EQ(index.adressemess("x109/12/2026 14:05:09"), "/d/pop/b");  // case ignored
-  EXPECT_EQ(index.size(), 3u);
-
-  index.adressemess2(key, "/d/FAVORIS/a.pvlx");
-  EXPECT_EQ(index.adressemess(key), "/d/pop/duplicate");
-  EXPECT_TRUE(index.holds(key, "/d/FAVORIS/a.pvlx"));
-  EXPECT_FALSE(index.holds(key, "/d/pop/a.pvlx"));
-  EXPECT_EQ(index.size(), 3u);
-  EXPECT_TRUE(index.remove(key));
-  EXPECT_EQ(index.adressemess(key), "/d/FAVORIS/a");
+// A sorted insert leaves the rows exactly as appending and sorting again would (ties: the new row
+// after the rows it ties with), and moves no other row when the list is in that order already.
+TEST(ListModel, ASortedInsertGivesTheOrderOfAFullSort) {
+  const std::vector<ListRow> rows = {{"3", 1, {"a", "02/01/2026 10:00:00"}, "/d/a.pvlx"},
+                                     {"3", 1, {"b", "31/12/2025 23:59:59"}, "/d/b.pvlx"},
+                                     {"3", 1, {"c", "02/01/2026 10:00:00"}, "/d/c.pvlx"},
+                                     {"3", 1, {"d", "garbled"}, "/d/d.pvlx"}};
+  const ListRow added{"5", 5, {"n", "02/01/2026 10:00:00"}, "/d/n.pvlx"};
+  const text::ColumnSortPass ascending{false, 3}, descending{true, 2};
+  struct Case {
+    const char* what;
+    std::function<void(ListModel&)> before;
+    text::ColumnSortPass pass;
+    bool inPlace;
+  };
+  const Case cases[] = {
+      {"sorted the same way", [&](ListModel& l) { l.sortByColumn(2, descending); }, descending, true},
+      {"sorted ascending", [&](ListModel& l) { l.sortByColumn(2, ascending); }, ascending, true},
+      {"sorted the other way", [&](ListModel& l) { l.sortByColumn(2, ascending); }, descending, false},
+      {"sorted by another column", [&](ListModel& l) { l.sortByColumn(1, descending); }, descending, false},
+      {"never sorted", [](ListModel&) {}, descending, false},
+      {"a row appended since", [&](ListModel& l) {
+         l.sortByColumn(2, descending);
+         l.append({"3", 1, {"z", "01/01/2030 00:00:00"}, "/d/z.pvlx"});
+       }, descending, false},
+      {"a date changed since", [&](ListModel& l) {
+         l.sortByColumn(2, descending);
+         l.replace(3, {"3", 1, {"d", "01/01/2030 00:00:00"}, "/d/d.pvlx"});
+       }, descending, false},
+      {"an icon changed since", [&](ListModel& l) {
+         l.sortByColumn(2, descending);
+         ListRow read = l.row(0);
+         read.icon = 0;
+         l.replace(0, read);
+       }, descending, true},
+      {"emptied", [&](ListModel& l) { l.clear(); }, descending, true},
+  };
+  for (const auto& c : cases) {
+    ListModel list("m", {"", "ID :", "Date :"}), expected("m", {"", "ID :", "Date :"});
+    for (ListModel* l : {&list, &expected}) {
+      l->assign(rows);
+      c.before(*l);
+    }
+    expected.append(added);
+    expected.sortByColumn(2, c.pass);
+    std::vector<ListModel::Change> heard;
+    list.subscribe([&](const ListModel::Change& change) { heard.push_back(change); });
+    list.insertSorted(added, 2, c.pass);
+    EXPECT_EQ(list.rows(), expected.rows()) << c.what;
+    EXPECT_EQ(list.headerImage(), c.pass.headerImage) << c.what;
+    EXPECT_EQ(list.sortedColumn(), 2u) << c.what;
+    if (c.inPlace) {
+      ASSERT_EQ(heard.size(), 1u) << c.what;
+      EXPECT_EQ(heard[0].kind, ListModel::ChangeKind::Inserted) << c.what;
+      EXPECT_EQ(list.row(heard[0].row).messagePath, "/d/n.pvlx") << c.what;
+    } else {
+      EXPECT_EQ(heard.back().kind, ListModel::ChangeKind::Reset) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "mail/rfc822_date.h"
 #include "net/support/test_servers.h"
 #include "net/trusted_certificates.h"
+#include "platform/file_io.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
 
@@ -90,7 +91,7 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   for (const auto& account : c.accounts)
     for (const auto& path : store::listContainers(core.data(text::accountFolderName(account.server, account.user)))) {
       ++stored;
-      EXPECT_TRUE(core.app->database().mailexistedansdatabase(path)) << path;
+      EXPECT_TRUE(core.app->catalog().contains(path)) << path;
     }
   EXPECT_EQ(stored, 5u);
   EXPECT_EQ(core.app->tabs().newMessages().size(), 5u);
@@ -98,6 +99,35 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   const Tab* tab = core.app->tabs().tabOfFolder(text::accountFolderName("localhost", a.name));
   ASSERT_TRUE(tab);
   EXPECT_EQ(tab->list->size(), 3u);
+}
+
+TEST(TransferThroughTheCore, EveryRetrievedMessageReachesItsRowsWithItsIdentity) {
+  const auto user = servers().addUser("appident");
+  servers().seed(user, {datedMessage(1, "Bonjour"), datedMessage(2, "Achetez du VIAGRA")});
+  TransferCore core;
+  config::Configuration c;
+  c.settings.spamActiv = true;
+  c.accounts = {accountOf(user, servers().pop3, false)};
+  core.configure(c);
+  core.start(serverOptions());
+  core.app->antispam().blockedTitles.append("VIAGRA");
+
+  core.ops->retrieveAll();
+  core.runUntilIdle();
+  // The message kept: its account row and its new-messages row lead to its container.
+  const Tab* tab = core.app->tabs().tabOfFolder(text::accountFolderName("localhost", user.name));
+  ASSERT_TRUE(tab);
+  ASSERT_EQ(tab->list->size(), 1u);
+  const std::string path = tab->list->row(0).messagePath;
+  EXPECT_TRUE(platform::fileExists(path));
+  EXPECT_TRUE(core.app->catalog().contains(path));
+  ASSERT_EQ(core.app->tabs().newMessages().size(), 1u);
+  EXPECT_EQ(core.app->tabs().newMessages().row(0).messagePath, path);
+  // The one set aside as spam: its row in the spam list leads to its container in SPAM/.
+  const ListModel& spam = core.app->tabs().spamList();
+  ASSERT_EQ(spam.size(), 1u);
+  EXPECT_EQ(spam.row(0).messagePath.substr(0, core.data("SPAM/").size()), core.data("SPAM/"));
+  EXPECT_TRUE(platform::fileExists(spam.row(0).messagePath));
 }
 
 // With the download dialog, a message kept on the server is not downloaded again after a

@@ -60,8 +60,8 @@ TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
   runToEnd<engine::THRETRIEVE>(host, inputs, engine::RetrievalRequest{});
   ASSERT_EQ(host.registered.size(), 1u);
   const auto& got = host.registered[0].message;
-  EXPECT_EQ(got.subject, "TR : Devis sign\xE9");
-  const auto stored = store::decodeContainer(*platform::readFile(got.containerPath));
+  EXPECT_EQ(got.stored.subject, "TR : Devis sign\xE9");
+  const auto stored = store::decodeContainer(*platform::readFile(got.stored.path));
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->text.find("Le devis sign\xE9"), std::string::npos) << stored->text;
   const auto entries = store::readPackDirectory(stored->pack);

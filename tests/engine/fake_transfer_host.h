@@ -82,11 +82,8 @@ class FakeTransferHost final : public engine::CheckHost,
   bool isSpamAtRetrieval(const std::string&, const std::string& subject, const std::string&) override {
     return note(), !spamWord.empty() && subject.find(spamWord) != std::string::npos;
   }
-  void addPathIndex(const std::string& key, const std::string& path) override {
-    note(), pathIndex[key] = path, calls.push_back("index");
-  }
   void registerMessage(const engine::Registration& r) override {
-    note(), registered.push_back(r), calls.push_back("register " + r.message.subject);
+    note(), registered.push_back(r), calls.push_back("register " + r.message.stored.subject);
   }
   void outboxChanged() override { note(), ++outboxChanges; }
   void recordFiledInArchive(const std::string& rule, const std::string& basePath) override {
@@ -138,7 +135,6 @@ class FakeTransferHost final : public engine::CheckHost,
   std::vector<engine::NewMailNotice> notices;
   std::vector<engine::Registration> registered;
   std::vector<engine::DownloadQuestion> questions;
-  std::map<std::string, std::string> pathIndex;
   std::set<std::string> kept;
   std::vector<std::string> filedInArchive;  // rule name + " " + base path
   int junkAssistantShown = 0, retrievalsStarted = 0, outboxChanges = 0, filterReports = 0, antispamSaves = 0;

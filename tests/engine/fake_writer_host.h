@@ -18,17 +18,15 @@ class FakeWriterHost : public engine::MessageWriterHost {
   int randomBelow(int below) override { return below > 7 ? 7 : 0; }
   engine::RuleResult askRules(const std::string&, const std::string&) override { return rule; }
   bool isSpam(const engine::WrittenMessage&, long) override { return spam; }
-  void addPathIndex(const std::string& key, const std::string& path) override { pathIndex.emplace_back(key, path); }
   void registerMessage(const engine::WrittenMessage& m) override { registered.push_back(m.basePath); }
-  void reportSpam(const engine::WrittenMessage& m) override { spamReports.push_back(m.containerPath); }
-  void queueReceiptNotification(const engine::WrittenMessage& m) override { receipts.push_back(m.identifier); }
+  void reportSpam(const engine::WrittenMessage& m) override { spamReports.push_back(m.stored.path); }
+  void queueReceiptNotification(const engine::WrittenMessage& m) override { receipts.push_back(m.stored.identifier); }
   const config::AccountList& accounts() const override { return accounts_; }
 
   config::Settings settings_;
   config::AccountList accounts_;
   engine::RuleResult rule;
   bool spam = false;
-  std::vector<std::pair<std::string, std::string>> pathIndex;
   std::vector<std::string> registered, spamReports, receipts;
 
  private:

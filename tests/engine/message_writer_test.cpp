@@ -37,7 +37,7 @@ class Writer : public ::testing::Test {
     for (const auto& line : text::splitLines(raw)) writer.addLine(line);
     Stored s;
     s.written = writer.finish();
-    const auto bytes = platform::readFile(s.written.containerPath);
+    const auto bytes = platform::readFile(s.written.stored.path);
     EXPECT_TRUE(bytes.has_value());
     auto image = store::decodeContainer(*bytes);
     EXPECT_TRUE(image.has_value());
@@ -90,8 +90,7 @@ TEST_F(Writer, TheRulesQuestionAskedAheadIsTheOneTheWriterAsks) {
     ASSERT_EQ(recording.asked.size(), 1u) << raw;
     EXPECT_EQ(question, recording.asked.front()) << raw;
     recording.asked.clear();
-    EXPECT_EQ(recording.pathIndex.size(), stored);  // nor writes or registers anything
-    EXPECT_EQ(recording.registered.size(), stored);
+    EXPECT_EQ(recording.registered.size(), stored);  // nor writes or registers anything
   }
   EXPECT_EQ(MessageWriter::ruleQuestion(recording, net::MessageLines(text::splitLines(cases[0])), WriterOptions::imapDownload()),
             std::nullopt);
@@ -101,21 +100,43 @@ TEST_F(Writer, PlainTextBodyGetsLinksAndLineBreaks) {
   const auto s = writeFixture("plain_link.eml");
   EXPECT_EQ(s.image.text,
             "voir <a href=\"http://exemple.fr/page?x=1\">http://exemple.fr/page?x=1</a> demain<br>\r\n");
-  EXPECT_EQ(s.written.dateText, "09/12/2026 13:05:09");
+  EXPECT_EQ(store::messageDateText(s.written.stored.date), "09/12/2026 13:05:09");
   EXPECT_EQ(s.written.basePath, dir.path() + "popRexempleRfrpaul/09\xB0" "12\xB0" "2026 13\xB0" "05\xB0" "0970");
   EXPECT_EQ(s.image.info, "123456\r\n0\r\n00\r\n");
   EXPECT_EQ(s.image.pack, "   0");
   EXPECT_EQ(s.header.subject, "Le lien");
-  EXPECT_EQ(host.pathIndex.at(0), std::make_pair(std::string("12345609/12/2026 13:05:09"), s.written.containerPath));
   EXPECT_EQ(host.registered, std::vector<std::string>{s.written.basePath});
   EXPECT_EQ(s.written.journalLine, "Recu le 09/12/2026 13:05:09 Enregistr\xE9 sous " + s.written.basePath);
+}
+
+TEST_F(Writer, TheStoredMessageIsWhatTheCatalogueAndTheListsTake) {
+  const auto s = write("From: Alice <alice@exemple.fr>\r\nTo: paul@exemple.fr\r\nSubject: Devis [ID=4711]\r\n"
+                       "Date: Wed, 9 Dec 2026 14:05:09 +0000\r\nX-Priority: 5 (Lowest)\r\n"
+                       "Content-Type: multipart/mixed; boundary=\"B\"\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\n"
+                       "texte\r\n--B\r\nContent-Type: application/pdf; name=\"devis.pdf\"\r\n\r\n%PDF\r\n--B--\r\n");
+  const store::StoredMessage& m = s.written.stored;
+  EXPECT_EQ(m.path, s.written.basePath + ".pvlx");
+  EXPECT_EQ(s.written.folder, "popRexempleRfrpaul");
+  EXPECT_EQ(m.origin, "popRexempleRfrpaul");
+  EXPECT_EQ(store::messageDateText(m.date), "09/12/2026 14:05:09");
+  EXPECT_EQ(m.priority, '5');  // the field's first character
+  EXPECT_FALSE(m.read);
+  EXPECT_TRUE(m.hasAttachments);
+  EXPECT_EQ(m.notification, store::NotificationState::Pending);
+  EXPECT_EQ(m.sender, "Alice <alice@exemple.fr>");
+  EXPECT_EQ(m.recipients, "paul@exemple.fr");
+  EXPECT_EQ(m.subject, "Devis [ID=4711]");
+  EXPECT_EQ(m.identifier, "4711");
+  // The container says the same.
+  EXPECT_EQ(s.image.info, "4711\r\n0\r\n00\r\n");
+  EXPECT_EQ(s.header.priority, 5);
 }
 
 TEST_F(Writer, BodyIsChosenBySizes) {
   EXPECT_EQ(writeFixture("alternative_300_900.eml").image.text.substr(0, 6), "<html>");
   const auto three = writeFixture("three_parts_10_10_50.eml");
   EXPECT_EQ(three.image.text, "aaaaaaaa\r\n");  // equal first two sizes win over the largest
-  EXPECT_EQ(writeFixture("alternative_300_900.eml").written.subject, "Lettre d\x92information");
+  EXPECT_EQ(writeFixture("alternative_300_900.eml").written.stored.subject, "Lettre d\x92information");
 }
 
 TEST_F(Writer, InlineImagesAndTheIdentifierTag) {
@@ -125,9 +146,9 @@ TEST_F(Writer, InlineImagesAndTheIdentifierTag) {
   EXPECT_EQ(s.attachments[0].first, "logo.png");
   EXPECT_EQ(s.attachments[0].second.substr(0, 4), "\x89PNG");
   EXPECT_EQ(s.attachments[0].second.size(), 170u);
-  EXPECT_EQ(s.written.identifier, "4711");
+  EXPECT_EQ(s.written.stored.identifier, "4711");
   EXPECT_EQ(s.image.info.substr(0, 6), "4711\r\n");
-  EXPECT_TRUE(s.written.hasAttachments);
+  EXPECT_TRUE(s.written.stored.hasAttachments);
 }
 
 TEST_F(Writer, NamelessPartsAndEmbeddedMessagesBecomeAttachments) {
@@ -138,7 +159,7 @@ TEST_F(Writer, NamelessPartsAndEmbeddedMessagesBecomeAttachments) {
   EXPECT_EQ(s.attachments[1].first, "Message_RFC7.eml");
   EXPECT_NE(s.attachments[1].second.find("Texte du message joint.\r\n"), std::string::npos);
   EXPECT_EQ(s.image.text, "Voici.<br>\r\n");  // a plain part's line ends become <br>
-  EXPECT_EQ(s.written.to, "\"jean@exemple.fr \"<jean@exemple.fr>");  // display part quoted
+  EXPECT_EQ(s.written.stored.recipients, "\"jean@exemple.fr \"<jean@exemple.fr>");  // display part quoted
 }
 
 TEST_F(Writer, NestedMultipartsAreFlattenedAndNamesStayInTheWorkingFolder) {
@@ -154,15 +175,16 @@ TEST_F(Writer, NestedMultipartsAreFlattenedAndNamesStayInTheWorkingFolder) {
 TEST_F(Writer, QuotedPrintableSoftBreaksJoinLines) {
   const auto s = writeFixture("qp_plain_soft_breaks.eml");
   EXPECT_EQ(s.image.text, "Une ligne assez longue pour \xEAtre coup\xE9""e.<br>\r\nFin.<br>\r\n");
-  EXPECT_EQ(s.written.subject, "\xE9t\xE9");
+  EXPECT_EQ(s.written.stored.subject, "\xE9t\xE9");
 }
 
 TEST_F(Writer, UndecodableSubjectAndDate) {
   const auto s = writeFixture("undecodable_subject.eml");
-  EXPECT_EQ(s.written.subject, "Non Conforme");
-  EXPECT_EQ(s.written.dateText, "09/12/2026 13:05:09");  // unreadable date: the time of arrival
+  EXPECT_EQ(s.written.stored.subject, "Non Conforme");
+  // An unreadable date: the time of arrival.
+  EXPECT_EQ(store::messageDateText(s.written.stored.date), "09/12/2026 13:05:09");
   auto imap = writeFixture("undecodable_subject.eml", WriterOptions::imapDownload());
-  EXPECT_EQ(imap.written.subject, "=?UTF-8?X?abc?=");
+  EXPECT_EQ(imap.written.stored.subject, "=?UTF-8?X?abc?=");
 }
 
 TEST_F(Writer, UuencodedDataMayHoldTheWordEnd) {
@@ -197,10 +219,10 @@ TEST_F(Writer, RulesSpamAndProtection) {
   host.spam = true;
   const auto spam = writeFixture("plain_link.eml");
   EXPECT_TRUE(spam.written.relegatedToSpam);
-  EXPECT_EQ(spam.written.containerPath.substr(0, dir.path().size() + 5), dir.path() + "SPAM/");
+  EXPECT_EQ(spam.written.stored.path.substr(0, dir.path().size() + 5), dir.path() + "SPAM/");
   EXPECT_FALSE(platform::fileExists(spam.written.basePath + ".pvlx"));
-  EXPECT_EQ(host.spamReports, std::vector<std::string>{spam.written.containerPath});
-  EXPECT_EQ(host.pathIndex.back().second, spam.written.containerPath);
+  EXPECT_EQ(host.spamReports, std::vector<std::string>{spam.written.stored.path});
+  EXPECT_EQ(spam.written.folder, "SPAM");
 }
 
 TEST_F(Writer, EveryMultipartTypeIsMultipartAndASignatureIsAnAttachment) {
@@ -224,18 +246,18 @@ TEST_F(Writer, EveryMultipartTypeIsMultipartAndASignatureIsAnAttachment) {
 
 TEST_F(Writer, AColonFollowedByATabStartsANewHeader) {
   const auto s = writeFixture("tab_after_header_colon.eml");
-  EXPECT_EQ(s.written.subject, "Fonts for TeX");
-  EXPECT_EQ(s.written.to, "b@y.test");
-  EXPECT_EQ(s.written.dateText, "25/01/1994 09:11:12");
+  EXPECT_EQ(s.written.stored.subject, "Fonts for TeX");
+  EXPECT_EQ(s.written.stored.recipients, "b@y.test");
+  EXPECT_EQ(store::messageDateText(s.written.stored.date), "25/01/1994 09:11:12");
   EXPECT_EQ(s.image.text, "Les polices.<br>\r\n");  // the Content-Type after its tab says multipart
 }
 
 TEST_F(Writer, FoldedHeadersAreReadWholeAndAdjacentEncodedWordsJoin) {
   const auto s = writeFixture("folded_encoded_words.eml");
-  EXPECT_EQ(s.written.subject, "caf\xE9");
+  EXPECT_EQ(s.written.stored.subject, "caf\xE9");
   EXPECT_EQ(s.header.subject, "caf\xE9");
-  EXPECT_EQ(s.written.from, "Andr\xE9 <andre@exemple.fr>");
-  EXPECT_EQ(s.written.to, "\"Paul Durand\" <paul@exemple.fr>");
+  EXPECT_EQ(s.written.stored.sender, "Andr\xE9 <andre@exemple.fr>");
+  EXPECT_EQ(s.written.stored.recipients, "\"Paul Durand\" <paul@exemple.fr>");
 }
 
 TEST_F(Writer, PlainTextIsEscapedBeforeItBecomesTheHtmlBody) {
@@ -288,6 +310,8 @@ TEST_F(Writer, ImportsGoToTheirFolderAndHostileNamesStayInside) {
                        "Content-Type: application/octet-stream; name=\"..\\\\..\\\\\x01" "evil.exe\"\r\n\r\nMZ\r\n--B--\r\n",
                        WriterOptions::importInto("Import"));
   EXPECT_EQ(s.written.basePath.substr(0, dir.path().size() + 7), dir.path() + "Import/");
+  EXPECT_EQ(s.written.folder, "Import");
+  EXPECT_EQ(s.written.stored.origin, "ADD BY Importeur");
   ASSERT_EQ(s.attachments.size(), 1u);
   EXPECT_EQ(s.attachments[0].first, "evil.exe");
 }

@@ -29,8 +29,8 @@ TEST(MimeImport, StoresEachFileAndGoesOnAfterAFailure) {
                                                        "Fichier ILLISIBLE : " + dir.file("missing.eml") +
                                                            " -> fichier introuvable"}));
   ASSERT_EQ(first.stored.size(), 1u);
-  EXPECT_EQ(first.stored[0].containerPath.substr(0, dir.path().size() + 7), dir.path() + "Import/");
-  EXPECT_TRUE(platform::fileExists(first.stored[0].containerPath));
+  EXPECT_EQ(first.stored[0].stored.path.substr(0, dir.path().size() + 7), dir.path() + "Import/");
+  EXPECT_TRUE(platform::fileExists(first.stored[0].stored.path));
   EXPECT_EQ(host.registered.size(), 1u);
   ASSERT_EQ(folders.size(), 1u);
   EXPECT_EQ(folders[0].tabName, "Mail import\xE9 MIME Import");

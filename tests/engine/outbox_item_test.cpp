@@ -148,7 +148,7 @@ TEST(OutboxItem, EveryItemHasAMessageIdAndAReplyNamesTheMessageItAnswers) {
 
   // The receipt notification answers the message it is about.
   WrittenMessage received;
-  received.from = "jean@x.test";
+  received.stored.sender = "jean@x.test";
   received.messageId = "<recu@x.test>";
   received.references = "<debut@x.test>";
   const OutboxMessage receipt = receiptNotification(received, TransferInputs{}, 1747130000);

@@ -35,7 +35,6 @@ class TickingHost final : public engine::RetrievalHost {
   engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return tick(), engine::DownloadAnswer{}; }
   engine::RuleResult askRules(const std::string&, const std::string&) override { return tick(), engine::RuleResult{}; }
   bool isSpamAtRetrieval(const std::string&, const std::string&, const std::string&) override { return tick(), false; }
-  void addPathIndex(const std::string&, const std::string&) override { tick(); }
   void registerMessage(const engine::Registration&) override { tick(); }
   void addAntispamRow(const engine::AntispamRow&) override { tick(); }
   void outboxChanged() override { tick(); }

@@ -49,26 +49,6 @@ TEST(TransferRows, HeaderFactsAndTheirPlaceholder) {
   EXPECT_FALSE(readHeaderFacts({"pas un en-tete", ""}, true, 5).readable);
 }
 
-TEST(TransferRows, DatabaseRecordOfARegisteredMessage) {
-  Registration r;
-  r.message.identifier = "4711";
-  r.message.dateText = "13/05/2025 10:00:00";
-  r.message.from = "a@b.c";
-  r.message.to = "d@e.f";
-  r.message.subject = "Sujet";
-  r.message.containerPath = "/data/srvme/x.pvlx";
-  r.message.priorityText = "5 (Lowest)";
-  r.message.hasAttachments = true;
-  r.accountFolder = "srvme";
-  const auto record = databaseRecord(r);
-  EXPECT_EQ(record.readFlag, "0");
-  EXPECT_EQ(record.notification, "00");
-  EXPECT_EQ(record.priority, "5");
-  EXPECT_EQ(record.attachments, "1");
-  EXPECT_EQ(record.origin, "srvme");
-  EXPECT_EQ(record.path, "/data/srvme/x.pvlx");
-}
-
 TEST(RetrievalJournal, RecordsSurviveAndACutLineIsIgnored) {
   ::plumeroc::testing::TempDir dir;
   const std::string container = dir.file("m.pvlx");

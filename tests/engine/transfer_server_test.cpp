@@ -76,9 +76,10 @@ TEST(TransferServers, CheckListsTwoAccountsThenRetrievalStoresEverythingAndEmpti
             (std::vector<std::string>{"Deux", "Trois", "Un"}));
   EXPECT_EQ(testing::storedSubjects(testing::accountFolder(dir.path(), inputs.accounts[1])),
             (std::vector<std::string>{"Cinq", "Quatre"}));
-  const auto record = databaseRecord(host.registered.front());
-  EXPECT_EQ(record.path, host.registered.front().message.containerPath);
-  EXPECT_EQ(record.origin, text::accountFolderName("localhost", a.name));
+  const store::StoredMessage& first = host.registered.front().message.stored;
+  EXPECT_TRUE(platform::fileExists(first.path));
+  EXPECT_EQ(first.origin, text::accountFolderName("localhost", a.name));
+  EXPECT_EQ(host.registered.front().message.folder, first.origin);
   EXPECT_FALSE(platform::fileExists(testing::accountFolder(dir.path(), inputs.accounts[0]) + "retrieval.journal"));
   EXPECT_TRUE(host.ended(Operation::Retrieve));
   EXPECT_EQ(host.filterReports, 1);
@@ -134,7 +135,7 @@ TEST(TransferServers, SelectedModeTakesOnlyTheMatchingDateAndSize) {
   request.sizes = {host.listing[1].size};
   runToEnd<THRETRIEVE>(host, inputs, request);
   ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_EQ(host.registered[0].message.subject, "Deux");
+  EXPECT_EQ(host.registered[0].message.stored.subject, "Deux");
   EXPECT_EQ(servers().messageFiles(user).size(), 2u);
   EXPECT_TRUE(std::find(host.statuses.begin(), host.statuses.end(), "Filtrage du message 2 sur 3") != host.statuses.end());
 }
@@ -246,12 +247,12 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
   runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
   ASSERT_EQ(host.registered.size(), 1u);
   const WrittenMessage& got = host.registered[0].message;
-  EXPECT_EQ(got.subject, "Avec une image \xE9t\xE9");
+  EXPECT_EQ(got.stored.subject, "Avec une image \xE9t\xE9");
   // It arrives with the identifier it was queued with (not one the server made up), threaded.
   EXPECT_EQ(got.messageId, *sentHeader->field("Message-ID"));
   EXPECT_EQ(got.references, "<debut@exemple.test> <question@exemple.test>");
-  EXPECT_TRUE(got.hasAttachments);
-  const auto stored = store::decodeContainer(*platform::readFile(got.containerPath));
+  EXPECT_TRUE(got.stored.hasAttachments);
+  const auto stored = store::decodeContainer(*platform::readFile(got.stored.path));
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->text.find("<img src=\"logo.png\">"), std::string::npos) << stored->text;
   const auto entries = store::readPackDirectory(stored->pack);

@@ -102,7 +102,7 @@ TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherL
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 2u);
-  EXPECT_EQ(host.registered[1].message.subject, "Deux");
+  EXPECT_EQ(host.registered[1].message.stored.subject, "Deux");
   EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
   EXPECT_EQ(platform::listDirectory(folderOf(dir.path())).size(), 2u);  // no journal, nothing else
 }
@@ -120,7 +120,7 @@ TEST(TransferTranscript, ALoneLfBeforeADotDoesNotCutAMessage) {
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 1u);
-  const auto stored = store::decodeContainer(*platform::readFile(host.registered[0].message.containerPath));
+  const auto stored = store::decodeContainer(*platform::readFile(host.registered[0].message.stored.path));
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->text.find("suite du message"), std::string::npos) << stored->text;
 }
@@ -148,7 +148,7 @@ TEST(TransferTranscript, AStreamOutOfStepAfterAMessageStoresItNotAndDeletesNothi
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 2u);
-  EXPECT_EQ(host.registered[0].message.subject, "Un");
+  EXPECT_EQ(host.registered[0].message.stored.subject, "Un");
   EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
 }
 
@@ -181,8 +181,7 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
   std::vector<std::string> questions, effects;
   for (const auto& call : host.calls) (call.rfind("rules ", 0) == 0 ? questions : effects).push_back(call);
   EXPECT_EQ(questions, (std::vector<std::string>{"rules Un", "rules Deux regle", "rules Trois"}));
-  EXPECT_EQ(effects, (std::vector<std::string>{"index", "register Un", "index", "register Deux regle", "index",
-                                               "register Trois"}));
+  EXPECT_EQ(effects, (std::vector<std::string>{"register Un", "register Deux regle", "register Trois"}));
   const auto at = [&](const std::string& call) { return std::find(host.calls.begin(), host.calls.end(), call); };
   for (const char* subject : {"Un", "Deux regle", "Trois"})
     EXPECT_LT(at(std::string("rules ") + subject), at(std::string("register ") + subject)) << subject;
@@ -218,7 +217,7 @@ TEST(TransferTranscript, MessagesFiledIntoANewFolderEachGetTheirOwnName) {
   const auto stored = store::listContainers(dir.file("Nouveau/"));
   EXPECT_EQ(stored.size(), 3u);
   for (const auto& r : host.registered)
-    EXPECT_NE(std::find(stored.begin(), stored.end(), r.message.containerPath), stored.end()) << r.message.subject;
+    EXPECT_NE(std::find(stored.begin(), stored.end(), r.message.stored.path), stored.end()) << r.message.stored.subject;
 }
 
 // A message an archive rule files is in no list, but the rules' report of the run names it.
@@ -236,7 +235,7 @@ TEST(TransferTranscript, AMessageFiledInTheArchiveIsNotRegisteredButReachesTheRu
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_EQ(host.registered[0].message.subject, "Normal");
+  EXPECT_EQ(host.registered[0].message.stored.subject, "Normal");
   const auto filed = store::listContainers(dir.file("ARCHIVE/Factures/"));
   ASSERT_EQ(filed.size(), 1u);
   ASSERT_EQ(host.filedInArchive.size(), 1u);
@@ -265,7 +264,7 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
   server.finish();
   EXPECT_EQ(server.failure(), "");
   ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_EQ(host.registered[0].message.subject, "Normal");
+  EXPECT_EQ(host.registered[0].message.stored.subject, "Normal");
   std::string raw;
   for (const auto& name : platform::listDirectory(dir.path()))
     if (name.rfind("MIME", 0) == 0 && name.size() > 8 && name.substr(name.size() - 4) == ".txt") raw = name;
@@ -282,7 +281,7 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
   EXPECT_NE(outbox[0].find("BOITEENVOI/REPAUTOMATIQUE "), std::string::npos);
   const auto item = parseOutboxMail(*platform::readFile(outbox[0]));
   ASSERT_TRUE(item);
-  EXPECT_EQ(item->fields.subject, "[ID=" + host.registered[0].message.identifier +
+  EXPECT_EQ(item->fields.subject, "[ID=" + host.registered[0].message.stored.identifier +
                                       "] Notification de r\xE9""ception pour a@example.org");
   EXPECT_EQ(item->fields.from, "\"Service\" <service@plumeroc.test>");
   ASSERT_EQ(item->parts.size(), 2u);
@@ -300,7 +299,7 @@ std::string header(const std::string& subject) {
 
 std::vector<std::string> subjectsOf(const FakeTransferHost& host) {
   std::vector<std::string> subjects;
-  for (const auto& r : host.registered) subjects.push_back(r.message.subject);
+  for (const auto& r : host.registered) subjects.push_back(r.message.stored.subject);
   return subjects;
 }
 

@@ -48,8 +48,9 @@ class Reading : public ::testing::Test {
     EXPECT_TRUE(r.session().loaded());
     return r;
   }
-  std::string notificationState(const std::string& base) {
-    return store.app->database().donnesc(store::containerPath(base));
+  std::optional<store::NotificationState> notificationState(const std::string& base) {
+    const auto message = store.app->catalog().find(store::containerPath(base));
+    return message ? std::optional(message->notification) : std::nullopt;
   }
 
   ReadingStore store;
@@ -194,7 +195,7 @@ TEST_F(ReadNotification, TheFirstOpeningQueuesOneAndMarksTheMessage) {
   sample.messageId = "<bonjour@example.org>";
   const std::string b = store.store("m", sample);
   start();
-  ASSERT_EQ(notificationState(b), "00");
+  ASSERT_EQ(notificationState(b), store::NotificationState::Pending);
 
   FakeReader& first = openLoaded(b);
   ASSERT_EQ(outbox.queued.size(), 1u);
@@ -209,7 +210,7 @@ TEST_F(ReadNotification, TheFirstOpeningQueuesOneAndMarksTheMessage) {
     EXPECT_EQ(part.contentType, "text/plain");
     EXPECT_EQ(part.text, "Lu le 09/12/2026 : Bonjour (4711)\r\n");
   }
-  EXPECT_EQ(notificationState(b), "10");
+  EXPECT_EQ(notificationState(b), store::NotificationState::Sent);
   // The outbox list shows the new item.
   EXPECT_EQ(store.app->tabs().outbox().size(), 1u);
   first.session().close();
@@ -228,13 +229,13 @@ TEST_F(ReadNotification, ANameInUseIsNotOverwrittenAndAFailedQueueIsTriedAgain) 
   EXPECT_EQ(open(b), OpenOutcome::NotShown);
   EXPECT_TRUE(readers.last().view.said(
       "Impossible de charger correctement le mail.\r\nExecutez une r\xE9paration pour corriger le probl\xE8me."));
-  EXPECT_EQ(notificationState(b), "00");
+  EXPECT_EQ(notificationState(b), store::NotificationState::Pending);
 
   outbox.failing = false;
   openLoaded(b).session().close();
   ASSERT_EQ(outbox.queued.size(), 1u);
   EXPECT_EQ(outbox.queued[0].baseName, "REPAUTOMATIQUE 0");
-  EXPECT_EQ(notificationState(b), "10");
+  EXPECT_EQ(notificationState(b), store::NotificationState::Sent);
 }
 
 class NoCustomerService : public Reading {
@@ -247,7 +248,7 @@ TEST_F(NoCustomerService, SendsNoReadNotification) {
   start();
   openLoaded(b).session().close();
   EXPECT_TRUE(outbox.queued.empty());
-  EXPECT_EQ(notificationState(b), "00");
+  EXPECT_EQ(notificationState(b), store::NotificationState::Pending);
 }
 
 TEST_F(Reading, ACorruptPackIsRepairedAndSaidOnce) {
@@ -299,8 +300,9 @@ TEST_F(Reading, ArchiveFavouritesAndDeleteMoveTheContainerAndTheRows) {
   EXPECT_EQ(list.size(), 1u);
   ASSERT_EQ(store.app->tabs().favourites().size(), 1u);
   EXPECT_EQ(store.app->tabs().favourites().cell(0, 1), "2");
-  EXPECT_EQ(store.app->pathIndex().containerPath(app::PathIndex::key("2", "09/12/2026 14:05:09")), moved);
-  EXPECT_TRUE(store.app->database().mailexistedansdatabase(moved));
+  EXPECT_EQ(store.app->tabs().favourites().row(0).messagePath, moved);  // the row follows its message
+  EXPECT_TRUE(store.app->catalog().contains(moved));
+  EXPECT_FALSE(store.app->catalog().contains(f + ".pvlx"));
   // A favourite is one already; an archived message offers neither.
   FakeReader& again = openLoaded(store::basePathOf(moved));
   EXPECT_TRUE(again.view.archiveOffered);
@@ -321,16 +323,20 @@ TEST_F(Reading, ArchiveFavouritesAndDeleteMoveTheContainerAndTheRows) {
   EXPECT_EQ(list.size(), 0u);
 }
 
-TEST_F(Reading, MarkingReadChangesTheIconsAndTheDatabase) {
+TEST_F(Reading, MarkingReadChangesTheIconsAndTheCatalogue) {
   const std::string b = store.store("m", {.attachments = {{"a.txt", "x"}}});
   start();
   app::ListModel& list = *store.app->tabs().tabs().back().list;
   ASSERT_EQ(list.row(0).icon, 5);
+  std::vector<app::MessageCatalog::Change> told;
+  store.app->catalog().subscribe([&](const app::MessageCatalog::Change& c) { told.push_back(c); });
   markMessageRead(*store.app, store::containerPath(b));
   EXPECT_EQ(list.row(0).icon, 4);
-  store::TVENCODE record;
-  ASSERT_TRUE(store.app->database().mailexistedansdatabase2(store::containerPath(b), record));
-  EXPECT_EQ(record.readFlag, "1");
+  const auto message = store.app->catalog().find(store::containerPath(b));
+  ASSERT_TRUE(message);
+  EXPECT_TRUE(message->read);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].kind, app::MessageCatalog::ChangeKind::Changed);
 }
 
 TEST_F(Reading, ReplyQuotesTheBodyUnderTheMessageFields) {

@@ -261,13 +261,15 @@ TEST(ContainerSummaryRead, GivesWhatTheListsShow) {
   EXPECT_EQ(summary->header.to, "bob@example.org, carol@example.org");
   EXPECT_EQ(summary->header.subject, "Caf\xE9 cr\xE8me");
   EXPECT_EQ(summary->header.priority, 2);
-  const TVENCODE r = databaseRecord(*summary, "/d/a.pvlx", "popRexampleRorgbob");
-  EXPECT_EQ(r.date, "09/12/2026 13:05:09");
-  EXPECT_EQ(r.attachments, "1");
-  EXPECT_EQ(r.priority, "2");
-  EXPECT_EQ(r.readFlag, "1");
-  EXPECT_EQ(r.notification, "10");
-  EXPECT_EQ(r.origin, "popRexampleRorgbob");
+  const StoredMessage m = storedMessageOf(*summary, "/d/a.pvlx", "popRexampleRorgbob");
+  EXPECT_EQ(messageDateText(m.date), "09/12/2026 13:05:09");
+  EXPECT_TRUE(m.hasAttachments);
+  EXPECT_EQ(m.priority, '2');
+  EXPECT_TRUE(m.read);
+  EXPECT_EQ(m.notification, NotificationState::Sent);
+  EXPECT_EQ(m.path, "/d/a.pvlx");
+  EXPECT_EQ(m.origin, "popRexampleRorgbob");
+  EXPECT_EQ(m.identifier, "4711");
   // A header file without any header line makes the read fail.
   EXPECT_FALSE(summarizeContainer(encodeContainer({"1\r\n0\r\n00\r\n", "   0", "...", "\r\n"})));
   // Only the count of the pack is read, and missing info lines read as empty.
@@ -275,6 +277,8 @@ TEST(ContainerSummaryRead, GivesWhatTheListsShow) {
   ASSERT_TRUE(cut);
   EXPECT_TRUE(cut->hasAttachments);
   EXPECT_EQ(cut->info.notification, "");
+  // Its line will say "00": no notification was sent for it.
+  EXPECT_EQ(storedMessageOf(*cut, "/d/b.pvlx", "x").notification, NotificationState::Pending);
 }
 
 }  // namespace

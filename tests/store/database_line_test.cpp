@@ -5,8 +5,8 @@
 namespace plumeroc::store {
 namespace {
 
-TVENCODE sample() {
-  TVENCODE r;
+DatabaseRecord sample() {
+  DatabaseRecord r;
   r.readFlag = "0";
   r.identifier = "4711";
   r.date = "09/12/2026 14:05:09";
@@ -21,7 +21,7 @@ TVENCODE sample() {
   return r;
 }
 
-void expectSame(const TVENCODE& a, const TVENCODE& b) {
+void expectSame(const DatabaseRecord& a, const DatabaseRecord& b) {
   EXPECT_EQ(a.readFlag, b.readFlag);
   EXPECT_EQ(a.identifier, b.identifier);
   EXPECT_EQ(a.date, b.date);
@@ -36,30 +36,30 @@ void expectSame(const TVENCODE& a, const TVENCODE& b) {
 }
 
 TEST(DatabaseLine, EncodesFieldsWithFourCharacterLengths) {
-  const TVENCODE r = sample();
-  EXPECT_EQ(databaseencode2(r), "009/12/2026 14:05:09   44711  25Alice <alice@example.org>  15bob@example.org"
+  const DatabaseRecord r = sample();
+  EXPECT_EQ(encodeDatabaseLine(r), "009/12/2026 14:05:09   44711  25Alice <alice@example.org>  15bob@example.org"
                                 "  12Caf\xE9 cr\xE8mes!  53" + r.path + "  18popRexampleRorgbob   11210");
-  expectSame(decodeDatabaseLine(databaseencode2(r)), r);
+  expectSame(decodeDatabaseLine(encodeDatabaseLine(r)), r);
 }
 
 TEST(DatabaseLine, AFieldLongerThan9999CharactersIsCutRatherThanCorruptingTheLine) {
-  TVENCODE r = sample();
+  DatabaseRecord r = sample();
   r.subject = std::string(12000, 's');
-  const TVENCODE back = decodeDatabaseLine(databaseencode2(r));
+  const DatabaseRecord back = decodeDatabaseLine(encodeDatabaseLine(r));
   EXPECT_EQ(back.subject, std::string(9999, 's'));
   EXPECT_EQ(back.path, r.path);
   EXPECT_EQ(back.notification, "10");
 }
 
 TEST(DatabaseLine, EncodingKeepsTheLineOneLineAndItsWidthsFixed) {
-  TVENCODE r = sample();
+  DatabaseRecord r = sample();
   r.subject = "two\r\nlines";
   r.date = "9/12/26 14:05";  // short: padded to 19
   r.priority = "";
   r.notification = "1";
-  const std::string line = databaseencode2(r);
+  const std::string line = encodeDatabaseLine(r);
   EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-  const TVENCODE back = decodeDatabaseLine(line);
+  const DatabaseRecord back = decodeDatabaseLine(line);
   EXPECT_EQ(back.subject, "two  lines");
   EXPECT_EQ(back.date, "9/12/26 14:05");
   EXPECT_EQ(back.priority, "3");
@@ -68,10 +68,10 @@ TEST(DatabaseLine, EncodingKeepsTheLineOneLineAndItsWidthsFixed) {
 }
 
 TEST(DatabaseLine, ARestThatCannotBeSplitGivesNotification11) {
-  const std::string line = databaseencode2(sample());
+  const std::string line = encodeDatabaseLine(sample());
   const std::string withoutRest = line.substr(0, line.size() - 3);
   for (const std::string& rest : {std::string(""), std::string("2"), std::string("21"), std::string(" 2 ")}) {
-    const TVENCODE r = decodeDatabaseLine(withoutRest + rest);
+    const DatabaseRecord r = decodeDatabaseLine(withoutRest + rest);
     EXPECT_EQ(r.identifier, "4711") << rest;
     EXPECT_EQ(r.notification, "11") << rest;
   }
@@ -80,8 +80,8 @@ TEST(DatabaseLine, ARestThatCannotBeSplitGivesNotification11) {
 }
 
 TEST(DatabaseLine, ALineThatFailsIsMarkedDangerAndKeepsWhatWasRead) {
-  const TVENCODE good = sample();
-  const std::string line = databaseencode2(good);
+  const DatabaseRecord good = sample();
+  const std::string line = encodeDatabaseLine(good);
   const std::size_t pathStart = line.find(good.path);
   const std::size_t originStart = line.find("  18popR");
   struct Case {
@@ -97,7 +97,7 @@ TEST(DatabaseLine, ALineThatFailsIsMarkedDangerAndKeepsWhatWasRead) {
       {line.substr(0, 20) + "  x4" + line.substr(24), ""},        // a length is no number
   };
   for (const auto& c : cases) {
-    const TVENCODE r = decodeDatabaseLine(c.line);
+    const DatabaseRecord r = decodeDatabaseLine(c.line);
     EXPECT_EQ(r.identifier, "DANGER") << c.line;
     EXPECT_EQ(r.path, c.path) << c.line;
     const FieldSpan span = databaseLinePathSpan(c.line);

@@ -56,7 +56,7 @@ class CoreFixture {
                    {.identifier = "3", .subject = "Bilan", .date = "Wed, 9 Dec 2026 09:00:00 +0000"});
     writeContainer(data("imapRexampleRorgal/d.pvlx"), {.identifier = "4"});
     writeContainer(data("travail/e.pvlx"), {.identifier = "5", .attachment = true});
-    const auto line = store::databaseencode2(
+    const auto line = store::encodeDatabaseLine(
         app::testing::record(data("popRexampleRorgbob/b.pvlx"), "2", "01/12/2026 08:00:00"));
     writeContainer(data("popRexampleRorgbob/b.pvlx"), {.identifier = "2"});
     writeBytes(data("database.OVT"), line + "\r\n");

@@ -134,13 +134,10 @@ class MainWindowCoreTest : public QObject {
     QCOMPARE(w.findChild<QLabel*>("logonName")->text(), "jean");
 
     // A message stored later joins its list; the next status tick counts it.
-    app::StoredMessage m;
-    m.record.path = f.data("popRexampleRorgbob/n.pvlx");
-    m.record.identifier = "77";
-    m.record.date = "10/12/2026 09:00:00";
-    m.record.subject = "Nouveau";
-    m.record.origin = "popRexampleRorgbob";
-    f.core->registerStoredMessage(m);
+    store::StoredMessage m = app::testing::storedMessage(f.data("popRexampleRorgbob/n.pvlx"), "77",
+                                                         "10/12/2026 09:00:00");
+    m.subject = "Nouveau";
+    f.core->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(tabs->tabText(7), "Bob ( 3 )");
     w.statusTick();
@@ -340,10 +337,32 @@ class MainWindowCoreTest : public QObject {
     QCOMPARE(f.core->tabs()[7].list->row(0).icon, 0);
     QCOMPARE(f.core->tabs()[7].list->row(1).icon, 0);
     QCOMPARE(f.core->tabs()[7].list->row(2).icon, 1);  // not selected
-    store::TVENCODE line;
-    QVERIFY(f.core->database().mailexistedansdatabase2(f.data("popRexampleRorgbob/a.pvlx"), line));
-    QCOMPARE(line.readFlag, std::string("1"));
+    const auto line = f.core->catalog().find(f.data("popRexampleRorgbob/a.pvlx"));
+    QVERIFY(line && line->read);
     QCOMPARE(logMessages(f.core->log()).contains("Lecture d'un message"), true);
+  }
+
+  // The old lookup by identifier and date gave both rows the first message.
+  void twoMessagesWithTheSameIdentifierAndDateOpenEachItsOwn() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    for (const char* name : {"travail/twin1.pvlx", "travail/twin2.pvlx"})
+      app::testing::writeContainer(f.data(name), {.identifier = "9", .subject = name});
+    f.startAndLoad();
+    std::vector<std::string> opened;
+    f.window->messageWindows.openStored = [&opened](const std::string& base) { opened.push_back(base); };
+    auto* view = f.window->findChild<ui::MessageListView*>("y59itravail");
+    QVERIFY(view);
+    const app::ListModel& list = *view->listModel().list();
+    for (std::size_t row = 0; row < list.size(); ++row) {
+      if (list.cell(row, 1) != "9") continue;
+      view->selectionModel()->select(view->model()->index(static_cast<int>(row), 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      QTest::keyClick(view, Qt::Key_Return);
+      QCOMPARE(opened.back(), f.data(list.cell(row, 3) == "travail/twin1.pvlx" ? "travail/twin1" : "travail/twin2"));
+    }
+    std::sort(opened.begin(), opened.end());
+    QCOMPARE(opened, (std::vector<std::string>{f.data("travail/twin1"), f.data("travail/twin2")}));
   }
 
   void ctrlBAnswersTheSelectedMessage() {

@@ -138,7 +138,7 @@ class ReadingWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('logo').naturalWidth").toInt(), 2, 20000);
     // The first opening of a customer-service message queued its read notification.
     QCOMPARE(o.outbox.queued.size(), std::size_t{1});
-    QCOMPARE(o.store.app->database().donnesc(store::containerPath(b)), std::string("10"));
+    QVERIFY(o.store.app->catalog().find(store::containerPath(b))->notification == store::NotificationState::Sent);
 
     w->close();
     QTRY_VERIFY(!readingWindow());
