@@ -64,7 +64,7 @@ void makeDataDirectory(const std::string& dataDir, std::size_t messages) {
   std::filesystem::create_directories(dataDir);
   config::ConfigFiles files{dataDir, "bench", config::ScrambleKeys::defaults()};
   config::Configuration c;
-  c.settings.recois = 10;
+  c.settings.checkIntervalMinutes = 10;
   std::vector<std::string> folders;
   for (int a = 0; a < kAccounts; ++a) {
     config::Account account;

@@ -32,7 +32,7 @@ enum class RowKind { Message, Spam };
 LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::string>& paths, std::string_view origin,
                 RowKind kind) {
   LoadCounts counts;
-  const bool cleanup = kind == RowKind::Message && c.settings.nettoyageUse == 0;
+  const bool cleanup = kind == RowKind::Message && c.settings.cleanupMode == 0;
   const std::string loadedOn = loadedOnText(c.now);
   std::vector<ListRow> rows;
   const auto addRow = [&](store::TVENCODE& record, const std::string& containerPath) {
@@ -41,7 +41,7 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
                                          : messageRow(std::move(record), loadedOn));
   };
   const auto take = [&](const std::string& basePath, const filtering::CleanupFacts& facts) {
-    filtering::takeMessage(c.dataDir, basePath, c.settings.nettoyageDossier, facts, c.now);
+    filtering::takeMessage(c.dataDir, basePath, c.settings.cleanupFolder, facts, c.now);
     ++counts.archived;
   };
 

@@ -63,7 +63,7 @@ void compose(CliContext& ctx, const Arguments& args) {
   if (message.from.empty())
     message.from = !configuration.identities.empty()
                        ? configuration.identities.front()
-                       : config::identityLine(configuration.settings.smtpNom, configuration.settings.smtpEmail);
+                       : config::identityLine(configuration.settings.smtpDisplayName, configuration.settings.smtpEmail);
   auto body = platform::readFile(bodyFile, compose::kMaxAttachmentBytes);
   if (!body) throw CliError("Impossible de lire " + bodyFile);
   // Text files are mostly UTF-8 today; the program's texts are cp1252.

@@ -53,7 +53,7 @@ bool isConfiguredIdentity(const config::Configuration& config, std::string_view 
   for (const auto& line : config.identities)
     if (text::trim(line) == identity) return true;
   if (config.settings.smtpEmail.empty()) return false;
-  return config::identityLine(config.settings.smtpNom, config.settings.smtpEmail) == identity;
+  return config::identityLine(config.settings.smtpDisplayName, config.settings.smtpEmail) == identity;
 }
 
 std::string timeText(std::time_t when) { return platform::dateText(when).substr(11); }

@@ -70,7 +70,8 @@ void saveConfiguration(const ConfigFiles& files, Configuration& config) {
 
 std::string firstSmtpIdentity(const Configuration& config) {
   if (!config.identities.empty()) return config.identities.front();
-  if (!config.settings.smtpEmail.empty()) return identityLine(config.settings.smtpNom, config.settings.smtpEmail);
+  const Settings& s = config.settings;
+  if (!s.smtpEmail.empty()) return identityLine(s.smtpDisplayName, s.smtpEmail);
   return {};
 }
 

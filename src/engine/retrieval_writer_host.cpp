@@ -18,13 +18,13 @@ OutboxMessage receiptNotification(const WrittenMessage& message, const TransferI
       {message.identifier, message.subject, message.from, message.dateText}, now);
   OutboxMessage out;
   out.from = inputs.identities.empty()
-                 ? config::identityLine(inputs.settings.smtpNom, inputs.settings.smtpEmail)
+                 ? config::identityLine(inputs.settings.smtpDisplayName, inputs.settings.smtpEmail)
                  : inputs.identities.front();
   out.to = message.from;
   out.subject = filtering::receiptNotificationSubject(message.identifier, message.from);
   out.date = now;
   out.threading = mail::replyThreading(message.messageId, message.references);
-  const std::string type = inputs.settings.notifHtml ? "text/html" : "text/plain";
+  const std::string type = inputs.settings.htmlNotifications ? "text/html" : "text/plain";
   out.parts = {{type, body}, {type, body}};
   return out;
 }

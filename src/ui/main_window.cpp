@@ -91,7 +91,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
       .showMainWindow = [this] { restoreFromTray(); },
       .presence =
           [this] {
-            if (core_.configuration().settings.pres1) acknowledged_ = true;
+            if (core_.configuration().settings.waitForPresence) acknowledged_ = true;
             if (newMail_) newMail_->touched(core_.configuration().settings);
           },
       .closed = [this] { notificationClosed(); },
@@ -185,8 +185,8 @@ void TForm1::hideToTray() {
 
 void TForm1::restoreFromTray() {
   const config::Settings& s = core_.configuration().settings;
-  if (startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized())) {
-    if (!checkStartupPassword(core_.paths().userFolder, s.openpass, this)) {
+  if (startupDone_ && s.askStartupPassword && (inTray_ || !isVisible() || isMinimized())) {
+    if (!checkStartupPassword(core_.paths().userFolder, s.startupPassword, this)) {
       hideToTray();
       return;
     }
@@ -260,7 +260,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // The questions of a quit have the window in front of them, unless the start-up password
   // keeps it hidden: a quit abandoned must not open the window without the password.
   const config::Settings& s = core_.configuration().settings;
-  const bool locked = startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized());
+  const bool locked = startupDone_ && s.askStartupPassword && (inTray_ || !isVisible() || isMinimized());
   if (core_.quitRequested() && !locked) restoreFromTray();
   switch (core_.close()) {
     case app::CloseOutcome::HiddenToTray:
@@ -380,21 +380,21 @@ void TForm1::showAttention() {
 
 void TForm1::announceNewMail(const NewMailFacts& facts) {
   const config::Settings& s = core_.configuration().settings;
-  if (s.notifSystray) {
+  if (s.announceInTray) {
     tray_->setState(TrayState::NewMail);
     tray_->showBalloon(facts.count);
   }
-  if (s.notifPopup) popup_->announce(facts);
-  if (s.notifBandeau) banner_->announce(facts);
-  if ((s.notifPopup || s.notifBandeau) && s.option1) acknowledged_ = true;
-  if (s.notifWav) sound_.play(s.notifWavfile);
+  if (s.announceByPopup) popup_->announce(facts);
+  if (s.announceByBanner) banner_->announce(facts);
+  if ((s.announceByPopup || s.announceByBanner) && s.notifyWhileWaiting) acknowledged_ = true;
+  if (s.playSound) sound_.play(s.soundFile);
 }
 
 void TForm1::loadNotificationImage() {
   const config::Settings& s = core_.configuration().settings;
   QPixmap image;
-  if (s.notifBmp && !s.notifBmpfile.empty())
-    image.load(QString::fromStdString(platform::nativePath(s.notifBmpfile).string()));
+  if (s.showNotificationImage && !s.notificationImageFile.empty())
+    image.load(QString::fromStdString(platform::nativePath(s.notificationImageFile).string()));
   popup_->setBackground(image);
   banner_->setBackground(image);
 }

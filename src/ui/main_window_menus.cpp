@@ -214,8 +214,8 @@ void TForm1::rebuildRetrievalMenus() {
 
 void TForm1::applyLayout() {
   const config::Settings& s = core_.configuration().settings;
-  toolBarText_->setVisible(s.barre);
-  toolBarIcons_->setVisible(!s.barre);
+  toolBarText_->setVisible(s.toolBarWithText);
+  toolBarIcons_->setVisible(!s.toolBarWithText);
   // Either way the tabs stay on one row (a tab bar does not wrap onto several rows here) and every
   // tab is to show: the names are shortened in their middle to fit (showCaptions), and only when
   // even that is not enough does the row scroll. The bar itself never shortens a caption, which
@@ -223,7 +223,7 @@ void TForm1::applyLayout() {
   tabs_->setUsesScrollButtons(true);
   tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->tabBar()->setExpanding(false);
-  tree_->setVisible(s.listview);
+  tree_->setVisible(s.folderTreeOnLeft);
   const auto view = static_cast<std::size_t>(core_.viewState().view);
   if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
 }

@@ -81,7 +81,7 @@ void TForm1::reportLog() {
 }
 
 void TForm1::applyToolTipDelay() {
-  const auto delay = config::toolTipDelayMs(core_.configuration().settings.modeBulle);
+  const auto delay = config::toolTipDelayMs(core_.configuration().settings.toolTipMode);
   if (!delay) return;
   ToolTipDelayStyle::delayMs = *delay;
   if (!dynamic_cast<ToolTipDelayStyle*>(QApplication::style())) QApplication::setStyle(new ToolTipDelayStyle);

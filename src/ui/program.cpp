@@ -222,7 +222,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   splash->finish(&window);
   splash.reset();
   if (firstStart && !window.sessionEnding()) {
-    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.recois = 5; });
+    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.checkIntervalMinutes = 5; });
     trace("welcome");
     welcome.exec();
     // The guided configuration comes with its own window; until then both choices open the settings.
@@ -232,7 +232,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   if (window.sessionEnding()) return 0;
   window.handleCommandLine(arguments);
   const config::Settings& settings = core.configuration().settings;
-  if (settings.openprotect && !checkStartupPassword(paths.userFolder, settings.openpass, nullptr))
+  if (settings.askStartupPassword && !checkStartupPassword(paths.userFolder, settings.startupPassword, nullptr))
     return window.sessionEnding() ? 0 : 1;
   window.setStartupDone();
 

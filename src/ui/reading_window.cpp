@@ -163,7 +163,7 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   page_->onRemoteContentBlocked = [this] { remoteBar_->show(); };
   page_->onLinkActivated = [this](const QUrl& url) { openLink(url); };
   // "Dans la lecture -> respecter totalement HTML": web links open in the window itself.
-  page_->setFollowLinks(services.app.configuration().settings.htmlopen);
+  page_->setFollowLinks(services.app.configuration().settings.fullHtmlInReading);
   page_->onBrowsingChanged = [this](bool browsing) {
     if (backToMessage_) backToMessage_->setVisible(browsing);
   };

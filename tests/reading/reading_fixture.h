@@ -98,8 +98,8 @@ class ReadingStore {
     pop.sc = customerService ? "Oui" : "Non";
     c.accounts = {pop};
     c.identities = {"\"Bob\" <bob@example.org>"};
-    c.settings.iduse = notifications;
-    c.settings.notlect = notifications;
+    c.settings.useMessageIds = notifications;
+    c.settings.notifyReading = notifications;
     c.readNotification = {"Lu le %date% : %sujet% (%var%)"};
     platform::ensureDirectory(data());
     config::saveConfiguration(files, c);

@@ -32,9 +32,9 @@ class CoreFixture {
   // them listed in database.OVT, and one outbox item.
   void prepareStore(bool outboxItem = false) {
     config::Configuration c;
-    c.settings.recois = 3;
-    c.settings.listview = true;
-    c.settings.barre = true;
+    c.settings.checkIntervalMinutes = 3;
+    c.settings.folderTreeOnLeft = true;
+    c.settings.toolBarWithText = true;
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";

@@ -221,7 +221,7 @@ class MainWindowCoreTest : public QObject {
 
     // Quitting from the tray while the start-up password is on asks the same questions, but a
     // quit abandoned leaves the window where it was: only the password opens it.
-    f.core->configuration().settings.openprotect = true;
+    f.core->configuration().settings.askStartupPassword = true;
     f.window->hideToTray();  // no tray offscreen: minimised
     int boxes = 0;
     testing::onNextModal([&boxes](QWidget* modal) {
@@ -254,10 +254,10 @@ class MainWindowCoreTest : public QObject {
     });
     w.openSettings();
     QVERIFY(bobPage);
-    QVERIFY(f.core->configuration().settings.notifPopup);
+    QVERIFY(f.core->configuration().settings.announceByPopup);
     config::Configuration reread;
     config::loadConfiguration(f.files(), reread);
-    QVERIFY(reread.settings.notifPopup);
+    QVERIFY(reread.settings.announceByPopup);
     QVERIFY(logMessages(f.core->log()).contains(QString::fromUtf8("Le logiciel a sauvegardé ses paramètres")));
 
     // A new folder: the tabs are built again, with its tab.

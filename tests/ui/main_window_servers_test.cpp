@@ -43,7 +43,7 @@ class MainWindowServersTest : public QObject {
                         "Date: Tue, 5 May 2025 10:00:00 +0200\n\nBonjour\n"});
     testing::CoreFixture f;
     config::Configuration c;
-    c.settings.notifPopup = true;
+    c.settings.announceByPopup = true;
     config::Account account;
     account.server = "localhost";
     account.port = std::to_string(servers.pop3);

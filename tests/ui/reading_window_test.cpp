@@ -95,7 +95,7 @@ struct Opened {
   reading::OpenOutcome open(const std::string& base) {
     if (!services) {
       store.start();
-      store.app->configuration().settings.htmlopen = htmlOpen;
+      store.app->configuration().settings.fullHtmlInReading = htmlOpen;
       services = std::make_unique<reading::ReadingServices>(
           reading::ReadingServices{*store.app, store.ui, nullptr, nullptr, &outbox, {}, {}});
     }

@@ -155,7 +155,7 @@ class ScreenFitTest : public QObject {
       config::Configuration c;
       config::loadConfiguration(f.files(), c);
       c.accounts[0].nom = "Bob Martin (compte personnel de la maison familiale)";
-      c.settings.barre = withText;
+      c.settings.toolBarWithText = withText;
       config::saveConfiguration(f.files(), c);
       f.startAndLoad();
       f.window->show();

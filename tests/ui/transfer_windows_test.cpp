@@ -153,8 +153,8 @@ class TransferWindowsTest : public QObject {
     };
     for (const auto& c : cases) {
       TransferFixture t;
-      t.f.core->configuration().settings.spamTimeoff = c.timeoff;
-      t.f.core->configuration().settings.spamAuto = c.automatic;
+      t.f.core->configuration().settings.spamAssistantDelay = c.timeoff;
+      t.f.core->configuration().settings.spamAssistantDeletes = c.automatic;
       auto& junk = t.ops->models().junk;
       junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "01/05/2025 10:00:00", "1", "120"}});
       junk.append({"pop.example.org", 1, {"bob", "Amis", "ami@example.org", "01/05/2025 11:00:00", "2", "300"}});
@@ -189,7 +189,7 @@ class TransferWindowsTest : public QObject {
 
   void junkAssistantWithoutCountDownWaitsForItsButton() {
     TransferFixture t;
-    t.f.core->configuration().settings.spamTimeoff = 4;
+    t.f.core->configuration().settings.spamAssistantDelay = 4;
     t.ops->models().junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "d", "1", "120"}});
     t.f.core->flags().CheckRunning = true;
     testing::SeenBox seen;
@@ -400,13 +400,13 @@ class TransferWindowsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.inTray() || w.isMinimized(), 3000);
 
     const int before = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-    t.f.core->configuration().settings.modeBulle = 0;  // other values leave the delay alone
+    t.f.core->configuration().settings.toolTipMode = 0;  // other values leave the delay alone
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), before);
-    t.f.core->configuration().settings.modeBulle = 3;
+    t.f.core->configuration().settings.toolTipMode = 3;
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10000);
-    t.f.core->configuration().settings.modeBulle = 1;
+    t.f.core->configuration().settings.toolTipMode = 1;
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
   }
