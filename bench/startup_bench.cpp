@@ -70,7 +70,7 @@ void makeDataDirectory(const std::string& dataDir, std::size_t messages) {
     config::Account account;
     account.server = "pop" + std::to_string(a) + ".exemple.fr";
     account.user = "jean";
-    account.nom = "Compte " + std::to_string(a);
+    account.name = "Compte " + std::to_string(a);
     c.accounts.push_back(account);
     folders.push_back(text::accountFolderName(account.server, account.user));
   }

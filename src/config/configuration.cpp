@@ -57,11 +57,11 @@ void saveSettingsFile(const ConfigFiles& files, const Settings& settings) {
   ini.save(confIni);
 }
 
-void saveAccountsFile(const ConfigFiles& files, AccountList& accounts) {
+void saveAccountsFile(const ConfigFiles& files, const AccountList& accounts) {
   saveAccounts(files.path("confpop3.ini"), files.keys.accounts, accounts);
 }
 
-void saveConfiguration(const ConfigFiles& files, Configuration& config) {
+void saveConfiguration(const ConfigFiles& files, const Configuration& config) {
   saveSettingsFile(files, config.settings);
   saveUserFolders(files.path("dossier.ini"), files.keys.folders, config.folders);
   saveTextList(files.path("ConfSmtp.cof"), config.identities);

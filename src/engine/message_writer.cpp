@@ -599,7 +599,7 @@ store::ContainerImage MessageWriter::buildImage() {
     const std::string account = account_.server + account_.user;
     for (const auto& a : host_.accounts()) {
       if (a.server + a.user != account) continue;
-      if (s.useMessageIds && s.notifyReceipt && a.sc == "Oui") host_.queueReceiptNotification(out_);
+      if (s.useMessageIds && s.notifyReceipt && a.customerService) host_.queueReceiptNotification(out_);
       break;
     }
   }

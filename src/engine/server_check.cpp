@@ -79,7 +79,7 @@ void THNumber::run(WorkerSteps& steps) {
 
 void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summary) {
   const config::Account& account = inputs_.accounts[index];
-  if (account.isImap() || (!checkAll_ && account.check != "Oui")) return;
+  if (account.isImap() || (!checkAll_ && !account.checkedAutomatically)) return;
   steps([&] {
     host_.status(text(texts::kCheckSearching));
     host_.progress(static_cast<int>(index), static_cast<int>(inputs_.accounts.size()));

@@ -79,8 +79,6 @@ inline constexpr std::string_view kAccountCheck = "Notifier l'arriv\xE9 de nouve
 inline constexpr std::string_view kAccountAddButton = "Ajouter !";
 inline constexpr std::string_view kAccountModifyButton = "Modifier !";
 inline constexpr std::string_view kChooseServer = "Choisissez votre serveur";
-inline constexpr std::string_view kYes = "Oui";
-inline constexpr std::string_view kNo = "Non";
 
 // SMTP.
 inline constexpr std::string_view kSmtpServer = "Serveur : ";

@@ -71,12 +71,12 @@ class Core : public ::testing::Test {
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
+    pop.name = "Bob";
     config::Account imap;
     imap.server = "imap.example.org";
     imap.user = "al";
-    imap.nom = "Al";
-    imap.type = "IMAP";
+    imap.name = "Al";
+    imap.protocol = config::MailProtocol::Imap;
     c.accounts = {pop, imap};
     c.folders = {{"Travail", "travail"}};
     platform::ensureDirectory(data());
@@ -392,7 +392,7 @@ TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
   config::Account added;
   added.server = "pop.other.org";
   added.user = "eve";
-  added.nom = "Eve";
+  added.name = "Eve";
   app->configuration().accounts.push_back(added);
   app->SAVECONF();
 

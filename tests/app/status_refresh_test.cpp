@@ -9,7 +9,7 @@ TEST(StatusRefresh, CaptionsCountTheRowsOfEveryList) {
   TabSet tabs;
   tabs.setSpamTab(true);
   config::Account pop;
-  pop.nom = "Bob";
+  pop.name = "Bob";
   tabs.addAccountTab(pop, 0);
   tabs.addUserFolderTab({"Travail", "travail"}, 0);
   tabs.serverListing().append({"", 0, {"pop"}});

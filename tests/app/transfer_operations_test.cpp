@@ -62,8 +62,8 @@ config::Configuration oneAccount(const std::string& port) {
   a.port = port;
   a.user = "bob";
   a.password = "pw";
-  a.nom = "Bob";
-  a.check = "Oui";
+  a.name = "Bob";
+  a.checkedAutomatically = true;
   c.accounts = {a};
   return c;
 }
@@ -241,7 +241,7 @@ TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
   EXPECT_FALSE(core.app->flags().CheckRunning);
 
   // The timer's check skips an account without the automatic-check flag.
-  core.app->configuration().accounts[0].check = "Non";
+  core.app->configuration().accounts[0].checkedAutomatically = false;
   core.ops->onCheckTimer();
   core.runUntilIdle();
   EXPECT_TRUE(core.ops->models().failedAccounts.empty());

@@ -34,15 +34,15 @@ TEST_F(ConfigurationFiles, ConfIniWithoutAccountFileGivesOneUnnamedAccount) {
   EXPECT_TRUE(loadConfiguration(files, c).confIniFound);
   EXPECT_EQ(c.settings.checkIntervalMinutes, 3);
   ASSERT_EQ(c.accounts.size(), 1u);
-  EXPECT_EQ(c.accounts[0].nom, "Sans-Nom");
-  EXPECT_EQ(c.accounts[0].type, "POP3");
+  EXPECT_EQ(c.accounts[0].name, "Sans-Nom");
+  EXPECT_EQ(c.accounts[0].protocol, MailProtocol::Pop3);
 }
 
 TEST_F(ConfigurationFiles, EverythingSavedIsLoadedBackPrivately) {
   Configuration c;
   c.settings.checkIntervalMinutes = 12;
   c.settings.startupPassword = "ouvre-toi \xE9";
-  c.accounts = {{"pop.x.fr", "110", "jean", "pw", "Non", "Perso", "POP3", "Non", "Oui"}};
+  c.accounts = {{"pop.x.fr", "110", "jean", "pw", false, "Perso", MailProtocol::Pop3, false, true}};
   c.identities = {"\"Jean\" <jean@x.fr>"};
   c.folders = {{"Factures", "Factures"}};
   saveConfiguration(files, c);
@@ -91,7 +91,7 @@ TEST_F(ConfigurationFiles, EveryKindOfPasswordSurvivesItsFile) {
     Configuration c;
     Settings& written = c.settings;
     written.messagePassword = written.startupPassword = written.dialUpPassword = written.smtpPassword = password;
-    c.accounts = {{"pop.x.fr", "110", "jean", password, "Non", "Perso", "POP3", "Non", "Oui"}};
+    c.accounts = {{"pop.x.fr", "110", "jean", password, false, "Perso", MailProtocol::Pop3, false, true}};
     c.folders = {{"Factures " + password, "Factures"}};
     saveConfiguration(files, c);
     saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), {"avant", password, "apr\xE8s"});

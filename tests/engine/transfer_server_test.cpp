@@ -43,7 +43,7 @@ TEST(TransferServers, CheckListsTwoAccountsThenRetrievalStoresEverythingAndEmpti
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(a, servers().pop3, false),
                                                 testing::accountOf(b, servers().pop3s, true),
                                                 testing::accountOf(empty, servers().pop3, false)});
-  inputs.accounts[1].check = "Non";
+  inputs.accounts[1].checkedAutomatically = false;
 
   FakeTransferHost host;
   runToEnd<THNumber>(host, inputs, false);  // the timer's check skips account 1

@@ -253,7 +253,7 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
                     expect("QUIT") + send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
   // A customer-service account: the stored message gets its receipt notification in the outbox.
-  inputs.accounts[0].sc = "Oui";
+  inputs.accounts[0].customerService = true;
   inputs.settings.useMessageIds = inputs.settings.notifyReceipt = true;
   inputs.identities = {"\"Service\" <service@plumeroc.test>"};
   inputs.receiptText = {"Recu le %date% : %sujet%"};

@@ -94,8 +94,8 @@ class ReadingStore {
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
-    pop.sc = customerService ? "Oui" : "Non";
+    pop.name = "Bob";
+    pop.customerService = customerService;
     c.accounts = {pop};
     c.identities = {"\"Bob\" <bob@example.org>"};
     c.settings.useMessageIds = notifications;

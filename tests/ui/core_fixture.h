@@ -38,12 +38,12 @@ class CoreFixture {
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
+    pop.name = "Bob";
     config::Account imap;
     imap.server = "imap.example.org";
     imap.user = "al";
-    imap.nom = "Al";
-    imap.type = "IMAP";
+    imap.name = "Al";
+    imap.protocol = config::MailProtocol::Imap;
     c.accounts = {pop, imap};
     c.folders = {{"Travail", "travail"}};
     platform::ensureDirectory(data());

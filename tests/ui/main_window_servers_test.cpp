@@ -49,7 +49,7 @@ class MainWindowServersTest : public QObject {
     account.port = std::to_string(servers.pop3);
     account.user = user.name;
     account.password = user.password;
-    account.nom = "Test";
+    account.name = "Test";
     c.accounts = {account};
     platform::ensureDirectory(f.data());
     config::saveConfiguration(f.files(), c);

@@ -154,7 +154,7 @@ class ScreenFitTest : public QObject {
       f.prepareStore();
       config::Configuration c;
       config::loadConfiguration(f.files(), c);
-      c.accounts[0].nom = "Bob Martin (compte personnel de la maison familiale)";
+      c.accounts[0].name = "Bob Martin (compte personnel de la maison familiale)";
       c.settings.toolBarWithText = withText;
       config::saveConfiguration(f.files(), c);
       f.startAndLoad();
