@@ -160,7 +160,6 @@ void ReadingSession::onExtracted(Extraction extraction) {
     services_.app.log().AjouterLog2(std::string(texts::kAttachmentNameRefused) + name);
   if (!extraction.attachments.empty()) attachments_.clear();
   for (const auto& a : extraction.attachments) {
-    // `ajouterpiece`
     attachments_.push_back({a.name, attachmentCaption(a.name, a.size), detectimage(a.path), a.path});
     if (text::equalsIgnoreCase(fileExtension(a.name), ".mds")) securedTextPath_ = a.path;
   }

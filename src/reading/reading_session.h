@@ -1,5 +1,5 @@
 #pragma once
-// The reading window without its pixels (`TForm14`): one opened message — a stored message B
+// The reading window without its pixels: one opened message — a stored message B
 // unpacked beside its container, or an outbox item — its fields, its display copy, its
 // attachments (extracted by `Thpiece`), the read notification of its first opening, the window's
 // commands (archive, favourites, delete, save, print, reply ...) and the clean-up at close.

@@ -11,7 +11,7 @@
 
 namespace plumeroc::ui {
 
-void TForm1::buildComposeEntries() {
+void MainWindow::buildComposeEntries() {
   if (auto* messages = menuBar()->findChild<QMenu*>("messagesMenu")) {
     QAction* first = messages->actions().isEmpty() ? nullptr : messages->actions().constFirst();
     auto* write = new QAction(qs(texts::kMenuWrite), messages);
@@ -36,7 +36,7 @@ void TForm1::buildComposeEntries() {
   connect(reply, &QShortcut::activated, this, [this] { replyToSelected(); });
 }
 
-void TForm1::writeNewMessage() {
+void MainWindow::writeNewMessage() {
   if (messageWindows.newMessage) {
     messageWindows.newMessage();
     return;
@@ -44,7 +44,7 @@ void TForm1::writeNewMessage() {
   route({app::OutsideRequest::Kind::WriteTo, {}, "", "", ""});
 }
 
-void TForm1::forwardRow(MessageListView& view) {
+void MainWindow::forwardRow(MessageListView& view) {
   app::ListModel* list = view.listModel().list();
   const auto rows = view.selectedRows();
   if (!list || rows.empty()) return;
@@ -52,7 +52,7 @@ void TForm1::forwardRow(MessageListView& view) {
   if (!base.empty() && messageWindows.forward) messageWindows.forward(base);
 }
 
-void TForm1::replyToSelected() {
+void MainWindow::replyToSelected() {
   QWidget* page = tabs_->currentWidget();
   auto* view = page ? page->findChild<MessageListView*>() : nullptr;
   if (!view) return;

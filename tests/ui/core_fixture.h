@@ -71,7 +71,7 @@ class CoreFixture {
     core = std::make_unique<app::Application>(platform::ProgramPaths{dir.path(), "jean", "jean", data()},
                                               config::ScrambleKeys::defaults(), mainThread, callbacks, workers);
     core->create();
-    window = std::make_unique<ui::TForm1>(*core);
+    window = std::make_unique<ui::MainWindow>(*core);
     callbacks.setWindow(window.get(), [w = window.get()] { w->showAttention(); });
   }
   void startAndLoad(app::WorkerControl* workers = nullptr) {
@@ -84,7 +84,7 @@ class CoreFixture {
   ui::QtMainThread mainThread;
   ui::QtUiCallbacks callbacks;
   std::unique_ptr<app::Application> core;
-  std::unique_ptr<ui::TForm1> window;
+  std::unique_ptr<ui::MainWindow> window;
 };
 
 }  // namespace plumeroc::testing

@@ -84,7 +84,7 @@ class MainWindowCoreTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
     QTabWidget* tabs = w.tabs();
     QCOMPARE(tabCaptions(tabs), QStringList({"Mail(s) disponible(s) sur les serveurs ( 0 )", "Contact avec les serveurs",
                                           "Nouveau(x) message(s) ( 0 )", QString::fromUtf8("Boîte d'envoi ( 0 )"),
@@ -152,7 +152,7 @@ class MainWindowCoreTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
     QAction* check = actionNamed(w, QString::fromUtf8("Vérifier boîtes"));
     QAction* send = actionNamed(w, "Envoyer les mails ");
     QVERIFY(check && send);
@@ -241,12 +241,12 @@ class MainWindowCoreTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
     QPointer<QWidget> bobPage = w.tabs()->widget(7);
 
     // A check box only: conf.ini is saved through the core, the tabs stay.
     testing::onNextModal([](QWidget* modal) {
-      auto* settings = dynamic_cast<ui::TForm2*>(modal);
+      auto* settings = dynamic_cast<ui::SettingsWindow*>(modal);
       QVERIFY(settings);
       for (QCheckBox* box : settings->findChildren<QCheckBox*>())
         if (box->text() == QString::fromUtf8("Avec une petite popup en bas de l' écran près du systray")) box->click();
@@ -262,7 +262,7 @@ class MainWindowCoreTest : public QObject {
 
     // A new folder: the tabs are built again, with its tab.
     testing::onNextModal([](QWidget* modal) {
-      auto* settings = dynamic_cast<ui::TForm2*>(modal);
+      auto* settings = dynamic_cast<ui::SettingsWindow*>(modal);
       testing::onNextModal(
           [](QWidget* dialog) {
             dialog->findChild<QLineEdit*>("folderTabName")->setText("Factures");

@@ -54,7 +54,7 @@ class MainWindowServersTest : public QObject {
     platform::ensureDirectory(f.data());
     config::saveConfiguration(f.files(), c);
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
 
     app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
     options.connection.caFile = servers.certFile;

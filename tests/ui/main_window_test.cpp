@@ -36,7 +36,7 @@ QAction* menuEntry(QMainWindow& window, const QString& text) {
 struct Fixture : testing::CoreFixture {
   Fixture() { start(); }
   app::ActivityLog& log() { return core->log(); }
-  ui::TForm1& win() { return *window; }
+  ui::MainWindow& win() { return *window; }
 };
 
 }  // namespace

@@ -56,7 +56,7 @@ class SettingsWindowTest : public QObject {
     config::Configuration configuration;
     config::loadConfiguration(files, configuration);
 
-    ui::TForm2 window(configuration, files, "jean", {});
+    ui::SettingsWindow window(configuration, files, "jean", {});
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8("Configuration pour l'utilisateur jean"));
     // The pages of the settings that exist; those of later functions are absent.
@@ -110,7 +110,7 @@ class SettingsWindowTest : public QObject {
     const std::string entry = dir.file("config/autostart/plumeroc.desktop");
     config::Configuration configuration;
     configuration.settings.startWithSession = true;  // the entry has gone behind the program's back
-    ui::TForm2 window(configuration, filesIn(dir), "jean", {});
+    ui::SettingsWindow window(configuration, filesIn(dir), "jean", {});
     window.show();
     QVERIFY(!configuration.settings.startWithSession);
     auto* button = window.findChild<QPushButton*>("startWithSession");
@@ -145,7 +145,7 @@ class SettingsWindowTest : public QObject {
     config::Configuration configuration;
     config::loadConfiguration(files, configuration);
     int workerStops = 0;
-    ui::TForm2 window(configuration, files, "jean", {.stopWorkers = [&] { ++workerStops; }});
+    ui::SettingsWindow window(configuration, files, "jean", {.stopWorkers = [&] { ++workerStops; }});
     window.show();
 
     testing::SeenBox refusal;
@@ -189,7 +189,7 @@ class SettingsWindowTest : public QObject {
     writeFixture(files);
     config::Configuration configuration;
     config::loadConfiguration(files, configuration);
-    ui::TForm2 window(configuration, files, "jean", {});
+    ui::SettingsWindow window(configuration, files, "jean", {});
     window.show();
     auto* list = window.findChild<QTreeWidget*>("folderList");
     const struct {

@@ -85,7 +85,7 @@ QStringList entries(const QListWidget* list) {
   return out;
 }
 
-ui::MessageListView* viewOf(ui::TForm1& w, const app::ListModel& list) { return w.listView(list); }
+ui::MessageListView* viewOf(ui::MainWindow& w, const app::ListModel& list) { return w.listView(list); }
 
 }  // namespace
 
@@ -373,7 +373,7 @@ class TransferWindowsTest : public QObject {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.file("config")));
     config::Configuration configuration;
     const config::ConfigFiles files{dir.path(), "jean", config::ScrambleKeys::defaults()};
-    ui::TForm2 settings(configuration, files, "jean", {});
+    ui::SettingsWindow settings(configuration, files, "jean", {});
     auto* button = settings.findChild<QPushButton*>("defaultMailClient");
     QVERIFY(button);
     QCOMPARE(button->text(), QString::fromUtf8("Utiliser Plumeroc par défaut"));
@@ -393,7 +393,7 @@ class TransferWindowsTest : public QObject {
   // Last: it changes the application's style.
   void reduceStartAndTooltipDelay() {
     TransferFixture t;
-    ui::TForm1& w = *t.f.window;
+    ui::MainWindow& w = *t.f.window;
     w.startReduced();
     QVERIFY(!w.isVisible());
     // Half a second later the window goes to the tray (minimised where there is none).
