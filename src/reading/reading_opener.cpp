@@ -24,18 +24,18 @@ OpenOutcome openStoredMessage(ReadingServices& services, std::string_view basePa
     open->show();
     return OpenOutcome::AlreadyOpen;
   }
-  if (!store::desAssemble(basePath)) {
+  if (!store::unpackComponentFiles(basePath)) {
     services.ui.inform(store::kEmptyMessageCaption, store::kEmptyMessageText, app::MessageIcon::Error);
-    store::Destruct(basePath);
+    store::removeComponentFiles(basePath);
     return OpenOutcome::Empty;
   }
   ReaderWindow* window = make(services, std::string(basePath), ReadingSession::Mode::Stored, replyOnLoad);
-  if (!window->session().charger1()) {
+  if (!window->session().loadStoredMessage()) {
     window->discard();
     return OpenOutcome::NotShown;
   }
   window->show();
-  window->session().charger2();
+  window->session().startAttachmentThread();
   app.windows().reading.emplace_back(std::string(basePath), window);
   return OpenOutcome::Opened;
 }
@@ -54,9 +54,9 @@ OpenOutcome openOutboxItem(ReadingServices& services, std::string_view mailPath,
     return OpenOutcome::AlreadyOpen;
   }
   ReaderWindow* window = make(services, basePath, ReadingSession::Mode::Outbox, false);
-  window->session().charger3();
+  window->session().loadOutboxItem();
   window->show();
-  window->session().charger2();
+  window->session().startAttachmentThread();
   app.windows().reading.emplace_back(basePath, window);
   return OpenOutcome::Opened;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The reading window without its pixels: one opened message — a stored message B
-// unpacked beside its container, or an outbox item — its fields, its display copy, its
-// attachments (extracted by `Thpiece`), the read notification of its first opening, the window's
-// commands (archive, favourites, delete, save, print, reply ...) and the clean-up at close.
+// The reading window without its pixels: one opened message — a stored message B unpacked beside
+// its container, or an outbox item — its fields, its display copy, its attachments (extracted by
+// an AttachmentThread), the read notification of its first opening, the window's commands
+// (archive, favourites, delete, save, print, reply ...) and the clean-up at close.
 // Lives on the main thread; the window shows what it says through ReadingView.
 #include <ctime>
 #include <functional>
@@ -51,14 +51,12 @@ class ReadingSession {
   ReadingSession& operator=(const ReadingSession&) = delete;
 
   // ---- Loading ----
-  // `charger1`: loads the stored message; false when it may not be shown (password refused, files
-  // unreadable: the reason has been shown).
-  bool charger1();
-  // `charger2`: starts the attachment thread.
-  void charger2();
-  // `charger3`: loads an outbox item; false when its ".mail" could not be read (said so; the
-  // window stays).
-  bool charger3();
+  // Loads the stored message; false when it may not be shown (password refused, files unreadable:
+  // the reason has been shown).
+  bool loadStoredMessage();
+  void startAttachmentThread();
+  // Loads an outbox item; false when its ".mail" could not be read (said so; the window stays).
+  bool loadOutboxItem();
   // The view finished its first navigation; a window opened to reply starts the reply now.
   void bodyDisplayed();
 
@@ -143,7 +141,7 @@ class ReadingSession {
   std::optional<std::string> outboxDocument_;  // an outbox item's body, kept in memory
   std::vector<AttachmentRow> attachments_;
   std::string securedTextPath_;
-  std::unique_ptr<Thpiece> thread_;
+  std::unique_ptr<AttachmentThread> thread_;
 };
 
 // The reply's document: the five heading lines (sender, recipients, subject and date, written as

@@ -327,7 +327,7 @@ bool ComposeWindow::attachFile(const std::string& path) {
     return false;
   }
   const std::string name(reading::fileNameOf(path));
-  auto* item = new QListWidgetItem(attachmentIcon(reading::detectimage(path), style()),
+  auto* item = new QListWidgetItem(attachmentIcon(reading::attachmentIconIndex(path), style()),
                                    qs(reading::attachmentCaption(name, *size)));
   item->setData(Qt::UserRole, QString::fromStdString(text::cp1252ToUtf8(path)));
   attachmentList_->addItem(item);

@@ -349,7 +349,7 @@ void MainWindow::openSettings() {
   SettingsWindow settings(core_.configuration(), core_.files(), core_.paths().logon,
                   {.stopWorkers = [this] { core_.destructproc(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
-                   .extraTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
+                   .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
                    .saveConfiguration = [this] { core_.SAVECONF(); }},
                   this);
   settings.exec();

@@ -28,8 +28,8 @@ namespace plumeroc::ui {
 using DesktopOpener = std::function<void(const QUrl&)>;
 void setDesktopOpener(DesktopOpener opener);
 
-// The icon of an attachment row from the icon index of the attachment table (`detectimage`),
-// shared by the reading and compose windows.
+// The icon of an attachment row from its icon index (reading::attachmentIconIndex), shared by the
+// reading and compose windows.
 QIcon attachmentIcon(int index, const QStyle* style);
 
 // The protected-message dialog ("Mail protégé par mot de passe :").

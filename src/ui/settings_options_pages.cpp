@@ -117,11 +117,11 @@ QWidget* buildPlusPage(SettingsPageContext& ctx) {
   auto* logAtt = new QGroupBox(qs(texts::kFrameLogAtt), page);
   auto* logAttLayout = frameLayout(logAtt);
   logAttLayout->addWidget(ctx.check(texts::kDecodeWebForms, &config::Settings::decodeWebForms, logAtt));
-  QCheckBox* extraTab = ctx.check(texts::kExtraTab, &config::Settings::showInformationTab, logAtt);
-  QObject::connect(extraTab, &QCheckBox::toggled, extraTab, [&ctx](bool on) {
-    if (!ctx.loading() && ctx.hooks().extraTabChanged) ctx.hooks().extraTabChanged(on);
+  QCheckBox* informationTab = ctx.check(texts::kUseInformationTab, &config::Settings::showInformationTab, logAtt);
+  QObject::connect(informationTab, &QCheckBox::toggled, informationTab, [&ctx](bool on) {
+    if (!ctx.loading() && ctx.hooks().informationTabChanged) ctx.hooks().informationTabChanged(on);
   });
-  logAttLayout->addWidget(extraTab);
+  logAttLayout->addWidget(informationTab);
   layout->addWidget(logAtt);
 
   auto* others = new QGroupBox(qs(texts::kFrameOthers), page);

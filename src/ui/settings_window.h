@@ -23,7 +23,7 @@ class SettingsWindow final : public QDialog {
     // After every change to the account list (the main window's summary follows it).
     std::function<void()> accountsChanged;
     // "Utiliser le Tab-Informations et aide" shows or hides the information tab at once.
-    std::function<void(bool)> extraTabChanged;
+    std::function<void(bool)> informationTabChanged;
     // Writes conf.ini and the account, folder and identity files through the application core;
     // without it the window writes them itself.
     std::function<void()> saveConfiguration;

@@ -36,7 +36,7 @@ TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
   reading::testing::ReadingStore store;
   const std::string base = store.store("m1", sample);
   auto& app = store.start();
-  ASSERT_TRUE(store::desAssemble(base));
+  ASSERT_TRUE(store::unpackComponentFiles(base));
   const auto header = store::parseHeaderBlock(*platform::readFile(base + ".mail"));
   ASSERT_TRUE(header);
 

@@ -296,17 +296,17 @@ class ComposeWindowTest : public QObject {
   void theBodyIsLoadedAndSavedAsTextOrHtml() {
     Composing c;
     ui::ComposeWindow* w = c.open();
-    const std::string lettre = c.store.dir.path() + "lettre.txt";
-    plumeroc::testing::writeBytes(lettre, "Bonjour\r\n\xE0 vous\r\n");
-    QVERIFY(w->loadBodyFile(lettre));
+    const std::string letter = c.store.dir.path() + "lettre.txt";
+    plumeroc::testing::writeBytes(letter, "Bonjour\r\n\xE0 vous\r\n");
+    QVERIFY(w->loadBodyFile(letter));
     QCOMPARE(w->visualEditor()->toPlainText(), QString::fromUtf8("Bonjour\nà vous\n"));
     QVERIFY(!w->loadBodyFile(c.store.dir.path() + "absent.txt"));
 
-    const std::string copie = c.store.dir.path() + "copie";
-    QVERIFY(w->saveBodyFile(copie, true));
-    QCOMPARE(platform::readFile(copie + ".txt"), std::optional<std::string>("Bonjour\n\xE0 vous\n"));
-    QVERIFY(w->saveBodyFile(copie, false));
-    const auto html = platform::readFile(copie + ".html");
+    const std::string copyBase = c.store.dir.path() + "copie";
+    QVERIFY(w->saveBodyFile(copyBase, true));
+    QCOMPARE(platform::readFile(copyBase + ".txt"), std::optional<std::string>("Bonjour\n\xE0 vous\n"));
+    QVERIFY(w->saveBodyFile(copyBase, false));
+    const auto html = platform::readFile(copyBase + ".html");
     QVERIFY(html && html->find("Bonjour") != std::string::npos && html->find("<html") != std::string::npos);
     // Saved: closing asks nothing.
     QPointer<ui::ComposeWindow> alive(w);
@@ -418,12 +418,12 @@ class ComposeWindowTest : public QObject {
     dialog.show();
     dialog.forwardButton()->click();  // nothing typed: nothing happens
     QVERIFY(forwarded.empty());
-    QMenu* famille = nullptr;
+    QMenu* familyMenu = nullptr;
     for (QAction* group : dialog.addressMenu()->actions())
-      if (group->text() == "Famille") famille = group->menu();
-    QVERIFY(famille);
-    famille->actions().at(0)->trigger();
-    famille->actions().at(0)->trigger();
+      if (group->text() == "Famille") familyMenu = group->menu();
+    QVERIFY(familyMenu);
+    familyMenu->actions().at(0)->trigger();
+    familyMenu->actions().at(0)->trigger();
     QCOMPARE(dialog.recipientField()->text(),
              QString("\"Jean Dupont\" <jean@dupont.fr>, \"Jean Dupont\" <jean@dupont.fr>"));
     dialog.forwardButton()->click();  // refused: the dialog stays
