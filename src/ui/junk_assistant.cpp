@@ -16,8 +16,8 @@ namespace plumeroc::ui {
 namespace {
 
 // [SPAM] TIMEOFF: the seconds of the count-down (0: none) and the banner.
-std::pair<int, std::string_view> countdown(int timeoff) {
-  switch (timeoff) {
+std::pair<int, std::string_view> countdown(int delay) {
+  switch (delay) {
     case 1:
       return {5, texts::kJunkFiveSeconds};
     case 2:

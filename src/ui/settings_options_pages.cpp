@@ -69,15 +69,15 @@ QWidget* buildNotificationPage(SettingsPageContext& ctx) {
   layout->addWidget(ctx.check(texts::kAnnounceInTray, &config::Settings::announceInTray, page));
   layout->addWidget(ctx.check(texts::kAnnounceByPopup, &config::Settings::announceByPopup, page));
   layout->addWidget(ctx.check(texts::kAnnounceByBanner, &config::Settings::announceByBanner, page));
-  QCheckBox* wav = ctx.check(texts::kPlaySound, &config::Settings::playSound, page);
-  layout->addWidget(wav);
-  layout->addWidget(fileChooser(ctx, wav,
+  QCheckBox* sound = ctx.check(texts::kPlaySound, &config::Settings::playSound, page);
+  layout->addWidget(sound);
+  layout->addWidget(fileChooser(ctx, sound,
                                 {texts::kChooseSoundTitle, texts::kChooseSoundFilter, texts::kNoSound,
                                  &config::Settings::playSound, &config::Settings::soundFile},
                                 false, page));
-  QCheckBox* bmp = ctx.check(texts::kShowNotificationImage, &config::Settings::showNotificationImage, page);
-  layout->addWidget(bmp);
-  layout->addWidget(fileChooser(ctx, bmp,
+  QCheckBox* image = ctx.check(texts::kShowNotificationImage, &config::Settings::showNotificationImage, page);
+  layout->addWidget(image);
+  layout->addWidget(fileChooser(ctx, image,
                                 {texts::kChooseImageTitle, texts::kChooseImageFilter, texts::kNoImage,
                                  &config::Settings::showNotificationImage, &config::Settings::notificationImageFile},
                                 true, page));

@@ -143,7 +143,7 @@ class TransferWindowsTest : public QObject {
 
   void junkAssistantEndsByItsCountDown() {
     struct Case {
-      int timeoff;
+      int delay;
       bool automatic;
       QString banner;
       std::vector<std::string> whitened;  // the button's action ran
@@ -153,7 +153,7 @@ class TransferWindowsTest : public QObject {
     };
     for (const auto& c : cases) {
       TransferFixture t;
-      t.f.core->configuration().settings.spamAssistantDelay = c.timeoff;
+      t.f.core->configuration().settings.spamAssistantDelay = c.delay;
       t.f.core->configuration().settings.spamAssistantDeletes = c.automatic;
       auto& junk = t.ops->models().junk;
       junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "01/05/2025 10:00:00", "1", "120"}});
