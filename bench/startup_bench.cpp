@@ -64,13 +64,13 @@ void makeDataDirectory(const std::string& dataDir, std::size_t messages) {
   std::filesystem::create_directories(dataDir);
   config::ConfigFiles files{dataDir, "bench", config::ScrambleKeys::defaults()};
   config::Configuration c;
-  c.settings.recois = 10;
+  c.settings.checkIntervalMinutes = 10;
   std::vector<std::string> folders;
   for (int a = 0; a < kAccounts; ++a) {
     config::Account account;
     account.server = "pop" + std::to_string(a) + ".exemple.fr";
     account.user = "jean";
-    account.nom = "Compte " + std::to_string(a);
+    account.name = "Compte " + std::to_string(a);
     c.accounts.push_back(account);
     folders.push_back(text::accountFolderName(account.server, account.user));
   }

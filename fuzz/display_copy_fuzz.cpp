@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (isSafeAttachmentName(name) &&
         (name.find('/') != std::string_view::npos || name == ".." || name == "." || name.empty()))
       __builtin_trap();
-    (void)detectimage(name);
+    (void)attachmentIconIndex(name);
   }
   const std::string rewritten = rewriteCidReferences(body, names);
   if (rewritten.size() > body.size() + added) __builtin_trap();

@@ -33,7 +33,7 @@ const std::string& dataDir() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static engine::HeadlessWriterHost host = [] {
     config::Settings settings;
-    settings.att = true;
+    settings.decodeWebForms = true;
     return engine::HeadlessWriterHost(settings, {}, dataDir(), {}, 1);
   }();
   const std::string_view raw(reinterpret_cast<const char*>(data), size);

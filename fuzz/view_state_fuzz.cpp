@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     t->setSpamTab(true);
     t->addUserFolderTab({"Travail", "travail"}, 0);
     plumeroc::config::Account a;
-    a.nom = "Bob";
+    a.name = "Bob";
     t->addAccountTab(a, 0);
     return t;
   }();

@@ -135,8 +135,8 @@ bool Application::CHARGECONF() {
   }
 
   const config::Settings& settings = config_.settings;
-  startupAction_ = settings.startth;
-  tabs_.setInformationTabShown(settings.usextratab);
+  startupAction_ = settings.startupAction;
+  tabs_.setInformationTabShown(settings.showInformationTab);
   try {
     viewState_ = loadViewState(files_.path(kViewStateFileName));
   } catch (const std::exception&) {
@@ -146,7 +146,7 @@ bool Application::CHARGECONF() {
   windcompte();
   loading_.visible = true;
   ChargerBOITEENVOIE();
-  if (settings.spamActiv) {
+  if (settings.spamFiltering) {
     const text::MatchList noExemptions;
     ListLoadContext context{paths_.dataDir, catalog_,     log_,      ui_,          sortDirection_, loading_.progress,
                             settings,       noExemptions, contacts_, storedCount_, now()};
@@ -154,8 +154,8 @@ bool Application::CHARGECONF() {
   }
   fillAccountSummary();
 
-  timers_.checkMs = minutesToMs(settings.recois);
-  timers_.sendMs = minutesToMs(settings.envoie);
+  timers_.checkMs = minutesToMs(settings.checkIntervalMinutes);
+  timers_.sendMs = minutesToMs(settings.sendIntervalMinutes);
   statusProgress_.setPosition(6);
   log_.AjouterLog(texts::kConfigurationLoaded);
   finishLoading();
@@ -169,7 +169,7 @@ void Application::finishLoading() {
     ui_.inform(texts::kCaptionAttention, texts::kMenuUpdateFailed, MessageIcon::Error);
   }
   const config::Settings& settings = config_.settings;
-  if (settings.delestage) {
+  if (settings.cleanLeftoversAtStartup) {
     std::vector<std::string> userFolders, accountFolders;
     for (const auto& f : config_.folders) userFolders.push_back(f.dirName);
     for (const auto& a : config_.accounts) accountFolders.push_back(text::accountFolderName(a.server, a.user));
@@ -201,8 +201,8 @@ bool Application::SAVECONF() {
   config::saveTextList(files_.path("ConfSmtp.cof"), config_.identities);
   config::saveAccountsFile(files_, config_.accounts);
   statusProgress_.setPosition(4);
-  timers_.checkMs = minutesToMs(config_.settings.recois);
-  timers_.sendMs = minutesToMs(config_.settings.envoie);
+  timers_.checkMs = minutesToMs(config_.settings.checkIntervalMinutes);
+  timers_.sendMs = minutesToMs(config_.settings.sendIntervalMinutes);
   statusProgress_.setPosition(5);
   log_.AjouterLog(texts::kSaveDone);
   startupDone_ = true;
@@ -216,7 +216,7 @@ void Application::windcompte() {
   log_.AjouterLog(texts::kBuildingTabs);
   const config::Settings& settings = config_.settings;
   // Before the tree and the targets are made, so that the tab indices they keep stay true.
-  tabs_.setSpamTab(settings.spamActiv);
+  tabs_.setSpamTab(settings.spamFiltering);
   for (std::size_t i = 0; i < config_.folders.size(); ++i) {
     const Tab& t = tabs_.addUserFolderTab(config_.folders[i], i);
     if (store::isMessageFolderName(t.folder)) platform::ensureDirectory(store::messageFolder(paths_.dataDir, t.folder));

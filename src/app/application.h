@@ -1,5 +1,5 @@
 #pragma once
-// The program's main window without its pixels (`TForm1`): it owns, on the main thread, what
+// The program's main window without its pixels (`MainWindow`): it owns, on the main thread, what
 // every part of the program shares — the configuration, the message catalogue,
 // every list of the main window, the log, the operation flags, the task queue, the registries of
 // open message windows — and runs the start-up loading, the saves at close and the timers' tick

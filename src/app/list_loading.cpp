@@ -37,7 +37,7 @@ std::string priorityCaption(char priority) {
 LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::string>& paths, std::string_view origin,
                 RowKind kind) {
   LoadCounts counts;
-  const bool cleanup = kind == RowKind::Message && c.settings.nettoyageUse == 0;
+  const bool cleanup = kind == RowKind::Message && c.settings.cleanupMode == 0;
   const std::string loadedOn = loadedOnText(c.now);
   std::vector<ListRow> rows;
   const auto addRow = [&](store::StoredMessage& message, const std::string& containerPath) {
@@ -47,7 +47,7 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
                                          : messageRow(std::move(message), loadedOn));
   };
   const auto take = [&](const std::string& basePath, const filtering::CleanupFacts& facts) {
-    filtering::takeMessage(c.dataDir, basePath, c.settings.nettoyageDossier, facts, c.now);
+    filtering::takeMessage(c.dataDir, basePath, c.settings.cleanupFolder, facts, c.now);
     ++counts.archived;
   };
 

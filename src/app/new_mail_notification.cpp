@@ -10,12 +10,12 @@ std::optional<NewMailNotification> decideNewMailNotification(const config::Setti
   if (notice.total == 0 || acknowledged) return std::nullopt;
   NewMailNotification n;
   const bool rows = listingRows > 0;
-  n.popup = rows && settings.notifPopup;
-  n.banner = rows && settings.notifBandeau;
-  n.sound = rows && settings.notifWav;
-  if (n.sound) n.soundFile = settings.notifWavfile;
-  n.trayNewMail = settings.notifSystray;
-  n.balloon = settings.notifSystray && rows;
+  n.popup = rows && settings.announceByPopup;
+  n.banner = rows && settings.announceByBanner;
+  n.sound = rows && settings.playSound;
+  if (n.sound) n.soundFile = settings.soundFile;
+  n.trayNewMail = settings.announceInTray;
+  n.balloon = settings.announceInTray && rows;
   const std::string count = std::to_string(notice.listed);
   n.popupText = std::string(texts::kYouHave) + count + std::string(texts::kNewMessages);
   n.scrollingText = std::string(18, ' ') + n.popupText + std::string(texts::kScrollSenders) + notice.senders +
@@ -33,18 +33,18 @@ const std::optional<NewMailNotification>& NewMailState::raise(const config::Sett
   if (current_) {
     ++raised_;
     if (current_->trayNewMail) tray_ = Tray::NewMail;
-    if ((current_->popup || current_->banner) && settings.option1) acknowledged_ = true;
+    if ((current_->popup || current_->banner) && settings.notifyWhileWaiting) acknowledged_ = true;
   }
   observers_.notify({});
   return current_;
 }
 
 void NewMailState::shown(const config::Settings& settings) {
-  if (settings.option1) acknowledged_ = true;
+  if (settings.notifyWhileWaiting) acknowledged_ = true;
 }
 
 void NewMailState::touched(const config::Settings& settings) {
-  if (settings.pres1) acknowledged_ = true;
+  if (settings.waitForPresence) acknowledged_ = true;
 }
 
 void NewMailState::closed() { setTray(Tray::Idle); }

@@ -60,12 +60,12 @@ StatusRefresh refreshStatus(TabSet& tabs, const config::Settings& settings, std:
   if (headers > kManyHeaders) info.headers += texts::kHeadersAdvice;
   info.tabs = std::to_string(listTabs + kFixedTabs);
   info.tabs += texts::kTabsActive;
-  if (!settings.usetransp && !settings.delestage) {
+  if (!settings.useTransparency && !settings.cleanLeftoversAtStartup) {
     info.slowdown = texts::kStartupOptimal;
   } else {
     info.slowdown = texts::kSlowdown;
-    if (settings.usetransp) info.slowdown += texts::kSlowdownTransparency;
-    if (settings.delestage) info.slowdown += texts::kSlowdownCleanup;
+    if (settings.useTransparency) info.slowdown += texts::kSlowdownTransparency;
+    if (settings.cleanLeftoversAtStartup) info.slowdown += texts::kSlowdownCleanup;
   }
   info.openMails = std::string(texts::kOpenMailsBefore) + std::to_string(openReadingWindows);
   info.openMails += texts::kOpenMailsAfter;

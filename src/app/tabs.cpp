@@ -102,7 +102,7 @@ Tab& TabSet::addUserFolderTab(const config::UserFolder& folder, std::size_t inde
 Tab& TabSet::addAccountTab(const config::Account& account, std::size_t index) {
   const std::string f = text::accountFolderName(account.server, account.user);
   Tab t = makeTab(account.isImap() ? TabKind::ImapAccount : TabKind::Pop3Account, std::string(kAccountTabPrefix) + f,
-                  account.nom, account.isImap() ? 5 : 7);
+                  account.name, account.isImap() ? 5 : 7);
   t.folder = f;
   t.index = index;
   if (account.isImap()) {

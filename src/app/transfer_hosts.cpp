@@ -139,7 +139,7 @@ void TransferHosts::clearAccountSenders() {
 }
 
 filtering::SpamVerdict TransferHosts::testSpamAtCheck(const filtering::CheckedHeader& header) {
-  const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamBlank};
+  const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamExtremeBlocking};
   std::vector<filtering::SenderAndDate> listed, spam;
   for (const auto& row : app_.tabs().serverListing().rows())
     listed.push_back({subItem(row, kListingSender), subItem(row, kListingDate)});
@@ -201,7 +201,7 @@ engine::RuleResult TransferHosts::askRules(const std::string& from, const std::s
 }
 
 bool TransferHosts::isSpamAtRetrieval(const std::string& from, const std::string& subject, const std::string& size) {
-  const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamBlank};
+  const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamExtremeBlocking};
   return filtering::decideAtRetrieval(context, from, subject, size);
 }
 

@@ -411,13 +411,13 @@ void TransferOperations::unblockCheck(std::string_view line) {
 void TransferOperations::onCheckTimer() {
   const config::Settings& s = app_.configuration().settings;
   if (checkTimerBlocked_ || app_.configuration().accounts.empty()) return;
-  if (!s.desop && !s.confor) {
+  if (!s.pauseAutomaticWhenOffline && !s.dialBeforeAutomatic) {
     if (!busy()) automaticCheck();
     return;
   }
   const bool online = connectivity_.online();
   const bool othersIdle = !app_.flags().RetrieveRunning && !app_.flags().DeleteRunning;
-  if (s.desop) {
+  if (s.pauseAutomaticWhenOffline) {
     if (!online) {
       app_.log().AjouterLog2(texts::kOffline);
       return;
@@ -427,19 +427,19 @@ void TransferOperations::onCheckTimer() {
       return;
     }
     app_.log().AjouterLog(texts::kAlreadyChecking2);
-    if (s.deblock && othersIdle) {
+    if (s.unblockAutomaticCheck && othersIdle) {
       unblockCheck(texts::kUnblockOnline);
       return;
     }
   }
-  if (!s.confor) return;
+  if (!s.dialBeforeAutomatic) return;
   if (online) {
     if (!busy()) {
       automaticCheck();
       return;
     }
     app_.log().AjouterLog(texts::kAlreadyChecking2);
-    if (s.deblock && othersIdle) unblockCheck(texts::kUnblockDialUp);
+    if (s.unblockAutomaticCheck && othersIdle) unblockCheck(texts::kUnblockDialUp);
     return;
   }
   // Dialling belongs to the dial-up manager; the check waits for its connection.
@@ -450,7 +450,7 @@ void TransferOperations::onCheckTimer() {
 void TransferOperations::onSendTimer() {
   const config::Settings& s = app_.configuration().settings;
   if (app_.tabs().outbox().empty()) return;
-  if (!s.desop && !s.confor) {
+  if (!s.pauseAutomaticWhenOffline && !s.dialBeforeAutomatic) {
     send();
     return;
   }
@@ -464,7 +464,7 @@ void TransferOperations::onSendTimer() {
     send();
     return;
   }
-  if (s.desop) {
+  if (s.pauseAutomaticWhenOffline) {
     app_.log().AjouterLog2(texts::kOffline);
     return;
   }

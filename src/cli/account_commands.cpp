@@ -58,11 +58,11 @@ void accountsAdd(CliContext& ctx, const Arguments& args) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     account.password = text::utf8ToCp1252(line);
   }
-  account.type = opts.flag("--imap") ? "IMAP" : "POP3";
+  account.protocol = opts.flag("--imap") ? config::MailProtocol::Imap : config::MailProtocol::Pop3;
   account.port = opts.value("--port") ? *opts.value("--port") : std::string(config::defaultPort(account.isImap()));
   if (!isPort(account.port)) throw CliError("Port incorrect : " + account.port);
-  if (opts.value("--name")) account.nom = *opts.value("--name");
-  account.ssl = opts.flag("--ssl") ? "Oui" : "Non";
+  if (opts.value("--name")) account.name = *opts.value("--name");
+  account.secure = opts.flag("--ssl");
 
   auto configuration = loadConfig(ctx);
   if (const auto refusal = config::addAccount(configuration.accounts, std::move(account)))

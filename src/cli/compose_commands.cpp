@@ -62,7 +62,7 @@ void compose(CliContext& ctx, const Arguments& args) {
   if (message.from.empty())
     message.from = !configuration.identities.empty()
                        ? configuration.identities.front()
-                       : config::identityLine(configuration.settings.smtpNom, configuration.settings.smtpEmail);
+                       : config::identityLine(configuration.settings.smtpDisplayName, configuration.settings.smtpEmail);
   const std::string body = readTextFile(bodyFile, compose::kMaxAttachmentBytes);
   if (html) {
     message.sourceVisible = true;  // the file is the HTML source as the source editor holds it

@@ -41,16 +41,16 @@ void storeShow(CliContext& ctx, const Arguments& args) {
 
 void storeUnpack(CliContext&, const Arguments& args) {
   const std::string& path = containerArgument(args, "store unpack");
-  if (!store::desAssemble(store::basePathOf(path))) throw CliError(std::string(store::kEmptyMessageText));
+  if (!store::unpackComponentFiles(store::basePathOf(path))) throw CliError(std::string(store::kEmptyMessageText));
 }
 
 void storePack(CliContext&, const Arguments& args) {
   const std::string& base = baseArgument(args, "store pack");
-  if (!store::Assemble(base))
+  if (!store::packComponentFiles(base))
     throw CliError("Impossible d'assembler " + base + " : il faut " + base + ".info, .pack, .tmel et .mail");
 }
 
-void storeClean(CliContext&, const Arguments& args) { store::Destruct(baseArgument(args, "store clean")); }
+void storeClean(CliContext&, const Arguments& args) { store::removeComponentFiles(baseArgument(args, "store clean")); }
 
 }  // namespace
 

@@ -140,32 +140,32 @@ std::string insertSignature(std::string_view html, std::string_view separator, s
 std::optional<Variables> variablesFor(std::string_view answeredBase, std::time_t now) {
   Variables v;
   v.date = platform::shortDateText(now);
-  v.heure = timeText(now);
+  v.time = timeText(now);
   if (answeredBase.empty()) {
-    v.daterec = "30/12/1899";
-    v.heurerec = "00:00:00";
+    v.receivedDate = "30/12/1899";
+    v.receivedTime = "00:00:00";
     return v;
   }
   const auto header = store::readHeaderFile(answeredBase);
   if (!header) return std::nullopt;
-  v.nom = displayName(header->from);
-  if (v.nom.empty()) v.nom = header->from;
-  v.email = header->fromAddress;
+  v.senderName = displayName(header->from);
+  if (v.senderName.empty()) v.senderName = header->from;
+  v.senderAddress = header->fromAddress;
   if (header->date) {
-    v.daterec = platform::shortDateText(*header->date);
-    v.heurerec = timeText(*header->date);
+    v.receivedDate = platform::shortDateText(*header->date);
+    v.receivedTime = timeText(*header->date);
   }
   return v;
 }
 
 std::string replaceVariables(std::string_view source, const Variables& v) {
   std::string out(source);
-  replaceAll(out, "%nom%", v.nom);
-  replaceAll(out, "%email%", v.email);
-  replaceAll(out, "%daterec%", v.daterec);
-  replaceAll(out, "%heurerec%", v.heurerec);
+  replaceAll(out, "%nom%", v.senderName);
+  replaceAll(out, "%email%", v.senderAddress);
+  replaceAll(out, "%daterec%", v.receivedDate);
+  replaceAll(out, "%heurerec%", v.receivedTime);
   replaceAll(out, "%date%", v.date);
-  replaceAll(out, "%heure%", v.heure);
+  replaceAll(out, "%heure%", v.time);
   return out;
 }
 

@@ -26,7 +26,7 @@ std::string insertSignature(std::string_view html, std::string_view separator, s
 
 // The values of "%nom%", "%email%", "%daterec%", "%heurerec%", "%date%", "%heure%".
 struct Variables {
-  std::string nom, email, daterec, heurerec, date, heure;
+  std::string senderName, senderAddress, receivedDate, receivedTime, date, time;
 };
 // From the header block of the answered message B + ".mail" (none: the zero date, empty sender);
 // nothing when that header cannot be read, and the variables then stay as written.

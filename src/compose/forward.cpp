@@ -106,13 +106,13 @@ std::optional<std::string> forwardFromList(ForwardServices& services, std::strin
   // A reading window works on the component files: unpacking again or removing them afterwards
   // would pull them from under it.
   if (openInReadingWindow(services.app, basePath)) return forwardStoredMessage(services, basePath);
-  if (!store::desAssemble(basePath)) {
+  if (!store::unpackComponentFiles(basePath)) {
     services.ui.inform(store::kEmptyMessageCaption, store::kEmptyMessageText, app::MessageIcon::Error);
-    store::Destruct(basePath);
+    store::removeComponentFiles(basePath);
     return std::nullopt;
   }
   auto queued = forwardStoredMessage(services, basePath);
-  store::Destruct(basePath);
+  store::removeComponentFiles(basePath);
   return queued;
 }
 

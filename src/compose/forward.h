@@ -17,7 +17,7 @@
 
 namespace plumeroc::compose {
 
-// The forward dialog (`TForm51`) as the operation sees it.
+// The forward dialog as the operation sees it.
 class ForwardPrompt {
  public:
   virtual ~ForwardPrompt() = default;

@@ -65,7 +65,7 @@ bool addAttachment(std::vector<std::string>& attachments, std::string_view path)
 }
 
 std::string outboxItemName(std::string_view outboxFolder, std::time_t now, const store::RandomSource& random) {
-  const std::string stem = text::Fichiername(platform::dateText(now));
+  const std::string stem = text::fileNameFilter(platform::dateText(now));
   for (unsigned attempt = 0; attempt < 32; ++attempt) {
     std::string name = stem + std::to_string(random(kItemNumbers) % kItemNumbers);
     if (!nameTaken(outboxFolder, name)) return name;

@@ -46,7 +46,7 @@ struct QueueServices {
   const contacts::ContactBook& contacts;
   std::string dataDir;  // with its trailing '/'
   app::UiCallbacks& ui;
-  std::function<void(const std::string&)> log;  // `AjouterLog`
+  std::function<void(const std::string&)> log;  // a line of the activity log
   store::RandomSource random;                   // empty: the system's
   std::time_t now = 0;                          // 0: the real time
   // Runs once the checks passed, before anything is written (the window hides).

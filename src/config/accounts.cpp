@@ -12,10 +12,15 @@ namespace plumeroc::config {
 namespace {
 
 constexpr std::string_view kKeys[] = {"serveur", "Port", "User", "Pass", "SC", "NOM", "TYPE", "SSL", "check"};
+constexpr std::string_view kPop3 = "POP3";
+constexpr std::string_view kImap = "IMAP";
 
-std::string* fieldAt(Account& a, std::size_t i) {
-  std::string* fields[] = {&a.server, &a.port, &a.user, &a.password, &a.sc, &a.nom, &a.type, &a.ssl, &a.check};
-  return fields[i];
+std::string flagText(bool on) { return std::string(on ? texts::kFlagYes : texts::kFlagNo); }
+
+// The nine values in file order, as the file holds them in plain form.
+std::vector<std::string> fileValues(const Account& a) {
+  return {a.server,  a.port, a.user, a.password, flagText(a.customerService), a.name,
+          std::string(a.isImap() ? kImap : kPop3), flagText(a.secure), flagText(a.checkedAutomatically)};
 }
 
 // The highest account section present; a hostile MAX must not make up millions of accounts.
@@ -29,7 +34,9 @@ int highestSection(const platform::IniFile& ini) {
 }  // namespace
 
 std::vector<std::string> Account::displayFields() const {
-  return {server, port, user, std::string(password.size(), '*'), sc, nom, type, ssl, check};
+  std::vector<std::string> fields = fileValues(*this);
+  fields[3] = std::string(password.size(), '*');
+  return fields;
 }
 
 AccountList loadAccounts(std::string_view path, std::string_view key) {
@@ -38,27 +45,32 @@ AccountList loadAccounts(std::string_view path, std::string_view key) {
   AccountList accounts;
   for (int i = 0; i <= max; ++i) {
     const std::string section = std::to_string(i);
+    std::string v[std::size(kKeys)];
+    for (std::size_t f = 0; f < std::size(kKeys); ++f)
+      if (const auto stored = ini.value(section, kKeys[f])) v[f] = fromStoredForm(*stored, key);
     Account a;
-    for (std::size_t f = 0; f < std::size(kKeys); ++f) {
-      const auto v = ini.value(section, kKeys[f]);
-      *fieldAt(a, f) = v ? fromStoredForm(*v, key) : std::string();
-    }
-    if (!ini.value(section, "NOM")) a.nom = texts::kDefaultAccountName;
-    if (!ini.value(section, "TYPE")) a.type = "POP3";
+    a.server = std::move(v[0]);
+    a.port = std::move(v[1]);
+    a.user = std::move(v[2]);
+    a.password = std::move(v[3]);
+    a.customerService = v[4] == texts::kFlagYes;
+    a.name = ini.value(section, "NOM") ? std::move(v[5]) : std::string(texts::kDefaultAccountName);
+    a.protocol = v[6] == kImap ? MailProtocol::Imap : MailProtocol::Pop3;
+    a.secure = v[7] == texts::kFlagYes;
+    a.checkedAutomatically = v[8] == texts::kFlagYes;
     accounts.push_back(std::move(a));
   }
   return accounts;
 }
 
-void saveAccounts(std::string_view path, std::string_view key, AccountList& accounts) {
+void saveAccounts(std::string_view path, std::string_view key, const AccountList& accounts) {
   platform::IniFile ini;
   ini.writeInteger("NUMBER", "MAX", static_cast<int>(accounts.size()) - 1);
   for (std::size_t i = 0; i < accounts.size(); ++i) {
-    Account& a = accounts[i];
-    if (a.type != "POP3" && a.type != "IMAP") a.type = "POP3";
     const std::string section = std::to_string(i);
+    const std::vector<std::string> values = fileValues(accounts[i]);
     for (std::size_t f = 0; f < std::size(kKeys); ++f)
-      ini.writeString(section, kKeys[f], storedForm(*fieldAt(a, f), key, StoredIn::IniValue));
+      ini.writeString(section, kKeys[f], storedForm(values[f], key, StoredIn::IniValue));
   }
   ini.save(path);
 }
@@ -77,11 +89,11 @@ std::optional<std::string_view> changeAccount(AccountList& accounts, std::size_t
   Account& a = accounts[index];
   a.port = changed.port;
   a.password = changed.password;
-  a.sc = changed.sc;
-  a.nom = changed.nom;
-  a.type = changed.type;
-  a.ssl = changed.ssl;
-  a.check = changed.check;
+  a.customerService = changed.customerService;
+  a.name = changed.name;
+  a.protocol = changed.protocol;
+  a.secure = changed.secure;
+  a.checkedAutomatically = changed.checkedAutomatically;
   return std::nullopt;
 }
 

@@ -7,29 +7,32 @@
 
 namespace plumeroc::config {
 
+enum class MailProtocol { Pop3, Imap };
+
 struct Account {
   std::string server;
   std::string port;      // decimal text
   std::string user;
   std::string password;  // shown as one '*' per character
-  std::string sc = "Non";  // customer-service account: "Oui" / "Non"
-  std::string nom = "Sans-Nom";
-  std::string type = "POP3";  // "POP3" / "IMAP"
-  std::string ssl = "Non";
-  std::string check = "Oui";
+  bool customerService = false;  // its messages get the receipt and read notifications (POP3 only)
+  std::string name = "Sans-Nom";
+  MailProtocol protocol = MailProtocol::Pop3;
+  bool secure = false;               // the server asks for TLS
+  bool checkedAutomatically = true;  // the timer's checks include it and announce its new mail
 
-  bool isImap() const { return type == "IMAP"; }
-  // The nine fields in file order, the password masked.
+  bool isImap() const { return protocol == MailProtocol::Imap; }
+  // The nine fields in file order as the file and the account list show them ("Oui"/"Non",
+  // "POP3"/"IMAP"), the password masked.
   std::vector<std::string> displayFields() const;
 };
 
 using AccountList = std::vector<Account>;
 
-// Missing file: MAX reads as 0, which gives one empty "Sans-Nom" POP3 account.
+// Missing file: MAX reads as 0, which gives one empty "Sans-Nom" POP3 account. A flag is set
+// when its value is "Oui" (so a missing one is clear); a TYPE other than "IMAP" reads as POP3.
 AccountList loadAccounts(std::string_view path, std::string_view key);
-// Writes the file anew (no stale sections). A TYPE other than "POP3"/"IMAP" is set to "POP3"
-// in the list first.
-void saveAccounts(std::string_view path, std::string_view key, AccountList& accounts);
+// Writes the file anew (no stale sections).
+void saveAccounts(std::string_view path, std::string_view key, const AccountList& accounts);
 
 // Editing rules. Each returns the message to show when the change is refused.
 std::optional<std::string_view> addAccount(AccountList& accounts, Account account);

@@ -8,6 +8,9 @@ inline constexpr std::string_view kDuplicateAccount = "Item d\xE9j\xE0 existant 
 inline constexpr std::string_view kFolderNameMissing = "Impossible d'ajouter, veuillez donner un nom au dossier !";
 inline constexpr std::string_view kFolderExists = "Impossible d'ajouter, le dossier existe d\xE9j\xE0 !";
 inline constexpr std::string_view kDefaultAccountName = "Sans-Nom";
+// An account's flags, in confpop3.ini and wherever an account is shown.
+inline constexpr std::string_view kFlagYes = "Oui";
+inline constexpr std::string_view kFlagNo = "Non";
 inline constexpr std::string_view kSignatureForOthers = "Pour les autres";
 
 // Failures while loading, shown with the caption "ATTENTION".

@@ -59,11 +59,11 @@ void saveSettingsFile(const ConfigFiles& files, const Settings& settings) {
   ini.save(confIni);
 }
 
-void saveAccountsFile(const ConfigFiles& files, AccountList& accounts) {
+void saveAccountsFile(const ConfigFiles& files, const AccountList& accounts) {
   saveAccounts(files.path("confpop3.ini"), files.keys.accounts, accounts);
 }
 
-void saveConfiguration(const ConfigFiles& files, Configuration& config) {
+void saveConfiguration(const ConfigFiles& files, const Configuration& config) {
   saveSettingsFile(files, config.settings);
   saveUserFolders(files.path("dossier.ini"), files.keys.folders, config.folders);
   saveTextList(files.path("ConfSmtp.cof"), config.identities);
@@ -72,7 +72,8 @@ void saveConfiguration(const ConfigFiles& files, Configuration& config) {
 
 std::string firstSmtpIdentity(const Configuration& config) {
   if (!config.identities.empty()) return config.identities.front();
-  if (!config.settings.smtpEmail.empty()) return identityLine(config.settings.smtpNom, config.settings.smtpEmail);
+  const Settings& s = config.settings;
+  if (!s.smtpEmail.empty()) return identityLine(s.smtpDisplayName, s.smtpEmail);
   return {};
 }
 
@@ -80,7 +81,7 @@ std::vector<std::string> sendingIdentities(const Configuration& config) {
   std::vector<std::string> identities;
   for (const auto& line : config.identities) identities.emplace_back(text::trim(line));
   if (!config.settings.smtpEmail.empty()) {
-    std::string own = identityLine(config.settings.smtpNom, config.settings.smtpEmail);
+    std::string own = identityLine(config.settings.smtpDisplayName, config.settings.smtpEmail);
     if (std::find(identities.begin(), identities.end(), own) == identities.end()) identities.push_back(std::move(own));
   }
   return identities;

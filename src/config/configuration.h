@@ -61,8 +61,8 @@ LoadReport loadConfiguration(const ConfigFiles& files, Configuration& config);
 
 // conf.ini (keys replaced in place, in table order), dossier.ini, ConfSmtp.cof, confpop3.ini.
 // Throws std::system_error when a file cannot be written.
-void saveConfiguration(const ConfigFiles& files, Configuration& config);
+void saveConfiguration(const ConfigFiles& files, const Configuration& config);
 void saveSettingsFile(const ConfigFiles& files, const Settings& settings);
-void saveAccountsFile(const ConfigFiles& files, AccountList& accounts);
+void saveAccountsFile(const ConfigFiles& files, const AccountList& accounts);
 
 }  // namespace plumeroc::config

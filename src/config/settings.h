@@ -14,85 +14,85 @@ namespace plumeroc::config {
 
 struct Settings {
   // GENERAL
-  int envoie = 0;  // minutes between automatic sending runs (0 stops the timer)
-  int recois = 0;  // minutes between automatic checks
-  bool wwindows = false;
-  int modeBulle = 0;
-  bool tabplat = false;
+  int sendIntervalMinutes = 0;   // between automatic sending runs (0 stops the timer)
+  int checkIntervalMinutes = 0;  // between automatic checks
+  bool startWithSession = false;
+  int toolTipMode = 0;  // see toolTipDelayMs
+  bool flatTabs = false;  // kept and written back; nothing reads it
   // SMTP: the default sending identity
-  std::string smtpServeur;
+  std::string smtpServer;
   int smtpPort = 0;
-  bool smtpType = false;  // authentication with user and password
+  bool smtpAuthentication = false;  // with user and password
   std::string smtpUsername;
   std::string smtpPassword;
-  std::string smtpNom;
+  std::string smtpDisplayName;
   std::string smtpEmail;
-  // NOTIF and SIGNATURE
-  bool notifSystray = false;
-  bool notifPopup = false;
-  bool notifBandeau = false;
-  bool notifHtml = false;
-  bool signatureHtml = false;
-  bool notifWav = false;
-  bool notifBmp = false;
-  std::string notifWavfile;
-  std::string notifBmpfile;
+  // NOTIF and SIGNATURE: how new mail is announced
+  bool announceInTray = false;
+  bool announceByPopup = false;
+  bool announceByBanner = false;
+  bool htmlNotifications = false;  // read and receipt notifications sent as HTML
+  bool signatureHtml = false;      // kept and written back; nothing reads it
+  bool playSound = false;
+  bool showNotificationImage = false;  // in the pop-up and the banner
+  std::string soundFile;
+  std::string notificationImageFile;
   // secure
-  std::string mailpass;
-  bool mailprotect = false;
-  std::string openpass;
-  bool openprotect = false;
+  std::string messagePassword;  // protects stored messages when protectMessages is set
+  bool protectMessages = false;
+  std::string startupPassword;  // asked at start-up when askStartupPassword is set
+  bool askStartupPassword = false;
   // PLUS
-  bool option1 = false;
-  bool pres1 = false;
-  bool pres2 = false;
+  bool notifyWhileWaiting = false;  // true: while messages wait on the server; false: "special"
+  bool waitForPresence = false;     // a notification stays until the user clicks it or moves over it
+  bool notifyOnce = false;          // kept and written back; nothing reads it
   bool autoRetrieve = false;
-  bool att = false;
-  bool log = false;
-  bool delestage = false;
-  bool propose = false;
-  bool htmlopen = false;
-  bool ssl = false;
-  bool listview = false;
-  // RAS
-  std::string rasLogin;
-  std::string rasPass;
+  bool decodeWebForms = false;      // the form text of an ".ATT" attachment added to the body
+  bool logOption = false;           // kept and written back; nothing reads it
+  bool cleanLeftoversAtStartup = false;
+  bool offerToKeepOnServer = false;  // the download dialog may keep messages on the server
+  bool fullHtmlInReading = false;    // links followed inside the reading window
+  bool smtpSsl = false;
+  bool folderTreeOnLeft = false;     // false: no folder tree
+  // RAS: the dial-up connection
+  std::string dialUpUser;
+  std::string dialUpPassword;
   // PLUS, continued
-  int startth = 0;
-  int rasc = 0;
-  int transp = 255;
-  bool usetransp = false;
-  bool desop = false;
-  bool barre = false;
-  bool confor = false;
-  bool deblock = false;
-  bool fastArchive = false;
-  bool always = false;
-  bool extralog = false;
-  bool usextratab = true;
-  // Entreprise
-  bool iduse = false;
-  bool notlect = false;
-  bool mat = false;
+  int startupAction = 0;     // once loaded: 0 nothing, 1 a check, 2 a retrieval
+  int dialUpConnection = 0;  // index in the connection list
+  int opacity = 255;         // of every window when useTransparency is set; 255 opaque
+  bool useTransparency = false;
+  bool pauseAutomaticWhenOffline = false;
+  bool toolBarWithText = false;  // true: the tool bar with text and the folder selector
+  bool dialBeforeAutomatic = false;
+  bool unblockAutomaticCheck = false;
+  bool fastArchive = false;      // kept and written back; nothing reads it
+  bool alwaysOption = false;     // kept and written back; nothing reads it
+  bool extraLogOption = false;   // kept and written back; nothing reads it
+  bool showInformationTab = true;
+  // Entreprise: the customer-service accounts' notifications
+  bool useMessageIds = false;  // switches the two below
+  bool notifyReading = false;  // a read notification when a message is first opened
+  bool notifyReceipt = false;  // a receipt notification when a message is downloaded
   // SPAM
-  bool spamActiv = false;
-  bool spamOffensive = false;
-  int spamTimeoff = 4;
-  bool spamAuto = false;
-  bool spamBlank = false;
-  bool spamUpdate = false;
-  // NETTOYAGE
-  bool nettoyageAdr = false;
-  bool nettoyageTxt = false;
-  int nettoyageUse = 1;
-  int nettoyageOld = 30;
-  std::string nettoyageDossier;
-  int nettoyageNombre = 200;
+  bool spamFiltering = false;
+  bool spamDeleteWithoutAsking = false;  // deleted on the server at check time; else the junk assistant
+  int spamAssistantDelay = 4;            // before the assistant acts: 1 5 s, 2 15 s, 3 1 min, 4 never
+  bool spamAssistantDeletes = false;     // what it does then: delete, or keep on the server
+  bool spamExtremeBlocking = false;
+  bool spamSkippedAtCheck = false;
+  // NETTOYAGE: the automatic clean-up into an archive folder
+  bool cleanupSparesContacts = false;         // messages from address-book contacts stay
+  bool cleanupSparesListedAddresses = false;  // and those whose sender holds a Confnett.cof text
+  int cleanupMode = 1;                        // 0 on, 1 off
+  int cleanupAgeDays = 30;                    // messages older than this go
+  std::string cleanupFolder;                  // the archive folder's name pattern
+  int cleanupMinimumCount = 200;              // only from lists holding at least this many
 };
 
 // The tooltip delay of "MODEBULLE" in milliseconds (1: 10, 2: 2000, 3: 10000); nothing for any
 // other value, which leaves the delay alone.
-std::optional<int> toolTipDelayMs(int modeBulle);
+std::optional<int> toolTipDelayMs(int toolTipMode);
 
 enum class ScrambledWith { None, Secure, DialUp };
 

@@ -32,10 +32,10 @@ inline constexpr int kAlertShownMs = 10000;
 NoteList parseCalendar(std::string_view bytes);
 std::string serializeCalendar(const NoteList& notes);
 
-// `chargecalendar`: a missing file gives no notes. Throws std::system_error when the file exists
+// A missing file gives no notes. Throws std::system_error when the file exists
 // but cannot be read (so that nobody saves over it).
 NoteList loadCalendar(std::string_view path);
-// `savecalendar`: the file is rewritten whole; an empty agenda writes an empty file.
+// The file is rewritten whole; an empty agenda writes an empty file.
 void saveCalendar(std::string_view path, const NoteList& notes);
 
 std::optional<std::size_t> findNote(const NoteList& notes, std::string_view date);

@@ -22,12 +22,12 @@ std::vector<Contact> parseContactFile(std::string_view bytes);
 // Values cut to 202 characters, padding zeroed.
 std::string serializeContactFile(const std::vector<Contact>& contacts);
 
-// `Chargcarnadr`: when the file exists, the book is replaced by its contacts; true then. A
+// When the file exists, the book is replaced by its contacts; true then. A
 // missing file leaves the book as it is. A file that exists but cannot be read (or is beyond any
 // address book's size) throws std::system_error and leaves the book as it is: the caller must not
 // save over it then, or the contacts would be lost.
 bool loadContactFile(std::string_view path, ContactBook& book);
-// `Savecarnadr`: the file is rewritten whole, or removed when the book is empty. Throws
+// The file is rewritten whole, or removed when the book is empty. Throws
 // std::system_error when it cannot be written.
 void saveContactFile(std::string_view path, const ContactBook& book);
 

@@ -324,7 +324,7 @@ void MessageWriter::setUpStorage() {
   store::HeaderBlock block;
   // The message's identifiers, for the threading fields of a reply.
   if (!out_.messageId.empty()) block.rawLines.push_back("Message-ID: " + out_.messageId);
-  if (settings.mailprotect) block.rawLines.push_back("PASSWORD:" + settings.mailpass);
+  if (settings.protectMessages) block.rawLines.push_back("PASSWORD:" + settings.messagePassword);
   if (!out_.references.empty()) block.more.push_back({"References", out_.references});
   block.from = out_.stored.sender;
   block.subject = out_.stored.subject;
@@ -593,7 +593,7 @@ store::ContainerImage MessageWriter::buildImage() {
   std::string body = withCrLfLines(chooseBody());
   if (body.empty()) body = std::string(store::kUnreadableBodyText) + "\r\n";
   for (const auto& [id, name] : imageMap_) replaceAll(body, "cid:" + id, name);
-  if (!encryptedAttachment_.empty() && options_.decodeAttFile && host_.settings().att) {
+  if (!encryptedAttachment_.empty() && options_.decodeAttFile && host_.settings().decodeWebForms) {
     const auto& att = attachments_[attachmentIndex_.at(encryptedAttachment_)].content;
     body += std::string(texts::kAttDecoded) + mail::decodeFormText(att) + "\r\n";
   }
@@ -603,7 +603,7 @@ store::ContainerImage MessageWriter::buildImage() {
     const std::string account = account_.server + account_.user;
     for (const auto& a : host_.accounts()) {
       if (a.server + a.user != account) continue;
-      if (s.iduse && s.mat && a.sc == "Oui") host_.queueReceiptNotification(out_);
+      if (s.useMessageIds && s.notifyReceipt && a.customerService) host_.queueReceiptNotification(out_);
       break;
     }
   }
@@ -620,7 +620,7 @@ WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
   const std::string now = platform::dateText(host_.now());
   out_.journalLine = "Recu le " + now + std::string(texts::kSavedAs) + out_.basePath;
 
-  if (options_.spamRelegation && host_.settings().spamActiv && !host_.settings().propose &&
+  if (options_.spamRelegation && host_.settings().spamFiltering && !host_.settings().offerToKeepOnServer &&
       host_.isSpam(out_, serverSize_)) {
     out_.folder = std::string(store::kSpamFolder);
     const std::string spamFolder = host_.dataDirectory() + out_.folder + "/";

@@ -96,13 +96,13 @@ void THSEND::run(WorkerSteps& steps) {
 bool THSEND::connect(WorkerSteps& steps, net::SmtpClient& client) {
   const config::Settings& s = inputs_.settings;
   net::MailServer server;
-  server.host = s.smtpServeur;
+  server.host = s.smtpServer;
   server.port = s.smtpPort > 0 && s.smtpPort <= 65535 ? static_cast<std::uint16_t>(s.smtpPort) : net::kSmtpPort;
   server.user = s.smtpUsername;
   server.password = s.smtpPassword;
-  server.secure = s.ssl;
+  server.secure = s.smtpSsl;
   try {
-    client.connect(server, s.smtpType);
+    client.connect(server, s.smtpAuthentication);
     return true;
   } catch (const std::exception& e) {
     steps.throwIfStopped();

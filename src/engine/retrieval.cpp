@@ -212,7 +212,7 @@ void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
 bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
   const config::Account& account = inputs_.accounts[index];
   const bool selected = request_.mode == RetrievalRequest::Mode::Selected;
-  const bool propose = inputs_.settings.propose;
+  const bool propose = inputs_.settings.offerToKeepOnServer;
   // "status": the account's status cell and the status bar.
   const auto status = [&](const std::string& t) {
     steps([&] {

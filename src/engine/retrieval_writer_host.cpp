@@ -19,13 +19,13 @@ OutboxMessage receiptNotification(const WrittenMessage& message, const TransferI
       now);
   OutboxMessage out;
   out.from = inputs.identities.empty()
-                 ? config::identityLine(inputs.settings.smtpNom, inputs.settings.smtpEmail)
+                 ? config::identityLine(inputs.settings.smtpDisplayName, inputs.settings.smtpEmail)
                  : inputs.identities.front();
   out.to = message.stored.sender;
   out.subject = filtering::receiptNotificationSubject(message.stored.identifier, message.stored.sender);
   out.date = now;
   out.threading = mail::replyThreading(message.messageId, message.references);
-  const std::string type = inputs.settings.notifHtml ? "text/html" : "text/plain";
+  const std::string type = inputs.settings.htmlNotifications ? "text/html" : "text/plain";
   out.parts = {{type, body}, {type, body}};
   return out;
 }

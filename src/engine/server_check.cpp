@@ -79,7 +79,7 @@ void THNumber::run(WorkerSteps& steps) {
 
 void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summary) {
   const config::Account& account = inputs_.accounts[index];
-  if (account.isImap() || (!checkAll_ && account.check != "Oui")) return;
+  if (account.isImap() || (!checkAll_ && !account.checkedAutomatically)) return;
   steps([&] {
     host_.status(text(texts::kCheckSearching));
     host_.progress(static_cast<int>(index), static_cast<int>(inputs_.accounts.size()));
@@ -139,7 +139,7 @@ void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summ
       steps([&] { host_.progress(static_cast<int>(m.number), static_cast<int>(count)); });
 
       bool marked = false;
-      if (settings.spamActiv && !settings.spamUpdate) {
+      if (settings.spamFiltering && !settings.spamSkippedAtCheck) {
         filtering::CheckedHeader header;
         header.senderText = facts.from;
         header.senderAddress = facts.fromAddress;
@@ -150,7 +150,7 @@ void THNumber::checkAccount(WorkerSteps& steps, std::size_t index, Summary& summ
         const auto verdict = steps.ask([&] { return host_.testSpamAtCheck(header); });
         for (const auto line : verdict.logLines) steps([&] { host_.log(std::string(line)); });
         marked = verdict.marked;
-        if (verdict.hit && settings.spamOffensive) {
+        if (verdict.hit && settings.spamDeleteWithoutAsking) {
           // Violent mode: recorded in SPAM/, then deleted on the server (committed at QUIT).
           const AntispamRow row{account.server, facts.from, facts.to, facts.subject, facts.dateText,
                                 text(texts::kNotRecoverable), text(texts::kNoIdentifier)};

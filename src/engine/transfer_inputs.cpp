@@ -33,7 +33,7 @@ net::MailServer accountServer(const config::Account& account) {
                     : net::kPop3Port;
   server.user = account.user;
   server.password = account.password;
-  server.secure = account.ssl == "Oui";
+  server.secure = account.secure;
   // A secure account speaks TLS from the first byte, except on the plain port, where it must
   // start TLS with STLS before the password.
   if (server.secure) server.implicitTls = server.port != net::kPop3Port;

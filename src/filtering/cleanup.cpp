@@ -54,13 +54,13 @@ long long ageInDays(std::time_t messageDate, std::time_t now) {
 bool shouldTake(const config::Settings& settings, const text::MatchList& exemptions,
                 const contacts::ContactBook& contacts, std::size_t storedCount, const CleanupFacts& facts,
                 std::time_t now) {
-  if (settings.nettoyageUse != 0) return false;
-  if (ageInDays(facts.date, now) <= settings.nettoyageOld) return false;
-  if (settings.nettoyageNombre >= 0 && storedCount <= static_cast<std::size_t>(settings.nettoyageNombre))
+  if (settings.cleanupMode != 0) return false;
+  if (ageInDays(facts.date, now) <= settings.cleanupAgeDays) return false;
+  if (settings.cleanupMinimumCount >= 0 && storedCount <= static_cast<std::size_t>(settings.cleanupMinimumCount))
     return false;
   const std::string sender = text::toUpperCp1252(facts.senderText);
-  if (settings.nettoyageTxt && exemptions.anyOccursIn(sender)) return false;
-  if (settings.nettoyageAdr && contacts.knowsUpperSender(sender)) return false;
+  if (settings.cleanupSparesListedAddresses && exemptions.anyOccursIn(sender)) return false;
+  if (settings.cleanupSparesContacts && contacts.knowsUpperSender(sender)) return false;
   return true;
 }
 

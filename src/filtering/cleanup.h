@@ -47,7 +47,7 @@ std::string archiveFolderName(std::string_view pattern, std::string_view sender,
 // The clean-up window's "&Ajouter": the untrimmed text is appended when it is not blank; true then.
 bool addExemption(std::vector<std::string>& exemptions, std::string_view typed);
 
-// Closing the clean-up window: Confnett.cof, then conf.ini (`SAVECONF`). When Confnett.cof cannot
+// Closing the clean-up window: Confnett.cof, then the configuration files. When Confnett.cof cannot
 // be written this throws and conf.ini is not saved.
 void saveCleanupSettings(const config::ConfigFiles& files, config::Configuration& configuration);
 

@@ -60,10 +60,10 @@ SpamVerdict blockedLine(const SpamContext& context, std::string_view senderText,
     v.hit = v.marked = true;
   if (!subject.empty()) {
     if (context.lists.blockedTitles.anyOccursIn(text::toUpperCp1252(subject))) v.hit = v.marked = true;
-  } else if (context.blankBlocking) {
+  } else if (context.extremeBlocking) {
     v.hit = true;
   }
-  if (context.blankBlocking && shortDateYear(now) - shortDateYear(messageDate) > 1) v.hit = v.marked = true;
+  if (context.extremeBlocking && shortDateYear(now) - shortDateYear(messageDate) > 1) v.hit = v.marked = true;
   if (v.hit) v.logLines.push_back(texts::kBlockedLineLog);
   return v;
 }
@@ -94,7 +94,7 @@ bool trustedAtCheck(const SpamContext& context, std::string_view senderAddress, 
 bool blockedAtRetrieval(const SpamContext& context, std::string_view senderText, std::string_view subject) {
   if (context.lists.blockedSenders.anyOccursIn(text::toUpperCp1252(senderText))) return true;
   if (context.lists.blockedTitles.anyOccursIn(text::toUpperCp1252(subject))) return true;
-  return context.blankBlocking && !context.lists.blockedTitles.empty() && text::trim(subject).empty();
+  return context.extremeBlocking && !context.lists.blockedTitles.empty() && text::trim(subject).empty();
 }
 
 bool trustedAtRetrieval(const SpamContext& context, std::string_view senderText, std::string_view subject,

@@ -16,7 +16,7 @@ namespace plumeroc::filtering {
 struct SpamContext {
   const AntispamLists& lists;
   const contacts::ContactBook& contacts;
-  bool blankBlocking = false;  // [SPAM] Blank, "Extreme Blocking by Tessaline"
+  bool extremeBlocking = false;  // [SPAM] Blank, "Extreme Blocking by Tessaline"
 };
 
 struct SpamVerdict {

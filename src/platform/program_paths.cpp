@@ -58,7 +58,7 @@ std::string userFolderName(std::string_view logon) {
 }
 
 std::string dataDirectory(std::string_view programDir, std::string_view userFolder) {
-  return withSlash(std::string(programDir) + text::Fichiername(userFolder));
+  return withSlash(std::string(programDir) + text::fileNameFilter(userFolder));
 }
 
 ProgramPaths currentProgramPaths() {

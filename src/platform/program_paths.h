@@ -17,7 +17,7 @@ std::string logonName();
 // one) gives "Defaut".
 std::string userFolderName(std::string_view logonName);
 
-// programDirectory + Fichiername(userFolderName) + '/'.
+// programDirectory + fileNameFilter(userFolderName) + '/'.
 std::string dataDirectory(std::string_view programDirectory, std::string_view userFolderName);
 
 // Everything one run needs to find its files.

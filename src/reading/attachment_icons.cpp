@@ -19,7 +19,7 @@ std::string_view fileExtension(std::string_view path) {
   return dot == std::string_view::npos ? std::string_view() : name.substr(dot);
 }
 
-int detectimage(std::string_view path) {
+int attachmentIconIndex(std::string_view path) {
   static constexpr std::array<std::pair<std::string_view, int>, 31> kIcons = {{
       {".doc", 0},  {".txt", 0},  {".rtf", 0},  {".html", 2}, {".htm", 2},  {".php", 2},  {".bmp", 3},
       {".jpg", 3},  {".gif", 3},  {".jpeg", 3}, {".png", 3},  {".nfo", 4},  {".com", 6},  {".exe", 6},

@@ -55,20 +55,20 @@ void rebuildPackFile(std::string_view packPath) {
   platform::writeFileAtomically(packPath, std::string(store::kEmptyPack) + "\r\n");
 }
 
-Thpiece::Thpiece(platform::MainThread& mainThread, std::string basePath, bool rewriteBody, Steps steps)
+AttachmentThread::AttachmentThread(platform::MainThread& mainThread, std::string basePath, bool rewriteBody, Steps steps)
     : gate_(mainThread),
       basePath_(std::move(basePath)),
       rewriteBody_(rewriteBody),
       steps_(std::move(steps)),
       thread_([this](std::stop_token stop) { run(stop); }) {}
 
-Thpiece::~Thpiece() {
+AttachmentThread::~AttachmentThread() {
   thread_.request_stop();
   gate_.close();
   if (thread_.joinable()) thread_.join();
 }
 
-void Thpiece::run(std::stop_token stop) {
+void AttachmentThread::run(std::stop_token stop) {
   platform::lowerCurrentThreadPriority();
   struct Finish {
     std::atomic<bool>& flag;
@@ -81,7 +81,7 @@ void Thpiece::run(std::stop_token stop) {
   }
 }
 
-void Thpiece::work(std::stop_token stop) {
+void AttachmentThread::work(std::stop_token stop) {
   if (!gate_.sync(steps_.start)) return;
   std::optional<Extraction> extraction = extractAttachments(basePath_, stop);
   if (stop.stop_requested()) return;

@@ -1,6 +1,6 @@
 #pragma once
-// `Thpiece`: the attachment thread of one reading window. It extracts the attachments of B + ".pack"
-// into the folder B + "TE8P", points the display copy's "cid:" references at the images, and
+// The attachment thread of one reading window. It extracts the attachments of B + ".pack" into
+// the folder B + "TE8P", points the display copy's "cid:" references at the images, and
 // hands each result to the window in steps run on the main thread, one at a time. Destroying it
 // (on the main thread) ends it at once: a step not yet run is dropped and no later step runs.
 #include <atomic>
@@ -40,7 +40,7 @@ std::optional<Extraction> extractAttachments(std::string_view basePath, std::sto
 // The repair of a damaged pack: the file becomes the empty pack "   0" and a line CR LF.
 void rebuildPackFile(std::string_view packPath);
 
-class Thpiece {
+class AttachmentThread {
  public:
   // The window's steps, each run on the main thread.
   struct Steps {
@@ -53,10 +53,10 @@ class Thpiece {
 
   // Starts at once, at lower priority. rewriteBody: point the display copy B + ".html" at the
   // image attachments (not for an outbox item).
-  Thpiece(platform::MainThread& mainThread, std::string basePath, bool rewriteBody, Steps steps);
-  ~Thpiece();
-  Thpiece(const Thpiece&) = delete;
-  Thpiece& operator=(const Thpiece&) = delete;
+  AttachmentThread(platform::MainThread& mainThread, std::string basePath, bool rewriteBody, Steps steps);
+  ~AttachmentThread();
+  AttachmentThread(const AttachmentThread&) = delete;
+  AttachmentThread& operator=(const AttachmentThread&) = delete;
 
   // The last step has run (or the thread ended early).
   bool finished() const { return finished_; }

@@ -25,7 +25,7 @@ std::string_view folderNameOf(std::string_view basePath) {
 
 bool wantsReadNotification(const config::Configuration& config, const app::MessageCatalog& catalog,
                            std::string_view basePath) {
-  if (!config.settings.iduse || !config.settings.notlect) return false;
+  if (!config.settings.useMessageIds || !config.settings.notifyReading) return false;
   const auto message = catalog.find(store::containerPath(basePath));
   if (!message || message->notification != store::NotificationState::Pending) return false;
   const std::string_view folder = folderNameOf(basePath);
@@ -52,7 +52,7 @@ OutgoingMessage readNotificationMessage(const config::Configuration& config, con
   message.to = header.from;
   message.subject = filtering::readNotificationSubject(identifier, header.from);
   message.threading = store::replyThreadingOf(header);
-  const std::string type = config.settings.notifHtml ? "text/html" : "text/plain";
+  const std::string type = config.settings.htmlNotifications ? "text/html" : "text/plain";
   message.parts = {{type, body}, {type, body}};
   return message;
 }

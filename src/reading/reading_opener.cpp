@@ -24,9 +24,9 @@ OpenOutcome openStoredMessage(ReadingServices& services, std::string_view basePa
     open->show();
     return OpenOutcome::AlreadyOpen;
   }
-  if (!store::desAssemble(basePath)) {
+  if (!store::unpackComponentFiles(basePath)) {
     services.ui.inform(store::kEmptyMessageCaption, store::kEmptyMessageText, app::MessageIcon::Error);
-    store::Destruct(basePath);
+    store::removeComponentFiles(basePath);
     return OpenOutcome::Empty;
   }
   ReaderWindow* window = make(services, std::string(basePath), ReadingSession::Mode::Stored, replyOnLoad);

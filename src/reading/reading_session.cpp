@@ -130,11 +130,11 @@ bool ReadingSession::openOutboxItem() {
 
 void ReadingSession::startAttachmentExtraction() {
   loaded_ = false;
-  Thpiece::Steps steps{
+  AttachmentThread::Steps steps{
       [this] { onExtractionStart(); }, [this] { onExtractionFailed(); },
       [this](Extraction e) { onExtracted(std::move(e)); }, [this] { onExtractionDone(); },
       [this] { onExtractionFinal(); }};
-  thread_ = std::make_unique<Thpiece>(services_.app.mainThread(), basePath_, mode_ == Mode::Stored, std::move(steps));
+  thread_ = std::make_unique<AttachmentThread>(services_.app.mainThread(), basePath_, mode_ == Mode::Stored, std::move(steps));
 }
 
 void ReadingSession::onExtractionStart() {
@@ -160,8 +160,8 @@ void ReadingSession::onExtracted(Extraction extraction) {
     services_.app.log().AjouterLog2(std::string(texts::kAttachmentNameRefused) + name);
   if (!extraction.attachments.empty()) attachments_.clear();
   for (const auto& a : extraction.attachments) {
-    // `ajouterpiece`
-    attachments_.push_back({a.name, attachmentCaption(a.name, a.size), detectimage(a.path), a.path});
+    // `attachFile`
+    attachments_.push_back({a.name, attachmentCaption(a.name, a.size), attachmentIconIndex(a.path), a.path});
     if (text::equalsIgnoreCase(fileExtension(a.name), ".mds")) securedTextPath_ = a.path;
   }
   view_.showAttachments();
@@ -207,7 +207,7 @@ void ReadingSession::close() {
   const std::string folder = attachmentFolder(basePath_);
   platform::removeTree(folder);
   clean = clean && !platform::directoryExists(folder);
-  if (mode_ == Mode::Stored) store::Destruct(basePath_);
+  if (mode_ == Mode::Stored) store::removeComponentFiles(basePath_);
   if (!clean) view_.inform(texts::kCaptionAttention, texts::kCleanupFailed, app::MessageIcon::Error);
   auto& open = services_.app.windows().reading;
   open.erase(std::remove_if(open.begin(), open.end(), [&](const auto& entry) { return entry.first == basePath_; }),

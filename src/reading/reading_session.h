@@ -1,7 +1,7 @@
 #pragma once
-// The reading window without its pixels (`TForm14`): one opened message — a stored message B
+// The reading window without its pixels (`ReadingWindow`): one opened message — a stored message B
 // unpacked beside its container, or an outbox item — its fields, its display copy, its
-// attachments (extracted by `Thpiece`), the read notification of its first opening, the window's
+// attachments (extracted by `AttachmentThread`), the read notification of its first opening, the window's
 // commands (archive, favourites, delete, save, print, reply ...) and the clean-up at close.
 // Lives on the main thread; the window shows what it says through ReadingView.
 #include <ctime>
@@ -142,7 +142,7 @@ class ReadingSession {
   std::optional<std::string> outboxDocument_;  // an outbox item's body, kept in memory
   std::vector<AttachmentRow> attachments_;
   std::string securedTextPath_;
-  std::unique_ptr<Thpiece> thread_;
+  std::unique_ptr<AttachmentThread> thread_;
 };
 
 // The reply's document: the five heading lines (sender, recipients, subject and date, written as

@@ -78,7 +78,7 @@ std::optional<ContainerImage> decodeContainer(std::string_view bytes) {
                         std::string(image->header())};
 }
 
-bool Assemble(std::string_view basePath) {
+bool packComponentFiles(std::string_view basePath) {
   ContainerImage image;
   std::string* parts[] = {&image.info, &image.pack, &image.text, &image.header};
   for (std::size_t i = 0; i < kComponentExtensions.size(); ++i) {
@@ -98,7 +98,7 @@ bool Assemble(std::string_view basePath) {
   return true;
 }
 
-bool desAssemble(std::string_view basePath) {
+bool unpackComponentFiles(std::string_view basePath) {
   const auto bytes = platform::readFile(containerPath(basePath), kMaxContainerFileSize);
   if (!bytes) return false;
   const auto image = UnpackedImage::unpack(*bytes);
@@ -108,13 +108,13 @@ bool desAssemble(std::string_view basePath) {
     for (std::size_t i = 0; i < kComponentExtensions.size(); ++i)
       platform::writeFileAtomically(std::string(basePath) + std::string(kComponentExtensions[i]), parts[i]);
   } catch (const std::system_error&) {
-    Destruct(basePath);
+    removeComponentFiles(basePath);
     return false;
   }
   return true;
 }
 
-void Destruct(std::string_view basePath) {
+void removeComponentFiles(std::string_view basePath) {
   for (const auto extension : kComponentExtensions) {
     platform::removeFile(std::string(basePath) + std::string(extension));
     platform::removeFile(std::string(basePath) + text::toUpperCp1252(extension));

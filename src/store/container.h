@@ -52,14 +52,14 @@ class UnpackedImage {
 // older container. The container is written under a temporary name, synced and renamed: after
 // a crash the old container or the new one is there, never a torn one. False (and the old
 // container untouched) when a component file is missing or unreadable or the write fails.
-bool Assemble(std::string_view basePath);
+bool packComponentFiles(std::string_view basePath);
 
 // Recreates the four component files beside the container, which stays. False when the
 // container is missing, empty or unreadable (then no component file is written).
-bool desAssemble(std::string_view basePath);
+bool unpackComponentFiles(std::string_view basePath);
 
 // Removes the component files of B in the letter cases the program writes (lower and upper);
 // the container, B + ".html" and the folder B + "TE8P" stay.
-void Destruct(std::string_view basePath);
+void removeComponentFiles(std::string_view basePath);
 
 }  // namespace plumeroc::store

@@ -9,7 +9,7 @@
 namespace plumeroc::store {
 
 std::string spamRecordBasePath(std::string_view dataDir, std::string_view dateText, const RandomSource& random) {
-  return messageFolder(dataDir, kSpamFolder) + text::Fichiername(dateText) + std::to_string(random(1000) % 1000);
+  return messageFolder(dataDir, kSpamFolder) + text::fileNameFilter(dateText) + std::to_string(random(1000) % 1000);
 }
 
 std::string writeSpamRecord(std::string_view dataDir, std::string_view serverHeader, std::string_view server,

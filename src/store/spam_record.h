@@ -11,7 +11,7 @@
 
 namespace plumeroc::store {
 
-// SPAM/ + the date text through `Fichiername` + a random number from 0 to 999.
+// SPAM/ + the date text through `fileNameFilter` + a random number from 0 to 999.
 std::string spamRecordBasePath(std::string_view dataDir, std::string_view dateText, const RandomSource& random);
 
 // Writes the record (creating SPAM/) and returns its base path. `now` dates a header without a

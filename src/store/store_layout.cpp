@@ -108,7 +108,7 @@ RandomSource systemRandomSource() {
 }
 
 std::string messageBaseName(std::string_view dateText, const RandomSource& random) {
-  return numberedName(text::Fichiername(dateText), random(kNameNumbers) % kNameNumbers);
+  return numberedName(text::fileNameFilter(dateText), random(kNameNumbers) % kNameNumbers);
 }
 
 std::optional<std::string> newMessageBaseName(std::string_view folder, std::string_view dateText,
@@ -118,7 +118,7 @@ std::optional<std::string> newMessageBaseName(std::string_view folder, std::stri
 
 std::optional<std::string> newMessageBaseName(const platform::FolderNames& lookup, std::string_view dateText,
                                               const RandomSource& random) {
-  const std::string datePart = text::Fichiername(dateText);
+  const std::string datePart = text::fileNameFilter(dateText);
   for (unsigned attempt = 0; attempt < 32; ++attempt) {
     std::string name = numberedName(datePart, random(kNameNumbers) % kNameNumbers);
     if (!nameTaken(lookup, name)) return name;

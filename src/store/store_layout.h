@@ -40,7 +40,7 @@ using RandomSource = std::function<unsigned(unsigned bound)>;
 // A source on a generator seeded from the system's entropy.
 RandomSource systemRandomSource();
 
-// The base name of a new message: its date text through `Fichiername`, a random number from 0
+// The base name of a new message: its date text through `fileNameFilter`, a random number from 0
 // to 999, then the digit 0.
 std::string messageBaseName(std::string_view dateText, const RandomSource& random);
 // The same, drawn again while the folder already holds a message (container or component file)

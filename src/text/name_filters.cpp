@@ -26,7 +26,7 @@ std::string mapBytes(std::string_view in, Keep keep, char replacement) {
 
 }  // namespace
 
-std::string Fichiername(std::string_view name) {
+std::string fileNameFilter(std::string_view name) {
   return mapBytes(name, [](unsigned char c) { return !isForbiddenInFileName(c); }, '\xB0');
 }
 

@@ -6,8 +6,8 @@
 
 namespace plumeroc::text {
 
-// `Fichiername`: each of " * / : < > ? \ | becomes the byte 0xB0.
-std::string Fichiername(std::string_view name);
+// For file names made from a text: each of " * / : < > ? \ | becomes the byte 0xB0.
+std::string fileNameFilter(std::string_view name);
 
 // Keeps ASCII letters, ASCII digits and 0xE0..0xEC; anything else becomes 'R'.
 std::string userNameFilter(std::string_view logonName);

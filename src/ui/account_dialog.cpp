@@ -11,11 +11,6 @@
 #include "ui/ui_texts.h"
 
 namespace plumeroc::ui {
-namespace {
-
-std::string yesNo(bool on) { return std::string(on ? texts::kYes : texts::kNo); }
-
-}  // namespace
 
 AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::size_t> index, Hooks hooks,
                              QWidget* parent)
@@ -91,11 +86,11 @@ AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::s
     (a.isImap() ? imap_ : pop3_)->setChecked(true);
     port_->setText(qs(a.port));
     password_->setText(qs(a.password));
-    name_->setText(qs(a.nom));
-    service_->setChecked(a.sc == texts::kYes);
+    name_->setText(qs(a.name));
+    service_->setChecked(a.customerService);
     service_->setEnabled(!a.isImap());
-    ssl_->setChecked(a.ssl == texts::kYes);
-    check_->setChecked(a.check == texts::kYes);
+    ssl_->setChecked(a.secure);
+    check_->setChecked(a.checkedAutomatically);
     connect(button, &QPushButton::clicked, this, [this] { modify(); });
   } else {
     connect(button, &QPushButton::clicked, this, [this] { add(); });
@@ -113,11 +108,11 @@ config::Account AccountDialog::fromFields() const {
   a.port = cp(port_->text());
   a.user = cp(user_->text());
   a.password = cp(password_->text());
-  a.sc = yesNo(service_->isChecked());
-  a.nom = cp(name_->text());
-  a.type = imap_->isChecked() ? "IMAP" : "POP3";
-  a.ssl = yesNo(ssl_->isChecked());
-  a.check = yesNo(check_->isChecked());
+  a.customerService = service_->isChecked();
+  a.name = cp(name_->text());
+  a.protocol = imap_->isChecked() ? config::MailProtocol::Imap : config::MailProtocol::Pop3;
+  a.secure = ssl_->isChecked();
+  a.checkedAutomatically = check_->isChecked();
   return a;
 }
 

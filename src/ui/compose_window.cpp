@@ -85,7 +85,7 @@ bool isImage(std::string_view path) {
 
 }  // namespace
 
-TForm10::TForm10(ComposeServices& services) : services_(services) {
+ComposeWindow::ComposeWindow(ComposeServices& services) : services_(services) {
   initSmileyResources();
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(qs(compose::texts::kWindowCaption));
@@ -99,12 +99,12 @@ TForm10::TForm10(ComposeServices& services) : services_(services) {
   services_.app.windows().compose.push_back(this);
 }
 
-TForm10::~TForm10() {
+ComposeWindow::~ComposeWindow() {
   auto& list = services_.app.windows().compose;
   list.erase(std::remove(list.begin(), list.end(), static_cast<app::MessageWindow*>(this)), list.end());
 }
 
-void TForm10::buildEditors() {
+void ComposeWindow::buildEditors() {
   visual_ = new QTextEdit;
   visual_->setAcceptRichText(true);
   visual_->setAcceptDrops(false);  // files dropped on the editor are the window's to handle
@@ -120,7 +120,7 @@ void TForm10::buildEditors() {
   editors_->addWidget(source_);
 }
 
-void TForm10::buildFields() {
+void ComposeWindow::buildFields() {
   const auto& config = services_.app.configuration();
   from_ = new QComboBox;
   from_->setEditable(true);
@@ -219,7 +219,7 @@ void TForm10::buildFields() {
   statusBar();
 }
 
-void TForm10::buildMenus() {
+void ComposeWindow::buildMenus() {
   auto* file = menuBar()->addMenu(qs(texts::kComposeMenuFile));
   auto* queueAction = file->addAction(qs(texts::kComposeQueueMenu));
   connect(queueAction, &QAction::triggered, this, [this] { queueMessage(); });
@@ -249,8 +249,8 @@ void TForm10::buildMenus() {
   auto* queue = bar->addAction(style()->standardIcon(QStyle::SP_DialogSaveButton), qs(texts::kComposeQueue));
   connect(queue, &QAction::triggered, this, [this] { queueMessage(); });
   bar->addSeparator();
-  auto* attachFile = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), qs(texts::kComposeAttachFile));
-  connect(attachFile, &QAction::triggered, this, [this] { chooseFiles(false); });
+  auto* attachAction = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), qs(texts::kComposeAttachFile));
+  connect(attachAction, &QAction::triggered, this, [this] { chooseFiles(false); });
   auto* image = bar->addAction(style()->standardIcon(QStyle::SP_DesktopIcon), qs(texts::kComposeInsertImage));
   connect(image, &QAction::triggered, this, [this] { chooseFiles(true); });
   // The mode switches stay reachable in every mode: a bar of their own beside the format bar.
@@ -281,7 +281,7 @@ void TForm10::buildMenus() {
   statusBar()->showMessage(qs(compose::texts::kReadyToWrite));
 }
 
-void TForm10::fillAddressMenus() {
+void ComposeWindow::fillAddressMenus() {
   const auto& book = services_.app.contacts();
   addContactGroups(*toMenu_, book, [this](const contacts::Contact& contact) {
     std::string field = cp(to_->currentText());
@@ -302,24 +302,24 @@ void TForm10::fillAddressMenus() {
   }
 }
 
-void TForm10::completeRecipient(const QString& line) {
+void ComposeWindow::completeRecipient(const QString& line) {
   const QString text = to_->currentText();
   const qsizetype comma = text.lastIndexOf(QLatin1Char(','));
   to_->setEditText(comma < 0 ? line : text.left(comma + 1) + QLatin1Char(' ') + line);
 }
 
-std::time_t TForm10::now() const { return services_.clock ? services_.clock() : std::time(nullptr); }
+std::time_t ComposeWindow::now() const { return services_.clock ? services_.clock() : std::time(nullptr); }
 
-void TForm10::setAnsweredMessage(std::string basePath, bool toAll) {
+void ComposeWindow::setAnsweredMessage(std::string basePath, bool toAll) {
   answered_ = std::move(basePath);
   replyToAll_ = toAll;
 }
 
-void TForm10::setDocumentHtml(const std::string& html) { visual_->setHtml(qs(html)); }
-void TForm10::setRecipients(const std::string& to) { to_->setEditText(qs(to)); }
-void TForm10::setSubject(const std::string& subject) { subject_->setText(qs(subject)); }
+void ComposeWindow::setDocumentHtml(const std::string& html) { visual_->setHtml(qs(html)); }
+void ComposeWindow::setRecipients(const std::string& to) { to_->setEditText(qs(to)); }
+void ComposeWindow::setSubject(const std::string& subject) { subject_->setText(qs(subject)); }
 
-bool TForm10::ajouterpiece(const std::string& path) {
+bool ComposeWindow::attachFile(const std::string& path) {
   if (!compose::addAttachment(attachments_, path)) return false;
   const auto size = fileSize(path);
   if (!size) {
@@ -327,14 +327,14 @@ bool TForm10::ajouterpiece(const std::string& path) {
     return false;
   }
   const std::string name(reading::fileNameOf(path));
-  auto* item = new QListWidgetItem(attachmentIcon(reading::detectimage(path), style()),
+  auto* item = new QListWidgetItem(attachmentIcon(reading::attachmentIconIndex(path), style()),
                                    qs(reading::attachmentCaption(name, *size)));
   item->setData(Qt::UserRole, QString::fromStdString(text::cp1252ToUtf8(path)));
   attachmentList_->addItem(item);
   return true;
 }
 
-void TForm10::removeSelectedAttachments() {
+void ComposeWindow::removeSelectedAttachments() {
   for (auto* item : attachmentList_->selectedItems()) {
     const int row = attachmentList_->row(item);
     attachments_.erase(attachments_.begin() + row);
@@ -342,7 +342,7 @@ void TForm10::removeSelectedAttachments() {
   }
 }
 
-void TForm10::chooseFiles(bool images) {
+void ComposeWindow::chooseFiles(bool images) {
   const QStringList files = QFileDialog::getOpenFileNames(
       this, QString(), QString(), qs(images ? texts::kComposeImageFilter : texts::kComposeFileFilter));
   for (const QString& file : files) {
@@ -354,12 +354,12 @@ void TForm10::chooseFiles(bool images) {
       continue;
     }
     if (images) insertImage(path);
-    else ajouterpiece(path);
+    else attachFile(path);
   }
 }
 
-void TForm10::insertImage(const std::string& path) {
-  ajouterpiece(path);
+void ComposeWindow::insertImage(const std::string& path) {
+  attachFile(path);
   if (sourceVisible()) {
     source_->insert(qs("<img src=\"" + std::string(reading::fileNameOf(path)) + "\">"));
     return;
@@ -367,10 +367,10 @@ void TForm10::insertImage(const std::string& path) {
   visual_->textCursor().insertImage(QString::fromStdString(text::cp1252ToUtf8(path)));
 }
 
-void TForm10::dropFile(const std::string& path) {
+void ComposeWindow::dropFile(const std::string& path) {
   if (platform::directoryExists(path)) return;
   if (!isImage(path)) {
-    ajouterpiece(path);  // the enciphered copy comes with the secured attachments
+    attachFile(path);  // the enciphered copy comes with the secured attachments
     return;
   }
   QMessageBox box(QMessageBox::Question, qs(reading::fileNameOf(path)), qs(texts::kComposeImageDrop), QMessageBox::NoButton, this);
@@ -380,36 +380,36 @@ void TForm10::dropFile(const std::string& path) {
   box.addButton(QMessageBox::Cancel);
   box.exec();
   if (box.clickedButton() == attach) {
-    ajouterpiece(path);
+    attachFile(path);
   } else if (box.clickedButton() == insert) {
     insertImage(path);
   } else if (box.clickedButton() == background) {
     backgroundImage_ = std::string(reading::fileNameOf(path));
     backgroundColour_ = false;
-    ajouterpiece(path);
+    attachFile(path);
     ui::inform(this, texts::kComposeCaptionImage, std::string(texts::kComposeBackgroundChosen) + backgroundImage_,
                QMessageBox::Information);
   }
 }
 
-void TForm10::dragEnterEvent(QDragEnterEvent* event) {
+void ComposeWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
-void TForm10::dropEvent(QDropEvent* event) {
+void ComposeWindow::dropEvent(QDropEvent* event) {
   for (const QUrl& url : event->mimeData()->urls())
     if (url.isLocalFile()) dropFile(cp(url.toLocalFile()));
   event->acceptProposedAction();
 }
 
-bool TForm10::sourceVisible() const { return editors_->currentWidget() == source_; }
+bool ComposeWindow::sourceVisible() const { return editors_->currentWidget() == source_; }
 
-void TForm10::toggleMode() {
+void ComposeWindow::toggleMode() {
   plain_ = !plain_;
   updateModeControls();
 }
 
-void TForm10::toggleSourceEditor() {
+void ComposeWindow::toggleSourceEditor() {
   if (sourceVisible()) {
     visual_->setHtml(qs(compose::generatorFix(cp(source_->text()))));
     editors_->setCurrentWidget(visual_);
@@ -420,7 +420,7 @@ void TForm10::toggleSourceEditor() {
   updateModeControls();
 }
 
-void TForm10::applyTemplate(std::size_t index) {
+void ComposeWindow::applyTemplate(std::size_t index) {
   const auto& templates = services_.app.templates();
   if (index >= templates.size()) return;
   const auto& t = templates[index];
@@ -448,7 +448,7 @@ void TForm10::applyTemplate(std::size_t index) {
   visual_->setHtml(qs(body));
 }
 
-compose::ComposedMessage TForm10::composed() const {
+compose::ComposedMessage ComposeWindow::composed() const {
   compose::ComposedMessage m;
   m.from = cp(from_->currentText());
   m.to = cp(to_->currentText());
@@ -467,7 +467,7 @@ compose::ComposedMessage TForm10::composed() const {
   return m;
 }
 
-bool TForm10::queueMessage() {
+bool ComposeWindow::queueMessage() {
   compose::ComposedMessage message = composed();
   WindowBoxes boxes(this);
   const compose::QueueServices queueing{
@@ -478,7 +478,7 @@ bool TForm10::queueMessage() {
   // What queueing changed shows in the fields (resolved names, "Sans Titre", the signature file).
   to_->setEditText(qs(message.to));
   subject_->setText(qs(message.subject));
-  for (std::size_t i = attachments_.size(); i < message.attachments.size(); ++i) ajouterpiece(message.attachments[i]);
+  for (std::size_t i = attachments_.size(); i < message.attachments.size(); ++i) attachFile(message.attachments[i]);
   if (result.outcome != compose::QueueOutcome::Queued) {
     // Nothing was queued: the text is still only here, and closing asks to save it. A write that
     // failed after the window hid brings it back.
@@ -492,20 +492,20 @@ bool TForm10::queueMessage() {
   return true;
 }
 
-void TForm10::sendImmediately() {
+void ComposeWindow::sendImmediately() {
   if (!queueMessage()) return;
   if (services_.sendNow) services_.sendNow(lastMailPath_);
 }
 
-void TForm10::show() { QMainWindow::show(); }
-void TForm10::hide() { QMainWindow::hide(); }
+void ComposeWindow::show() { QMainWindow::show(); }
+void ComposeWindow::hide() { QMainWindow::hide(); }
 
-void TForm10::closeWithoutAsking() {
+void ComposeWindow::closeWithoutAsking() {
   closingWithoutAsking_ = true;
   close();
 }
 
-void TForm10::showEvent(QShowEvent* event) {
+void ComposeWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   statusBar()->showMessage(qs(compose::texts::kReadyToWrite));
   if (!identityChecked_) {
@@ -526,7 +526,7 @@ void TForm10::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm10::closeEvent(QCloseEvent* event) {
+void ComposeWindow::closeEvent(QCloseEvent* event) {
   if (!closingWithoutAsking_ && !nothingToSave_ &&
       askYesNo(this, texts::kComposeCaptionAttention, texts::kComposeSaveQuestion, QMessageBox::Warning)) {
     // Yes saves and keeps the window open.
@@ -537,16 +537,16 @@ void TForm10::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-TForm10* ComposeWindows::open() {
+ComposeWindow* ComposeWindows::open() {
   services_.app.log().AjouterLog(texts::kComposeWriting);
-  return new TForm10(services_);
+  return new ComposeWindow(services_);
 }
 
 void ComposeWindows::reply(std::string_view basePath, std::string_view quotedHtml, bool toAll) {
-  TForm10* form = open();
-  form->setAnsweredMessage(std::string(basePath), toAll);
-  form->setDocumentHtml(std::string(quotedHtml));
-  form->show();
+  ComposeWindow* window = open();
+  window->setAnsweredMessage(std::string(basePath), toAll);
+  window->setDocumentHtml(std::string(quotedHtml));
+  window->show();
 }
 
 void ComposeWindows::forward(std::string_view basePath) {

@@ -1,7 +1,7 @@
 #pragma once
-// The compose window (`TForm10`, "Ecriture d'un message"): identity, recipients with the address
-// book's completion, subject, priority, a rich-text editor and an HTML source editor kept in
-// step, attachments (also dropped files), reply templates, queue or send now. What it decides
+// The compose window ("Ecriture d'un message"): identity, recipients with the address book's
+// completion, subject, priority, a rich-text editor and an HTML source editor kept in step,
+// attachments (also dropped files), reply templates, queue or send now. What it decides
 // lives in compose/ (queueing, signatures, recipients); the window shows and asks.
 #include <QMainWindow>
 #include <ctime>
@@ -47,10 +47,10 @@ struct ComposeServices {
   std::function<std::time_t()> clock;  // empty: the real time
 };
 
-class TForm10 final : public QMainWindow, public app::MessageWindow {
+class ComposeWindow final : public QMainWindow, public app::MessageWindow {
  public:
-  explicit TForm10(ComposeServices& services);
-  ~TForm10() override;
+  explicit ComposeWindow(ComposeServices& services);
+  ~ComposeWindow() override;
 
   // ---- Pre-filling, before showing ----
   // The message this window answers: "A" and "Objet :" are taken from it when shown.
@@ -59,8 +59,8 @@ class TForm10 final : public QMainWindow, public app::MessageWindow {
   void setDocumentHtml(const std::string& html);
   void setRecipients(const std::string& to);
   void setSubject(const std::string& subject);
-  // `ajouterpiece`: false when a file of that name is already listed or the file cannot be read.
-  bool ajouterpiece(const std::string& path);
+  // `attachFile`: false when a file of that name is already listed or the file cannot be read.
+  bool attachFile(const std::string& path);
 
   // ---- Commands ----
   // "Mettre le message dans la file d'attente des envois ": true when the item was written (the
@@ -226,7 +226,7 @@ class ComposeWindows final : public reading::ComposeHooks {
   explicit ComposeWindows(ComposeServices& services) : services_(services) {}
   // A new window, registered in the core's list of open compose windows; it frees itself when
   // closed.
-  TForm10* open();
+  ComposeWindow* open();
   void reply(std::string_view basePath, std::string_view quotedHtml, bool toAll) override;
   void forward(std::string_view basePath) override;
   void newMessage() override;

@@ -115,7 +115,7 @@ class PreviewWindow final : public QWebEngineView {
 
 }  // namespace
 
-void TForm10::buildTools() {
+void ComposeWindow::buildTools() {
   // Paragraphs show without vertical gaps, as the queued message's style says.
   visual_->document()->setDefaultStyleSheet(QStringLiteral("p { margin-top: 0px; margin-bottom: 0px; }"));
 
@@ -278,7 +278,7 @@ void TForm10::buildTools() {
   updateModeControls();
 }
 
-void TForm10::buildEditorMenus() {
+void ComposeWindow::buildEditorMenus() {
   editorMenu_ = new QMenu(this);
   editorMenu_->addAction(qs(texts::kComposeCopy), visual_, &QTextEdit::copy);
   editorMenu_->addAction(qs(texts::kComposePaste), visual_, &QTextEdit::paste);
@@ -297,12 +297,12 @@ void TForm10::buildEditorMenus() {
           [this](const QPoint& at) { sourceMenu_->popup(source_->viewport()->mapToGlobal(at)); });
 }
 
-void TForm10::openFindDialog() {
+void ComposeWindow::openFindDialog() {
   if (!findDialog_) findDialog_ = new FindReplaceDialog(visual_, source_, [this] { return sourceVisible(); }, this);
   findDialog_->start();
 }
 
-void TForm10::buildSourceCompletion() {
+void ComposeWindow::buildSourceCompletion() {
   completionTimer_ = new QTimer(this);
   completionTimer_->setSingleShot(true);
   connect(completionTimer_, &QTimer::timeout, this, [this] { openCompletionList(pendingList_); });
@@ -323,9 +323,9 @@ void TForm10::buildSourceCompletion() {
   connect(space, &QShortcut::activated, this, [this] { openCompletionList(compose::CompletionList::Insert); });
 }
 
-bool TForm10::completionPending() const { return completionTimer_->isActive(); }
+bool ComposeWindow::completionPending() const { return completionTimer_->isActive(); }
 
-void TForm10::openCompletionList(compose::CompletionList list) {
+void ComposeWindow::openCompletionList(compose::CompletionList list) {
   completionTimer_->stop();
   if (!sourceVisible()) return;
   const long position = source_->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
@@ -350,7 +350,7 @@ void TForm10::openCompletionList(compose::CompletionList list) {
   source_->showUserList(listId(list), labels);
 }
 
-void TForm10::completionChosen(int id, const QString& label) {
+void ComposeWindow::completionChosen(int id, const QString& label) {
   compose::CompletionList list = compose::CompletionList::Insert;
   for (const auto l : {compose::CompletionList::Insert, compose::CompletionList::SpecialCharacters,
                        compose::CompletionList::Colours})
@@ -365,7 +365,7 @@ void TForm10::completionChosen(int id, const QString& label) {
   completionStart_ = -1;
 }
 
-void TForm10::updateModeControls() {
+void ComposeWindow::updateModeControls() {
   const bool source = sourceVisible();
   formatBar_->setVisible(!plain_ && !source);
   if (codeMenuAction_) codeMenuAction_->setVisible(source);
@@ -373,7 +373,7 @@ void TForm10::updateModeControls() {
   if (findAction_) findAction_->setVisible(!source);
 }
 
-void TForm10::readBackFormat() {
+void ComposeWindow::readBackFormat() {
   const QTextCharFormat format = visual_->currentCharFormat();
   const QSignalBlocker block(fontBox_);
   const QStringList families = format.fontFamilies().toStringList();
@@ -391,7 +391,7 @@ void TForm10::readBackFormat() {
   alignRight_->setChecked(alignment.testFlag(Qt::AlignRight));
 }
 
-void TForm10::stepFontSize(int step) {
+void ComposeWindow::stepFontSize(int step) {
   const int next = compose::steppedFontSize(fontSize_, step);
   if (next == fontSize_) return;
   fontSize_ = next;
@@ -399,7 +399,7 @@ void TForm10::stepFontSize(int step) {
   visual_->setFontPointSize(compose::pointsOfFontSize(fontSize_));
 }
 
-void TForm10::insertSmiley(int n) {
+void ComposeWindow::insertSmiley(int n) {
   if (n < 0 || n >= kSmileyCount) return;
   const std::string folder = services_.app.paths().programDir + "smile/";
   const std::string path = folder + std::to_string(n) + ".gif";
@@ -417,7 +417,7 @@ void TForm10::insertSmiley(int n) {
   insertImage(path);
 }
 
-void TForm10::setBackgroundColour(const QColor& colour) {
+void ComposeWindow::setBackgroundColour(const QColor& colour) {
   QTextFrameFormat format = visual_->document()->rootFrame()->frameFormat();
   format.setBackground(colour);
   visual_->document()->rootFrame()->setFrameFormat(format);
@@ -425,16 +425,16 @@ void TForm10::setBackgroundColour(const QColor& colour) {
   backgroundImage_.clear();
 }
 
-void TForm10::setBackgroundImage(const std::string& path) {
+void ComposeWindow::setBackgroundImage(const std::string& path) {
   QTextFrameFormat format = visual_->document()->rootFrame()->frameFormat();
   format.clearBackground();
   visual_->document()->rootFrame()->setFrameFormat(format);
   backgroundImage_ = std::string(reading::fileNameOf(path));
   backgroundColour_ = false;
-  ajouterpiece(path);
+  attachFile(path);
 }
 
-void TForm10::clearBackground() {
+void ComposeWindow::clearBackground() {
   QTextFrameFormat format = visual_->document()->rootFrame()->frameFormat();
   format.clearBackground();
   visual_->document()->rootFrame()->setFrameFormat(format);
@@ -442,7 +442,7 @@ void TForm10::clearBackground() {
   backgroundImage_.clear();
 }
 
-void TForm10::chooseBackground() {
+void ComposeWindow::chooseBackground() {
   BackgroundDialog dialog(this);
   dialog.exec();
   switch (dialog.choice()) {
@@ -462,13 +462,13 @@ void TForm10::chooseBackground() {
   }
 }
 
-void TForm10::insertDateTime() {
+void ComposeWindow::insertDateTime() {
   const QString inserted = qs(compose::dateTimeInsertion(now()));
   if (sourceVisible()) source_->insert(inserted);
   else visual_->textCursor().insertText(inserted);  // as text: HTML would swallow the blanks
 }
 
-bool TForm10::loadBodyFile(const std::string& path) {
+bool ComposeWindow::loadBodyFile(const std::string& path) {
   const auto content = platform::readFile(path, kMaxLoadedBody);
   if (!content) return false;
   if (sourceVisible()) {
@@ -481,7 +481,7 @@ bool TForm10::loadBodyFile(const std::string& path) {
   return true;
 }
 
-bool TForm10::saveBodyFile(const std::string& path, bool textForm) {
+bool ComposeWindow::saveBodyFile(const std::string& path, bool textForm) {
   try {
     if (sourceVisible()) {
       platform::writeFileAtomically(compose::withDefaultExtension(path, ".html"), htmlText(source_->text()), 0644);
@@ -498,12 +498,12 @@ bool TForm10::saveBodyFile(const std::string& path, bool textForm) {
   return true;
 }
 
-void TForm10::chooseLoadFile() {
+void ComposeWindow::chooseLoadFile() {
   const QString chosen = QFileDialog::getOpenFileName(this, QString(), QString(), qs(texts::kComposeLoadFilter));
   if (!chosen.isEmpty()) loadBodyFile(cp(chosen));
 }
 
-void TForm10::chooseSaveFile() {
+void ComposeWindow::chooseSaveFile() {
   QString filter;
   const QString chosen = QFileDialog::getSaveFileName(
       this, QString(), qs(texts::kComposeSaveName),
@@ -514,7 +514,7 @@ void TForm10::chooseSaveFile() {
     ui::inform(this, texts::kComposeCaptionError, compose::texts::kWriteFailed, QMessageBox::Critical);
 }
 
-QWidget* TForm10::previewSource() {
+QWidget* ComposeWindow::previewSource() {
   const std::string file = services_.app.files().dataDir + std::string(texts::kPreviewFile);
   try {
     platform::writeFileAtomically(file, htmlText(source_->text()));
@@ -526,7 +526,7 @@ QWidget* TForm10::previewSource() {
   return preview;
 }
 
-void TForm10::printOn(QPrinter& printer) {
+void ComposeWindow::printOn(QPrinter& printer) {
   printer.setDocName(qs(texts::kComposePrintTitle));
   if (sourceVisible()) {
     QsciPrinter sourcePrinter(printer.resolution() >= 600 ? QPrinter::HighResolution : QPrinter::ScreenResolution);
@@ -543,14 +543,14 @@ void TForm10::printOn(QPrinter& printer) {
   visual_->document()->print(&printer);
 }
 
-void TForm10::printMessage() {
+void ComposeWindow::printMessage() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dialog(&printer, this);
   if (dialog.exec() != QDialog::Accepted) return;
   printOn(printer);
 }
 
-void TForm10::replaceVariablesCommand() {
+void ComposeWindow::replaceVariablesCommand() {
   // The variables are replaced when the message is queued; here the command only says whether
   // it can be.
   if (answered_.empty() || !compose::variablesFor(answered_, now()))

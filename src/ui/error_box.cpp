@@ -31,7 +31,7 @@ std::string errorReportText(std::string_view errorMessage, std::string_view supp
   return text;
 }
 
-void GestionErreur(QWidget* parent, std::string_view errorMessage, std::string_view supportAddress) {
+void showErrorBox(QWidget* parent, std::string_view errorMessage, std::string_view supportAddress) {
   inform(parent, texts::kErrorCaption, errorReportText(errorMessage, supportAddress), QMessageBox::Information);
 }
 

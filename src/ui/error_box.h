@@ -17,6 +17,6 @@ std::string supportAddress(const platform::RegistryStore& registry);
 
 std::string errorReportText(std::string_view errorMessage, std::string_view supportAddress);
 
-void GestionErreur(QWidget* parent, std::string_view errorMessage, std::string_view supportAddress);
+void showErrorBox(QWidget* parent, std::string_view errorMessage, std::string_view supportAddress);
 
 }  // namespace plumeroc::ui

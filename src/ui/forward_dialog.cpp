@@ -17,7 +17,7 @@
 
 namespace plumeroc::ui {
 
-TForm51::TForm51(const contacts::ContactBook& book, std::string_view caption,
+ForwardDialog::ForwardDialog(const contacts::ContactBook& book, std::string_view caption,
                  std::function<bool(const std::string&)> forward, QWidget* parent)
     : QDialog(parent), forward_(std::move(forward)) {
   setWindowTitle(qs(caption));
@@ -48,14 +48,14 @@ TForm51::TForm51(const contacts::ContactBook& book, std::string_view caption,
   layout->addLayout(buttons);
 }
 
-void TForm51::forwardClicked() {
+void ForwardDialog::forwardClicked() {
   const std::string typed = cp(field_->text());
   if (text::trim(typed).empty()) return;
   if (forward_(typed)) accept();
 }
 
 void ForwardWindows::showForwardDialog(std::string_view caption, const std::function<bool(const std::string&)>& forward) {
-  TForm51 dialog(app_.contacts(), caption, forward, parent_);
+  ForwardDialog dialog(app_.contacts(), caption, forward, parent_);
   dialog.exec();
 }
 

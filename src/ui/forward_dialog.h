@@ -1,6 +1,6 @@
 #pragma once
-// The forward dialog (`TForm51`): the recipients of a stored message sent on unchanged, typed or
-// chosen from the address book's groups with "A :". What forwarding does is compose/forward.h.
+// The forward dialog: the recipients of a stored message sent on unchanged, typed or chosen from
+// the address book's groups with "A :". What forwarding does is compose/forward.h.
 #include <QDialog>
 #include <functional>
 #include <string>
@@ -14,10 +14,10 @@ class QPushButton;
 
 namespace plumeroc::ui {
 
-class TForm51 final : public QDialog {
+class ForwardDialog final : public QDialog {
  public:
   // forward runs on "&Transmettre" with a non-blank recipient text; true closes the dialog.
-  TForm51(const contacts::ContactBook& book, std::string_view caption, std::function<bool(const std::string&)> forward,
+  ForwardDialog(const contacts::ContactBook& book, std::string_view caption, std::function<bool(const std::string&)> forward,
           QWidget* parent = nullptr);
 
   QLineEdit* recipientField() const { return field_; }

@@ -16,8 +16,8 @@ namespace plumeroc::ui {
 namespace {
 
 // [SPAM] TIMEOFF: the seconds of the count-down (0: none) and the banner.
-std::pair<int, std::string_view> countdown(int timeoff) {
-  switch (timeoff) {
+std::pair<int, std::string_view> countdown(int delay) {
+  switch (delay) {
     case 1:
       return {5, texts::kJunkFiveSeconds};
     case 2:
@@ -70,7 +70,7 @@ JunkAssistant::JunkAssistant(app::Application& core, app::TransferOperations& tr
   });
   fill();
 
-  const auto [seconds, banner] = countdown(core_.configuration().settings.spamTimeoff);
+  const auto [seconds, banner] = countdown(core_.configuration().settings.spamAssistantDelay);
   banner_->setText(qs(banner));
   left_ = seconds;
   timer_.setInterval(tickMs);
@@ -115,7 +115,7 @@ void JunkAssistant::tick() {
     return;
   }
   timer_.stop();
-  if (core_.configuration().settings.spamAuto)
+  if (core_.configuration().settings.spamAssistantDeletes)
     finish();
   else
     end();  // everything stays on the server

@@ -18,8 +18,8 @@
 
 namespace plumeroc::ui {
 
-TForm1::TForm1(app::Application& core) : core_(core) {
-  setObjectName("TForm1");
+MainWindow::MainWindow(app::Application& core) : core_(core) {
+  setObjectName("mainWindow");
   setWindowTitle(qs(texts::kProgramName));
   // Room for the tabs of a few accounts; made smaller on a smaller screen (screen_fit.h).
   resize(1240, 760);
@@ -91,7 +91,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
       .showMainWindow = [this] { restoreFromTray(); },
       .presence =
           [this] {
-            if (core_.configuration().settings.pres1) acknowledged_ = true;
+            if (core_.configuration().settings.waitForPresence) acknowledged_ = true;
             if (newMail_) newMail_->touched(core_.configuration().settings);
           },
       .closed = [this] { notificationClosed(); },
@@ -123,7 +123,7 @@ TForm1::TForm1(app::Application& core) : core_(core) {
   refreshActivity();
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
   if (newMail_) newMail_->unsubscribe(newMailSubscription_);
   core_.tabs().unsubscribe(tabsSubscription_);
   core_.statusProgress().unsubscribe(progressSubscription_);
@@ -131,7 +131,7 @@ TForm1::~TForm1() {
   releasePages();
 }
 
-void TForm1::loadAtFirstShowing() {
+void MainWindow::loadAtFirstShowing() {
   LoadingWindow loading(this);
   app::Progress& progress = core_.loadingWindow().progress;
   // The loading runs on this thread: the window is repainted now and then, and nothing else
@@ -160,7 +160,7 @@ void TForm1::loadAtFirstShowing() {
   startTimers();
 }
 
-void TForm1::startTimers() {
+void MainWindow::startTimers() {
   const app::TimerState& t = core_.timers();
   if (t.status) statusTimer_.start();
   if (t.purge) purgeTimer_.start();
@@ -171,7 +171,7 @@ void TForm1::startTimers() {
   if (t.sendMs > 0) sendTimer_.start(t.sendMs);
 }
 
-void TForm1::hideToTray() {
+void MainWindow::hideToTray() {
   if (TrayIcon::available()) {
     inTray_ = true;
     tray_->setState(TrayState::Idle);
@@ -183,10 +183,10 @@ void TForm1::hideToTray() {
   }
 }
 
-void TForm1::restoreFromTray() {
+void MainWindow::restoreFromTray() {
   const config::Settings& s = core_.configuration().settings;
-  if (startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized())) {
-    if (!checkStartupPassword(core_.paths().userFolder, s.openpass, this)) {
+  if (startupDone_ && s.askStartupPassword && (inTray_ || !isVisible() || isMinimized())) {
+    if (!checkStartupPassword(core_.paths().userFolder, s.startupPassword, this)) {
       hideToTray();
       return;
     }
@@ -199,17 +199,17 @@ void TForm1::restoreFromTray() {
   activateWindow();
 }
 
-void TForm1::handleRequest(const std::string& request) {
+void MainWindow::handleRequest(const std::string& request) {
   restoreFromTray();
   route(app::parseOutsideRequest(request));
   if (requestObserver) requestObserver(request);
 }
 
-void TForm1::handleCommandLine(const std::vector<std::string>& arguments) {
+void MainWindow::handleCommandLine(const std::vector<std::string>& arguments) {
   if (const auto request = app::commandLineRequest(arguments)) route(*request);
 }
 
-void TForm1::route(const app::OutsideRequest& request) {
+void MainWindow::route(const app::OutsideRequest& request) {
   using Kind = app::OutsideRequest::Kind;
   switch (request.kind) {
     case Kind::BringForward:
@@ -238,12 +238,12 @@ void TForm1::route(const app::OutsideRequest& request) {
   core_.log().AjouterLog2(line);
 }
 
-void TForm1::quitProgram() {
+void MainWindow::quitProgram() {
   core_.requestQuit();
   close();
 }
 
-void TForm1::endSession() {
+void MainWindow::endSession() {
   if (sessionEnding_) return;
   sessionEnding_ = true;
   core_.endSession();
@@ -251,7 +251,7 @@ void TForm1::endSession() {
   QApplication::exit(0);
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   if (sessionEnding_) {
     event->accept();
@@ -260,7 +260,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // The questions of a quit have the window in front of them, unless the start-up password
   // keeps it hidden: a quit abandoned must not open the window without the password.
   const config::Settings& s = core_.configuration().settings;
-  const bool locked = startupDone_ && s.openprotect && (inTray_ || !isVisible() || isMinimized());
+  const bool locked = startupDone_ && s.askStartupPassword && (inTray_ || !isVisible() || isMinimized());
   if (core_.quitRequested() && !locked) restoreFromTray();
   switch (core_.close()) {
     case app::CloseOutcome::HiddenToTray:
@@ -283,7 +283,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   QApplication::exit(0);
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     closeNotifications();
@@ -296,7 +296,7 @@ void TForm1::changeEvent(QEvent* event) {
   }
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
   applyTransparency(*this, core_.configuration().settings);
   QMainWindow::showEvent(event);
   // Later showings bring the open message windows back.
@@ -304,23 +304,23 @@ void TForm1::showEvent(QShowEvent* event) {
   if (!agendaTimer_.isActive()) agendaTimer_.start();
 }
 
-void TForm1::closeNotifications() {
+void MainWindow::closeNotifications() {
   popup_->closeNotification();
   banner_->closeNotification();
 }
 
-void TForm1::notificationClosed() {
+void MainWindow::notificationClosed() {
   if (tray_->state() == TrayState::NewMail) tray_->setState(TrayState::Idle);
   if (newMail_) newMail_->closed();
 }
 
-void TForm1::watchNewMail(app::NewMailState& state) {
+void MainWindow::watchNewMail(app::NewMailState& state) {
   newMail_ = &state;
   newMailShown_ = state.raised();
   newMailSubscription_ = state.subscribe([this](const app::NewMailState::Change&) { newMailChanged(); });
 }
 
-void TForm1::newMailChanged() {
+void MainWindow::newMailChanged() {
   // The searching and idle images show only while the icon is in the tray; new mail shows it.
   switch (newMail_->tray()) {
     case app::NewMailState::Tray::Searching:
@@ -344,12 +344,12 @@ void TForm1::newMailChanged() {
   if (n->sound) sound_.play(n->soundFile);
 }
 
-void TForm1::openSettings() {
+void MainWindow::openSettings() {
   if (!core_.beforeSettings()) return;
-  TForm2 settings(core_.configuration(), core_.files(), core_.paths().logon,
+  SettingsWindow settings(core_.configuration(), core_.files(), core_.paths().logon,
                   {.stopWorkers = [this] { core_.destructproc(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
-                   .extraTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
+                   .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
                    .saveConfiguration = [this] { core_.SAVECONF(); }},
                   this);
   settings.exec();
@@ -364,7 +364,7 @@ void TForm1::openSettings() {
   startTimers();
 }
 
-void TForm1::openStopWindow(bool fromQuit) {
+void MainWindow::openStopWindow(bool fromQuit) {
   StopWindow window(core_, fromQuit, this);
   window.exec();
   if (!window.stopChosen()) return;
@@ -373,33 +373,33 @@ void TForm1::openStopWindow(bool fromQuit) {
   QApplication::exit(0);
 }
 
-void TForm1::showAttention() {
+void MainWindow::showAttention() {
   attention_->show();
   attention_->raise();
 }
 
-void TForm1::announceNewMail(const NewMailFacts& facts) {
+void MainWindow::announceNewMail(const NewMailFacts& facts) {
   const config::Settings& s = core_.configuration().settings;
-  if (s.notifSystray) {
+  if (s.announceInTray) {
     tray_->setState(TrayState::NewMail);
     tray_->showBalloon(facts.count);
   }
-  if (s.notifPopup) popup_->announce(facts);
-  if (s.notifBandeau) banner_->announce(facts);
-  if ((s.notifPopup || s.notifBandeau) && s.option1) acknowledged_ = true;
-  if (s.notifWav) sound_.play(s.notifWavfile);
+  if (s.announceByPopup) popup_->announce(facts);
+  if (s.announceByBanner) banner_->announce(facts);
+  if ((s.announceByPopup || s.announceByBanner) && s.notifyWhileWaiting) acknowledged_ = true;
+  if (s.playSound) sound_.play(s.soundFile);
 }
 
-void TForm1::loadNotificationImage() {
+void MainWindow::loadNotificationImage() {
   const config::Settings& s = core_.configuration().settings;
   QPixmap image;
-  if (s.notifBmp && !s.notifBmpfile.empty())
-    image.load(QString::fromStdString(platform::nativePath(s.notifBmpfile).string()));
+  if (s.showNotificationImage && !s.notificationImageFile.empty())
+    image.load(QString::fromStdString(platform::nativePath(s.notificationImageFile).string()));
   popup_->setBackground(image);
   banner_->setBackground(image);
 }
 
-void TForm1::setAutomaticCheckBlocked(bool blocked) {
+void MainWindow::setAutomaticCheckBlocked(bool blocked) {
   checkBlocked_ = blocked;
   blockAction_->setText(qs(blocked ? texts::kMenuRestartCheck : texts::kMenuBlockCheckPlain));
   tray_->setAutomaticCheckBlocked(blocked);
@@ -410,7 +410,7 @@ void TForm1::setAutomaticCheckBlocked(bool blocked) {
   }
 }
 
-void TForm1::statusTick() {
+void MainWindow::statusTick() {
   core_.onStatusTimer();
   refreshInformation();
   // While mail waits on the servers the tray keeps the new-mail icon.
@@ -418,7 +418,7 @@ void TForm1::statusTick() {
     tray_->setState(TrayState::NewMail);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) showCaptions();
   // A click on the status bar or its progress bar shows the information tab.
   if (event->type() == QEvent::MouseButtonPress && (watched == status_ || watched == progress_ || watched == logon_)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The main window (TForm1), a view of the application core: the tabs and their lists, the folder
+// The main window, a view of the application core: the tabs and their lists, the folder
 // tree, the menus and the two tool-bar layouts, the status bar and the activity log; the tray
 // icon and the new-mail notifications belong to it. What it shows comes from the core's models,
 // what it does goes through the core's commands.
@@ -41,7 +41,7 @@ namespace plumeroc::ui {
 
 class JunkAssistant;
 
-class TForm1 final : public QMainWindow {
+class MainWindow final : public QMainWindow {
  public:
   // What the message windows do; the program sets them. While one is empty the window logs
   // what it would open.
@@ -64,8 +64,8 @@ class TForm1 final : public QMainWindow {
     std::function<void(const std::string& basePath)> reply;
   };
 
-  explicit TForm1(app::Application& core);
-  ~TForm1() override;
+  explicit MainWindow(app::Application& core);
+  ~MainWindow() override;
 
   // The first showing: the loading window with its progress while the core loads everything in
   // its order, then the tabs, the menus and the timers.
@@ -165,8 +165,7 @@ class TForm1 final : public QMainWindow {
   void buildToolBars();
   void buildStatusBar();
   void rebuildRetrievalMenus();
-  // `loadbarr` and the folder selector: the tool bar of the "BARRE" layout, the folder tree of
-  // "LISTVIEW".
+  // The tool bar of the "BARRE" layout and the folder tree of "LISTVIEW".
   void applyLayout();
   void startTimers();
   // The stop buttons, activity boxes and server commands, as the operations stand.

@@ -12,7 +12,7 @@
 
 namespace plumeroc::ui {
 
-void TForm1::buildComposeEntries() {
+void MainWindow::buildComposeEntries() {
   if (auto* messages = menuBar()->findChild<QMenu*>("messagesMenu")) {
     QAction* first = messages->actions().isEmpty() ? nullptr : messages->actions().constFirst();
     auto* write = new QAction(qs(texts::kMenuWrite), messages);
@@ -37,7 +37,7 @@ void TForm1::buildComposeEntries() {
   connect(reply, &QShortcut::activated, this, [this] { replyToSelected(); });
 }
 
-void TForm1::writeNewMessage() {
+void MainWindow::writeNewMessage() {
   if (messageWindows.newMessage) {
     messageWindows.newMessage();
     return;
@@ -45,7 +45,7 @@ void TForm1::writeNewMessage() {
   route({app::OutsideRequest::Kind::WriteTo, {}, "", "", ""});
 }
 
-void TForm1::forwardRow(MessageListView& view) {
+void MainWindow::forwardRow(MessageListView& view) {
   app::ListModel* list = view.listModel().list();
   const auto rows = view.selectedRows();
   if (!list || rows.empty() || rows.front() >= list->size()) return;
@@ -53,7 +53,7 @@ void TForm1::forwardRow(MessageListView& view) {
   if (!message.empty() && messageWindows.forward) messageWindows.forward(store::basePathOf(message));
 }
 
-void TForm1::replyToSelected() {
+void MainWindow::replyToSelected() {
   QWidget* page = tabs_->currentWidget();
   auto* view = page ? page->findChild<MessageListView*>() : nullptr;
   if (!view) return;

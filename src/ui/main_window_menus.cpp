@@ -26,19 +26,19 @@ QAction* addEntry(QMenu* menu, std::string_view caption, QObject* context, std::
 
 }  // namespace
 
-void TForm1::checkNow() {
+void MainWindow::checkNow() {
   if (auto* ops = core_.serverOperations()) ops->check();
 }
 
-void TForm1::retrieveAll() {
+void MainWindow::retrieveAll() {
   if (auto* ops = core_.serverOperations()) ops->retrieveAll();
 }
 
-void TForm1::sendNow() {
+void MainWindow::sendNow() {
   if (auto* ops = core_.serverOperations()) ops->send();
 }
 
-void TForm1::buildMenus() {
+void MainWindow::buildMenus() {
   QMenu* file = menuBar()->addMenu(qs(texts::kMenuFile));
   addEntry(file, texts::kMenuConfiguration, this, [this] { openSettings(); });
   addEntry(file, texts::kMenuOpenFile, this, [this] {
@@ -112,7 +112,7 @@ void TForm1::buildMenus() {
   });
 }
 
-void TForm1::buildToolBars() {
+void MainWindow::buildToolBars() {
   QAction* check = new QAction(toolIcon(ToolImage::Check), qs(texts::kToolCheck), this);
   connect(check, &QAction::triggered, this, [this] { checkNow(); });
   QAction* send = new QAction(toolIcon(ToolImage::Send), qs(texts::kToolSend), this);
@@ -172,7 +172,7 @@ void TForm1::buildToolBars() {
   toolBarIcons_ = makeBar("ToolBar2", false, retrieveMenuIcons_);
 }
 
-void TForm1::buildStatusBar() {
+void MainWindow::buildStatusBar() {
   status_ = new QLabel(this);
   status_->setObjectName("statusText");
   logon_ = new QLabel(qs(core_.paths().logon), this);
@@ -189,7 +189,7 @@ void TForm1::buildStatusBar() {
     w->installEventFilter(this);
 }
 
-void TForm1::rebuildRetrievalMenus() {
+void MainWindow::rebuildRetrievalMenus() {
   const auto fill = [this](QMenu* menu, std::string_view allAccounts, std::string_view prefix) {
     menu->clear();
     QAction* all = menu->addAction(qs(allAccounts));
@@ -212,10 +212,10 @@ void TForm1::rebuildRetrievalMenus() {
   fill(retrieveMenuIcons_, texts::kRetrieveAllAccountsPlain, "MNU_RET");
 }
 
-void TForm1::applyLayout() {
+void MainWindow::applyLayout() {
   const config::Settings& s = core_.configuration().settings;
-  toolBarText_->setVisible(s.barre);
-  toolBarIcons_->setVisible(!s.barre);
+  toolBarText_->setVisible(s.toolBarWithText);
+  toolBarIcons_->setVisible(!s.toolBarWithText);
   // Either way the tabs stay on one row (a tab bar does not wrap onto several rows here) and every
   // tab is to show: the names are shortened in their middle to fit (showCaptions), and only when
   // even that is not enough does the row scroll. The bar itself never shortens a caption, which
@@ -223,18 +223,18 @@ void TForm1::applyLayout() {
   tabs_->setUsesScrollButtons(true);
   tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->tabBar()->setExpanding(false);
-  tree_->setVisible(s.listview);
+  tree_->setVisible(s.folderTreeOnLeft);
   const auto view = static_cast<std::size_t>(core_.viewState().view);
   if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
 }
 
-void TForm1::connectionTick() {
+void MainWindow::connectionTick() {
   refreshActivity();
   refreshTransfers();
   if (auto* ops = core_.serverOperations()) ops->onConnectionTimer();
 }
 
-void TForm1::refreshActivity() {
+void MainWindow::refreshActivity() {
   const app::OperationFlags& f = core_.flags();
   for (QAction* stop : stopActions_) stop->setEnabled(f.any());
   if (infoStop_) infoStop_->setEnabled(f.any());

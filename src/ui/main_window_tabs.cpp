@@ -24,7 +24,7 @@
 
 namespace plumeroc::ui {
 
-void TForm1::tabsChanged(app::TabSet::ChangeKind kind) {
+void MainWindow::tabsChanged(app::TabSet::ChangeKind kind) {
   switch (kind) {
     case app::TabSet::ChangeKind::ListsGoing:
       // The account and folder lists are about to be destroyed: their views go first.
@@ -43,7 +43,7 @@ void TForm1::tabsChanged(app::TabSet::ChangeKind kind) {
   }
 }
 
-bool TForm1::pagesMatch() const {
+bool MainWindow::pagesMatch() const {
   const app::TabSet& set = core_.tabs();
   if (static_cast<std::size_t>(tabs_->count()) != set.size()) return false;
   for (std::size_t i = 0; i < set.size(); ++i)
@@ -51,7 +51,7 @@ bool TForm1::pagesMatch() const {
   return true;
 }
 
-void TForm1::releasePages() {
+void MainWindow::releasePages() {
   if (tabs_->currentWidget()) currentTab_ = cp(tabs_->currentWidget()->objectName());
   const QSignalBlocker blocker(tabs_);
   views_.clear();
@@ -62,7 +62,7 @@ void TForm1::releasePages() {
   }
 }
 
-void TForm1::buildPages() {
+void MainWindow::buildPages() {
   const app::TabSet& set = core_.tabs();
   {
     const QSignalBlocker blocker(tabs_);
@@ -82,7 +82,7 @@ void TForm1::buildPages() {
   refreshActivity();
 }
 
-QWidget* TForm1::makePage(const app::Tab& tab) {
+QWidget* MainWindow::makePage(const app::Tab& tab) {
   // A page holds its list, so that both keep their names (tab "k58i" + F, list "k59i" + F).
   const auto listPage = [this](app::ListModel& list, ListUse use) {
     auto* page = new QWidget;
@@ -112,7 +112,7 @@ QWidget* TForm1::makePage(const app::Tab& tab) {
   return makeInformationPage();
 }
 
-MessageListView* TForm1::makeList(app::ListModel& list, ListUse use, QWidget* parent) {
+MessageListView* MainWindow::makeList(app::ListModel& list, ListUse use, QWidget* parent) {
   auto* view = new MessageListView(list, {}, parent);
   MessageListView::Actions actions;
   // The outbox rows stand at the index of their item's path: that list keeps its order.
@@ -136,7 +136,7 @@ MessageListView* TForm1::makeList(app::ListModel& list, ListUse use, QWidget* pa
   return view;
 }
 
-QWidget* TForm1::makeImapPage(const app::Tab& tab) {
+QWidget* MainWindow::makeImapPage(const app::Tab& tab) {
   auto* page = new QWidget;
   auto* folders = new QTreeWidget(page);
   folders->setObjectName(qs(tab.folder + "treeviewimap"));
@@ -159,7 +159,7 @@ QWidget* TForm1::makeImapPage(const app::Tab& tab) {
   return page;
 }
 
-QWidget* TForm1::makeInformationPage() {
+QWidget* MainWindow::makeInformationPage() {
   // Scrolled, so that the page does not set the main window's least height.
   auto* scroll = new QScrollArea;
   scroll->setFrameShape(QFrame::NoFrame);
@@ -202,7 +202,7 @@ QWidget* TForm1::makeInformationPage() {
 
 // Every tab is to fit the window's width, names shortened as far as need be (tab_captions.h); until
 // the tabs are on screen only the longest names are.
-void TForm1::showCaptions() {
+void MainWindow::showCaptions() {
   const app::TabSet& set = core_.tabs();
   if (static_cast<std::size_t>(tabs_->count()) != set.size()) return;
   std::vector<TabCaption> captions;
@@ -221,7 +221,7 @@ void TForm1::showCaptions() {
     if (tabs_->tabText(i) != shown[i]) tabs_->setTabText(i, shown[i]);
 }
 
-void TForm1::applyCaptions() {
+void MainWindow::applyCaptions() {
   if (!pagesMatch()) {
     releasePages();
     buildPages();
@@ -231,7 +231,7 @@ void TForm1::applyCaptions() {
   refreshFolderSelector();
 }
 
-void TForm1::applyVisibility() {
+void MainWindow::applyVisibility() {
   if (!pagesMatch()) {
     releasePages();
     buildPages();
@@ -245,7 +245,7 @@ void TForm1::applyVisibility() {
   refreshFolderSelector();
 }
 
-void TForm1::refreshFolderSelector() {
+void MainWindow::refreshFolderSelector() {
   if (!folderSelector_) return;
   const QSignalBlocker blocker(folderSelector_);
   std::vector<int> shown;
@@ -297,12 +297,12 @@ std::vector<std::size_t> nodePath(QTreeWidgetItem* item) {
 
 }  // namespace
 
-void TForm1::rebuildFolderTree() {
+void MainWindow::rebuildFolderTree() {
   tree_->clear();
   addNodes(nullptr, tree_, core_.folderTree());
 }
 
-void TForm1::connectFolderTree() {
+void MainWindow::connectFolderTree() {
   connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
     const int tab = item->data(0, Qt::UserRole).toInt();
     if (tab >= 0 && tab < tabs_->count() && tabs_->isTabVisible(tab)) tabs_->setCurrentIndex(tab);
@@ -324,7 +324,7 @@ void TForm1::connectFolderTree() {
   });
 }
 
-void TForm1::refreshInformation() {
+void MainWindow::refreshInformation() {
   if (!infoHeaders_) return;
   const app::InformationTexts& info = core_.information();
   infoHeaders_->setText(qs(info.headers));
@@ -333,13 +333,13 @@ void TForm1::refreshInformation() {
   infoOpenMails_->setText(qs(info.openMails));
 }
 
-MessageListView* TForm1::listView(const app::ListModel& list) const {
+MessageListView* MainWindow::listView(const app::ListModel& list) const {
   for (MessageListView* view : views_)
     if (view->listModel().list() == &list) return view;
   return nullptr;
 }
 
-void TForm1::openRow(MessageListView& view) {
+void MainWindow::openRow(MessageListView& view) {
   const auto rows = view.selectedRows();
   app::ListModel* list = view.listModel().list();
   if (rows.empty() || !list) return;
@@ -357,7 +357,7 @@ void TForm1::openRow(MessageListView& view) {
     core_.log().AjouterLog2(std::string(texts::kWouldOpen) + store::containerPath(base));
 }
 
-void TForm1::listMenu(MessageListView& view, QPoint at) {
+void MainWindow::listMenu(MessageListView& view, QPoint at) {
   app::ListModel* list = view.listModel().list();
   if (!list) return;
   const auto rows = view.selectedRows();
@@ -384,7 +384,7 @@ void TForm1::listMenu(MessageListView& view, QPoint at) {
   menu.exec(at);
 }
 
-void TForm1::listingMenu(MessageListView& view, QPoint at) {
+void MainWindow::listingMenu(MessageListView& view, QPoint at) {
   const auto rows = view.selectedRows();
   app::ServerOperations* ops = core_.serverOperations();
   QMenu menu;

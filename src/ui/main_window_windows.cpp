@@ -38,7 +38,7 @@ class ToolTipDelayStyle final : public QProxyStyle {
 
 }  // namespace
 
-void TForm1::setUpExtraWindows() {
+void MainWindow::setUpExtraWindows() {
   agendaAlert_ = std::make_unique<AgendaAlertWindow>([this] { app::dismissAgendaAlert(core_, std::time(nullptr)); });
   agendaTimer_.setInterval(contacts::kAgendaTimerMs);
   connect(&agendaTimer_, &QTimer::timeout, this, [this] { agendaTick(); });
@@ -47,19 +47,19 @@ void TForm1::setUpExtraWindows() {
   connect(&startupTimer_, &QTimer::timeout, this, [this] { hideToTray(); });
 }
 
-void TForm1::watchTransfers(app::TransferOperations& transfers) {
+void MainWindow::watchTransfers(app::TransferOperations& transfers) {
   transfers_ = &transfers;
   tasksWindow_ = std::make_unique<PendingTasksWindow>(core_, transfers);
   refreshTransfers();
 }
 
-void TForm1::pauseCheckTimer() { checkTimer_.stop(); }
+void MainWindow::pauseCheckTimer() { checkTimer_.stop(); }
 
-void TForm1::resumeCheckTimer() {
+void MainWindow::resumeCheckTimer() {
   if (!checkBlocked_ && core_.timers().checkMs > 0 && !checkTimer_.isActive()) checkTimer_.start(core_.timers().checkMs);
 }
 
-void TForm1::showJunkAssistant() {
+void MainWindow::showJunkAssistant() {
   if (!transfers_ || transfers_->models().junk.empty()) return;
   JunkAssistant::Hooks hooks{.shown = [this] { pauseCheckTimer(); }, .closed = [this] { resumeCheckTimer(); }};
   JunkAssistant assistant(core_, *transfers_, std::move(hooks), this, countdownTickMs);
@@ -67,9 +67,9 @@ void TForm1::showJunkAssistant() {
   assistant.exec();
 }
 
-void TForm1::startReduced() { startupTimer_.start(); }
+void MainWindow::startReduced() { startupTimer_.start(); }
 
-void TForm1::reportLog() {
+void MainWindow::reportLog() {
   const auto* application = dynamic_cast<PlumerocApplication*>(QCoreApplication::instance());
   std::string support = application ? application->supportAddress() : std::string();
   if (support.empty()) support = kDefaultSupportAddress;
@@ -80,14 +80,14 @@ void TForm1::reportLog() {
   route(request);
 }
 
-void TForm1::applyToolTipDelay() {
-  const auto delay = config::toolTipDelayMs(core_.configuration().settings.modeBulle);
+void MainWindow::applyToolTipDelay() {
+  const auto delay = config::toolTipDelayMs(core_.configuration().settings.toolTipMode);
   if (!delay) return;
   ToolTipDelayStyle::delayMs = *delay;
   if (!dynamic_cast<ToolTipDelayStyle*>(QApplication::style())) QApplication::setStyle(new ToolTipDelayStyle);
 }
 
-void TForm1::agendaTick() {
+void MainWindow::agendaTick() {
   const auto note = app::agendaAlert(core_, std::time(nullptr));
   if (!note) return;
   // The alert comes back every half hour while today's note is there.
@@ -97,7 +97,7 @@ void TForm1::agendaTick() {
 
 // ---- The outbox list ----
 
-void TForm1::openOutboxRow(MessageListView& view) {
+void MainWindow::openOutboxRow(MessageListView& view) {
   const auto rows = view.selectedRows();
   if (rows.empty()) return;
   const std::string mail = app::outboxItemPath(core_, rows.front());
@@ -108,7 +108,7 @@ void TForm1::openOutboxRow(MessageListView& view) {
     core_.log().AjouterLog2(std::string(texts::kWouldOpen) + mail);
 }
 
-void TForm1::outboxMenu(MessageListView& view, QPoint at) {
+void MainWindow::outboxMenu(MessageListView& view, QPoint at) {
   const auto rows = view.selectedRows();
   QMenu menu;
   QAction* read = menu.addAction(qs(texts::kOutboxRead));
@@ -135,7 +135,7 @@ void TForm1::outboxMenu(MessageListView& view, QPoint at) {
 
 // ---- The information tab's transfers ----
 
-QWidget* TForm1::makeTransferPanel(QWidget* parent) {
+QWidget* MainWindow::makeTransferPanel(QWidget* parent) {
   auto* panel = new QWidget(parent);
   auto* layout = new QGridLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -161,7 +161,7 @@ QWidget* TForm1::makeTransferPanel(QWidget* parent) {
   return panel;
 }
 
-void TForm1::refreshTransfers() {
+void MainWindow::refreshTransfers() {
   if (!transfers_) return;
   const app::TransferModels& models = transfers_->models();
   const auto show = [](TransferWidgets& widgets, const app::TransferLabels& labels) {

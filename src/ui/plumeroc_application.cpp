@@ -48,7 +48,7 @@ bool PlumerocApplication::notify(QObject* receiver, QEvent* event) {
   // The box runs its own loop; an error raised while it is shown must not open a second one.
   if (!reporting_) {
     reporting_ = true;
-    GestionErreur(activeWindow(), message, support_);
+    showErrorBox(activeWindow(), message, support_);
     reporting_ = false;
   }
   return false;

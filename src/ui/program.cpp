@@ -73,7 +73,7 @@ std::string programFilePath() {
 // The lists and the requests from outside open their messages in reading windows. A message
 // file from outside is read from its copy in the program directory (a copy that fails leaves
 // whatever the directory holds under that name, as before).
-void connectMessageWindows(TForm1& window, app::Application& core, reading::ReadingServices& services) {
+void connectMessageWindows(MainWindow& window, app::Application& core, reading::ReadingServices& services) {
   window.messageWindows.openStored = [&services](const std::string& basePath) {
     reading::openStoredMessage(services, basePath, readingWindowFactory());
   };
@@ -101,25 +101,25 @@ void connectMessageWindows(TForm1& window, app::Application& core, reading::Read
 
 // "mailto:" links and files handed to the program open a compose window, addressed or with the
 // files attached.
-void connectComposeWindows(TForm1& window, ComposeWindows& compose) {
+void connectComposeWindows(MainWindow& window, ComposeWindows& compose) {
   window.messageWindows.newMessage = [&compose] { compose.newMessage(); };
   window.messageWindows.compose = [&compose](const app::OutsideRequest& request) {
-    TForm10* form = compose.open();
+    ComposeWindow* opened = compose.open();
     if (request.kind == app::OutsideRequest::Kind::WriteTo) {
-      form->setRecipients(request.to);
-      form->setSubject(request.subject);
-      form->setWindowFlag(Qt::WindowStaysOnTopHint);
+      opened->setRecipients(request.to);
+      opened->setSubject(request.subject);
+      opened->setWindowFlag(Qt::WindowStaysOnTopHint);
     } else {
-      form->setSubject(std::string(texts::kSendFilesSubject));
-      for (const auto& file : request.files) form->ajouterpiece(file);
+      opened->setSubject(std::string(texts::kSendFilesSubject));
+      for (const auto& file : request.files) opened->attachFile(file);
     }
-    form->show();
+    opened->show();
   };
 }
 
 }  // namespace
 
-int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) {
+int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterStart) {
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.push_back(text::utf8ToCp1252(argv[i]));
   const std::string first = arguments.empty() ? std::string() : arguments[0];
@@ -191,7 +191,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   ComposeServices composeServices{core, [&transfers](const std::string& mailPath) { transfers.sendItem(mailPath); }, {}, {}};
   ComposeWindows composeWindows(composeServices);
   reading::ReadingServices readingServices{core, callbacks, &composeWindows, nullptr, &outbox, {}, {}};
-  TForm1 window(core);
+  MainWindow window(core);
   callbacks.setWindow(&window, [&window] { window.showAttention(); });
   connectMessageWindows(window, core, readingServices);
   connectComposeWindows(window, composeWindows);
@@ -222,7 +222,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   splash->finish(&window);
   splash.reset();
   if (firstStart && !window.sessionEnding()) {
-    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.recois = 5; });
+    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.checkIntervalMinutes = 5; });
     trace("welcome");
     welcome.exec();
     // The guided configuration comes with its own window; until then both choices open the settings.
@@ -232,7 +232,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart) 
   if (window.sessionEnding()) return 0;
   window.handleCommandLine(arguments);
   const config::Settings& settings = core.configuration().settings;
-  if (settings.openprotect && !checkStartupPassword(paths.userFolder, settings.openpass, nullptr))
+  if (settings.askStartupPassword && !checkStartupPassword(paths.userFolder, settings.startupPassword, nullptr))
     return window.sessionEnding() ? 0 : 1;
   window.setStartupDone();
 

@@ -6,10 +6,10 @@
 
 namespace plumeroc::ui {
 
-class TForm1;
+class MainWindow;
 
 // Returns the exit code. afterStart, when given, runs once the main window is up (the
 // screenshot tool drives the windows from there).
-int runPlumeroc(int argc, char** argv, std::function<void(TForm1&)> afterStart = {});
+int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterStart = {});
 
 }  // namespace plumeroc::ui

@@ -102,10 +102,10 @@ reading::PasswordAnswer MessagePasswordDialog::answer() const { return {choice_,
 
 // ---- The window ----
 
-TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath, reading::ReadingSession::Mode mode,
+ReadingWindow::ReadingWindow(reading::ReadingServices& services, const std::string& basePath, reading::ReadingSession::Mode mode,
                  bool replyOnLoad)
     : QMainWindow(nullptr), services_(services) {
-  setObjectName("TForm14");
+  setObjectName("readingWindow");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(qs(reading::texts::kWindowCaption));
   setMinimumSize(502, 515);
@@ -136,7 +136,7 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   attachments_->hide();
   connect(attachments_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { openAttachment(attachments_->row(item)); });
-  connect(attachments_, &QListWidget::customContextMenuRequested, this, &TForm14::attachmentMenu);
+  connect(attachments_, &QListWidget::customContextMenuRequested, this, &ReadingWindow::attachmentMenu);
   layout->addWidget(attachments_);
 
   remoteBar_ = new QFrame(central);
@@ -152,7 +152,7 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   allow->setObjectName("allowRemoteContent");
   barLayout->addWidget(allow);
   remoteBar_->hide();
-  connect(allow, &QPushButton::clicked, this, &TForm14::allowRemoteContent);
+  connect(allow, &QPushButton::clicked, this, &ReadingWindow::allowRemoteContent);
   layout->addWidget(remoteBar_);
 
   view_ = new QWebEngineView(central);
@@ -163,7 +163,7 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   page_->onRemoteContentBlocked = [this] { remoteBar_->show(); };
   page_->onLinkActivated = [this](const QUrl& url) { openLink(url); };
   // "Dans la lecture -> respecter totalement HTML": web links open in the window itself.
-  page_->setFollowLinks(services.app.configuration().settings.htmlopen);
+  page_->setFollowLinks(services.app.configuration().settings.fullHtmlInReading);
   page_->onBrowsingChanged = [this](bool browsing) {
     if (backToMessage_) backToMessage_->setVisible(browsing);
   };
@@ -189,22 +189,22 @@ TForm14::TForm14(reading::ReadingServices& services, const std::string& basePath
   statusBar();
 }
 
-TForm14::~TForm14() {
+ReadingWindow::~ReadingWindow() {
   endSession();
   // The page goes before the session it reads from.
   delete view_;
 }
 
-void TForm14::endSession() {
+void ReadingWindow::endSession() {
   unregisterMessageSource(this);
   if (session_ && !session_->closed()) session_->close();
 }
 
-void TForm14::buildMenus() {
+void ReadingWindow::buildMenus() {
   reading::ReadingSession& s = *session_;
   QMenu* file = menuBar()->addMenu(qs(texts::kReadMenuFile));
-  file->addAction(qs(texts::kReadSaveText), this, &TForm14::saveText);
-  QAction* saveMailAction = file->addAction(qs(texts::kReadSaveMail), this, &TForm14::saveMail);
+  file->addAction(qs(texts::kReadSaveText), this, &ReadingWindow::saveText);
+  QAction* saveMailAction = file->addAction(qs(texts::kReadSaveMail), this, &ReadingWindow::saveMail);
   saveMailAction->setVisible(s.isStored());
   file->addAction(qs(texts::kReadPrint), this, [this] { session_->print(); });
   file->addSeparator();
@@ -238,7 +238,7 @@ void TForm14::buildMenus() {
   help->addAction(qs(texts::kReadHelp), this, [this] { openHelp(session_->programDir()); });
 }
 
-void TForm14::buildTools() {
+void ReadingWindow::buildTools() {
   QToolBar* tools = addToolBar(QStringLiteral("tools"));
   tools->setObjectName("readingTools");
   tools->setMovable(false);
@@ -256,7 +256,7 @@ void TForm14::buildTools() {
   tools->addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), qs(texts::kToolPrint), this,
                    [this] { session_->print(); });
   backToMessage_ = tools->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), qs(texts::kToolBackToMessage), this,
-                                    &TForm14::backToMessage);
+                                    &ReadingWindow::backToMessage);
   backToMessage_->setToolTip(qs(texts::kToolBackToMessage));
   backToMessage_->setVisible(false);
   if (!session_->isStored()) return;
@@ -271,40 +271,40 @@ void TForm14::buildTools() {
                    [this] { session_->deleteMessage(); });
 }
 
-QWebEnginePage* TForm14::page() const { return page_; }
+QWebEnginePage* ReadingWindow::page() const { return page_; }
 
-bool TForm14::remoteBarShown() const { return !remoteBar_->isHidden(); }
+bool ReadingWindow::remoteBarShown() const { return !remoteBar_->isHidden(); }
 
-void TForm14::allowRemoteContent() {
+void ReadingWindow::allowRemoteContent() {
   remoteBar_->hide();
   page_->allowRemoteContent();
 }
 
-void TForm14::backToMessage() {
+void ReadingWindow::backToMessage() {
   returning_ = true;
   page_->returnToMessage();
 }
 
 // ---- ReadingView ----
 
-app::Answer TForm14::ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
+app::Answer ReadingWindow::ask(std::string_view caption, std::string_view text, app::MessageIcon icon,
                          app::MessageButtons buttons) {
   return WindowBoxes(this).ask(caption, text, icon, buttons);
 }
 
-void TForm14::inform(std::string_view caption, std::string_view text, app::MessageIcon icon) {
+void ReadingWindow::inform(std::string_view caption, std::string_view text, app::MessageIcon icon) {
   ui::inform(isVisible() ? this : nullptr, caption, text, boxIcon(icon));
 }
 
-reading::PasswordAnswer TForm14::askMessagePassword(std::string_view login) {
+reading::PasswordAnswer ReadingWindow::askMessagePassword(std::string_view login) {
   MessagePasswordDialog dialog(login, nullptr);
   if (dialog.exec() != QDialog::Accepted) return {};
   return dialog.answer();
 }
 
-void TForm14::setStatus(std::string_view text) { statusBar()->showMessage(qs(text)); }
+void ReadingWindow::setStatus(std::string_view text) { statusBar()->showMessage(qs(text)); }
 
-void TForm14::showFields(const reading::MessageFields& f) {
+void ReadingWindow::showFields(const reading::MessageFields& f) {
   const std::string* values[] = {&f.sender, &f.date, &f.recipients, &f.subject};
   for (int i = 0; i < 4; ++i) {
     fields_[i]->setText(qs(*values[i]));
@@ -312,16 +312,16 @@ void TForm14::showFields(const reading::MessageFields& f) {
   }
 }
 
-void TForm14::setStoreCommands(bool archive, bool favourites) {
+void ReadingWindow::setStoreCommands(bool archive, bool favourites) {
   archive_->setEnabled(archive);
   favourites_->setEnabled(favourites);
 }
 
-void TForm14::showBody() { page_->load(pageUrl_); }
+void ReadingWindow::showBody() { page_->load(pageUrl_); }
 
-void TForm14::refreshBody() { page_->triggerAction(QWebEnginePage::Reload); }
+void ReadingWindow::refreshBody() { page_->triggerAction(QWebEnginePage::Reload); }
 
-void TForm14::showAttachments() {
+void ReadingWindow::showAttachments() {
   attachments_->clear();
   const auto& rows = session_->attachments();
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -331,11 +331,11 @@ void TForm14::showAttachments() {
   attachments_->setVisible(!rows.empty());
 }
 
-void TForm14::enlargeAttachmentBand() { attachments_->show(); }
+void ReadingWindow::enlargeAttachmentBand() { attachments_->show(); }
 
-void TForm14::closeWindow() { close(); }
+void ReadingWindow::closeWindow() { close(); }
 
-void TForm14::fetchBody(reading::BodyForm form, std::function<void(std::string)> done) {
+void ReadingWindow::fetchBody(reading::BodyForm form, std::function<void(std::string)> done) {
   const QString script = form == reading::BodyForm::Text ? QStringLiteral("document.body ? document.body.innerText : ''")
                                                          : QStringLiteral("document.body ? document.body.innerHTML : ''");
   // The page's own scripts are off; this runs in the program's separate world.
@@ -343,7 +343,7 @@ void TForm14::fetchBody(reading::BodyForm form, std::function<void(std::string)>
                        [done = std::move(done)](const QVariant& result) { done(cp(result.toString())); });
 }
 
-bool TForm14::printBody() {
+bool ReadingWindow::printBody() {
   if (!session_->isBodyDisplayed() || printer_) return false;
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   QPrintDialog dialog(printer.get(), this);
@@ -354,13 +354,13 @@ bool TForm14::printBody() {
   return true;
 }
 
-bool TForm14::copySelection() {
+bool ReadingWindow::copySelection() {
   if (!page_->action(QWebEnginePage::Copy)->isEnabled() || !page_->hasSelection()) return false;
   page_->triggerAction(QWebEnginePage::Copy);
   return true;
 }
 
-void TForm14::findInBody() {
+void ReadingWindow::findInBody() {
   bool ok = false;
   const QString wanted =
       QInputDialog::getText(this, qs(texts::kFindTitle), qs(texts::kFindLabel), QLineEdit::Normal, QString(), &ok);
@@ -369,14 +369,14 @@ void TForm14::findInBody() {
 
 // ---- MessageSource ----
 
-std::optional<std::pair<QByteArray, QByteArray>> TForm14::messagePage() {
+std::optional<std::pair<QByteArray, QByteArray>> ReadingWindow::messagePage() {
   const auto document = session_->displayDocument();
   if (!document) return std::nullopt;
   const QByteArray type = "text/html;charset=" + QByteArray::fromStdString(reading::displayCharset(*document));
   return std::make_pair(QByteArray::fromStdString(*document), type);
 }
 
-std::optional<QString> TForm14::messageAttachment(const QString& name) {
+std::optional<QString> ReadingWindow::messageAttachment(const QString& name) {
   const auto path = session_->attachmentFile(cp(name));
   if (!path) return std::nullopt;
   return qs(*path);
@@ -384,17 +384,17 @@ std::optional<QString> TForm14::messageAttachment(const QString& name) {
 
 // ---- Events and commands ----
 
-void TForm14::closeEvent(QCloseEvent* event) {
+void ReadingWindow::closeEvent(QCloseEvent* event) {
   endSession();
   event->accept();
 }
 
-void TForm14::showEvent(QShowEvent* event) {
+void ReadingWindow::showEvent(QShowEvent* event) {
   applyTransparency(*this, services_.app.configuration().settings);
   QMainWindow::showEvent(event);
 }
 
-void TForm14::openLink(const QUrl& url) {
+void ReadingWindow::openLink(const QUrl& url) {
   if (url.scheme() == QLatin1String(kMessageScheme)) {
     // A link to one of the message's attachments opens it as the list does.
     const std::string name = cp(url.path(QUrl::FullyDecoded).mid(1));
@@ -406,13 +406,13 @@ void TForm14::openLink(const QUrl& url) {
   if (isWebLink(url)) desktopOpener()(url);
 }
 
-void TForm14::openAttachment(int row) {
+void ReadingWindow::openAttachment(int row) {
   if (row < 0) return;
   if (const auto path = session_->attachmentToOpen(static_cast<std::size_t>(row)))
     desktopOpener()(QUrl::fromLocalFile(qs(*path)));
 }
 
-void TForm14::attachmentMenu(const QPoint& at) {
+void ReadingWindow::attachmentMenu(const QPoint& at) {
   const int row = attachments_->currentRow();
   if (row < 0) return;
   const auto& a = session_->attachments()[static_cast<std::size_t>(row)];
@@ -436,7 +436,7 @@ void TForm14::attachmentMenu(const QPoint& at) {
   menu.exec(attachments_->viewport()->mapToGlobal(at));
 }
 
-void TForm14::saveText() {
+void ReadingWindow::saveText() {
   QString filter;
   const QString textFilter = qs(texts::kSaveTextFilter);
   const QString chosen = QFileDialog::getSaveFileName(this, qs(texts::kSaveTextTitle), QString(),
@@ -445,27 +445,27 @@ void TForm14::saveText() {
   session_->saveText(cp(chosen), filter == textFilter ? reading::BodyForm::Text : reading::BodyForm::Html);
 }
 
-void TForm14::saveMail() {
+void ReadingWindow::saveMail() {
   const QString chosen =
       QFileDialog::getSaveFileName(this, qs(texts::kSaveMailTitle), QString(), qs(texts::kSaveMailFilter));
   if (!chosen.isEmpty()) session_->saveMail(cp(chosen));
 }
 
-void TForm14::Handle::discard() {
-  form_.endSession();
-  form_.deleteLater();
+void ReadingWindow::Handle::discard() {
+  window_.endSession();
+  window_.deleteLater();
 }
 
-void TForm14::Handle::show() {
-  form_.showNormal();
-  form_.raise();
-  form_.activateWindow();
+void ReadingWindow::Handle::show() {
+  window_.showNormal();
+  window_.raise();
+  window_.activateWindow();
 }
 
 reading::ReaderFactory readingWindowFactory() {
   return [](reading::ReadingServices& services, const std::string& basePath, reading::ReadingSession::Mode mode,
             bool replyOnLoad) -> reading::ReaderWindow* {
-    return &(new TForm14(services, basePath, mode, replyOnLoad))->handle();
+    return &(new ReadingWindow(services, basePath, mode, replyOnLoad))->handle();
   };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The reading window (`TForm14`, "Lecture d'un message"): one opened message with its four fields,
-// its body in a web view, its attachments and its commands. Everything it decides is in the
-// reading core (reading::ReadingSession); the window shows and asks.
+// The reading window ("Lecture d'un message"): one opened message with its four fields, its body
+// in a web view, its attachments and its commands. Everything it decides is in the reading core
+// (reading::ReadingSession); the window shows and asks.
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,8 +28,8 @@ namespace plumeroc::ui {
 using DesktopOpener = std::function<void(const QUrl&)>;
 void setDesktopOpener(DesktopOpener opener);
 
-// The icon of an attachment row from the icon index of the attachment table (`detectimage`),
-// shared by the reading and compose windows.
+// The icon of an attachment row from its icon index (reading::attachmentIconIndex), shared by the
+// reading and compose windows.
 QIcon attachmentIcon(int index, const QStyle* style);
 
 // The protected-message dialog ("Mail protégé par mot de passe :").
@@ -43,11 +43,11 @@ class MessagePasswordDialog final : public QDialog {
   reading::PasswordChoice choice_ = reading::PasswordChoice::Refused;
 };
 
-class TForm14 final : public QMainWindow, public reading::ReadingView, public MessageSource {
+class ReadingWindow final : public QMainWindow, public reading::ReadingView, public MessageSource {
  public:
-  TForm14(reading::ReadingServices& services, const std::string& basePath, reading::ReadingSession::Mode mode,
+  ReadingWindow(reading::ReadingServices& services, const std::string& basePath, reading::ReadingSession::Mode mode,
           bool replyOnLoad);
-  ~TForm14() override;
+  ~ReadingWindow() override;
 
   reading::ReadingSession& session() { return *session_; }
   reading::ReaderWindow& handle() { return handle_; }
@@ -92,15 +92,15 @@ class TForm14 final : public QMainWindow, public reading::ReadingView, public Me
   // What the core's list of open windows holds for this window.
   class Handle final : public reading::ReaderWindow {
    public:
-    explicit Handle(TForm14& form) : form_(form) {}
-    reading::ReadingSession& session() override { return form_.session(); }
+    explicit Handle(ReadingWindow& window) : window_(window) {}
+    reading::ReadingSession& session() override { return window_.session(); }
     void discard() override;
     void show() override;
-    void hide() override { form_.QWidget::hide(); }
-    void closeWithoutAsking() override { form_.close(); }
+    void hide() override { window_.QWidget::hide(); }
+    void closeWithoutAsking() override { window_.close(); }
 
    private:
-    TForm14& form_;
+    ReadingWindow& window_;
   };
 
   void buildMenus();

@@ -20,7 +20,7 @@ namespace plumeroc::ui {
 QWidget* buildAntiSpamPage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(ctx.check(texts::kSpamActiv, &config::Settings::spamActiv, page));
+  layout->addWidget(ctx.check(texts::kSpamFiltering, &config::Settings::spamFiltering, page));
 
   auto* offensive = new QGroupBox(qs(texts::kSpamOffensive), page);
   auto* offensiveLayout = new QVBoxLayout(offensive);
@@ -29,13 +29,13 @@ QWidget* buildAntiSpamPage(SettingsPageContext& ctx) {
   offensiveLayout->addWidget(violent);
   offensiveLayout->addWidget(moderate);
   // The moderate mode lets the user choose what to delete, which automatic retrieval would defeat.
-  ctx.radioPair(violent, moderate, &config::Settings::spamOffensive, [&ctx] {
-    if (ctx.settings().spamOffensive) return;
+  ctx.radioPair(violent, moderate, &config::Settings::spamDeleteWithoutAsking, [&ctx] {
+    if (ctx.settings().spamDeleteWithoutAsking) return;
     inform(&ctx.window(), texts::kCaptionAttention, texts::kSpamProOff, QMessageBox::Information);
     ctx.settings().autoRetrieve = false;
   });
   layout->addWidget(offensive);
-  layout->addWidget(ctx.check(texts::kSpamUpdate, &config::Settings::spamUpdate, page));
+  layout->addWidget(ctx.check(texts::kSpamSkippedAtCheck, &config::Settings::spamSkippedAtCheck, page));
 
   auto* countdown = new QGroupBox(page);
   auto* countdownLayout = new QVBoxLayout(countdown);
@@ -44,7 +44,7 @@ QWidget* buildAntiSpamPage(SettingsPageContext& ctx) {
     waits.push_back(new QRadioButton(qs(caption), countdown));
     countdownLayout->addWidget(waits.back());
   }
-  ctx.choice({waits[0], waits[1], waits[2], waits[3]}, &config::Settings::spamTimeoff, 1);
+  ctx.choice({waits[0], waits[1], waits[2], waits[3]}, &config::Settings::spamAssistantDelay, 1);
   layout->addWidget(countdown);
 
   auto* procedure = new QGroupBox(page);
@@ -53,9 +53,9 @@ QWidget* buildAntiSpamPage(SettingsPageContext& ctx) {
   auto* keep = new QRadioButton(qs(texts::kSpamKeep), procedure);
   procedureLayout->addWidget(remove);
   procedureLayout->addWidget(keep);
-  ctx.radioPair(remove, keep, &config::Settings::spamAuto);
+  ctx.radioPair(remove, keep, &config::Settings::spamAssistantDeletes);
   layout->addWidget(procedure);
-  layout->addWidget(ctx.check(texts::kSpamBlank, &config::Settings::spamBlank, page));
+  layout->addWidget(ctx.check(texts::kSpamExtremeBlocking, &config::Settings::spamExtremeBlocking, page));
   layout->addStretch(1);
   return page;
 }
@@ -136,16 +136,16 @@ QWidget* buildCleanupPage(SettingsPageContext& ctx) {
   auto* off = new QRadioButton(qs(texts::kCleanupOff), page);
   layout->addWidget(on);
   layout->addWidget(off);
-  ctx.choice({on, off}, &config::Settings::nettoyageUse, 0);
+  ctx.choice({on, off}, &config::Settings::cleanupMode, 0);
   layout->addWidget(sliderFrame(ctx, 2, 200, 10, texts::kCleanupOldBefore, texts::kCleanupOldAfter,
-                                &config::Settings::nettoyageOld, page));
+                                &config::Settings::cleanupAgeDays, page));
   layout->addWidget(sliderFrame(ctx, 20, 2000, 30, texts::kCleanupCountBefore, texts::kCleanupCountAfter,
-                                &config::Settings::nettoyageNombre, page));
+                                &config::Settings::cleanupMinimumCount, page));
 
   auto* exempt = new QGroupBox(qs(texts::kCleanupExempt), page);
   auto* exemptLayout = new QVBoxLayout(exempt);
-  exemptLayout->addWidget(ctx.check(texts::kCleanupContacts, &config::Settings::nettoyageAdr, exempt));
-  exemptLayout->addWidget(ctx.check(texts::kCleanupStrings, &config::Settings::nettoyageTxt, exempt));
+  exemptLayout->addWidget(ctx.check(texts::kCleanupContacts, &config::Settings::cleanupSparesContacts, exempt));
+  exemptLayout->addWidget(ctx.check(texts::kCleanupStrings, &config::Settings::cleanupSparesListedAddresses, exempt));
   auto* strings = new ExemptionList(ctx.config().cleanupExceptions, exempt);
   strings->setObjectName("cleanupExceptions");
   exemptLayout->addWidget(strings, 1);
@@ -172,7 +172,7 @@ QWidget* buildCleanupPage(SettingsPageContext& ctx) {
   auto* use = new QGroupBox(qs(texts::kCleanupUse), options);
   auto* useLayout = new QVBoxLayout(use);
   auto* nameFrame = new QGroupBox(qs(texts::kCleanupFolderName), options);
-  QLineEdit* folderName = ctx.line(&config::Settings::nettoyageDossier, false, nameFrame);
+  QLineEdit* folderName = ctx.line(&config::Settings::cleanupFolder, false, nameFrame);
   (new QVBoxLayout(nameFrame))->addWidget(folderName);
   const std::pair<std::string_view, std::string_view> patterns[] = {
       {texts::kCleanupPerSender, texts::kCleanupPatternSender},

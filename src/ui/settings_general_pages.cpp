@@ -103,38 +103,40 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   layout->addWidget(windows);
   ctx.onShow([&ctx, startButton] {
     // An entry removed behind the program's back clears the setting.
-    if (ctx.settings().wwindows && !platform::startsWithSession()) ctx.settings().wwindows = false;
-    startButton->setText(qs(ctx.settings().wwindows ? texts::kDontStartWithSession : texts::kStartWithSession));
+    if (ctx.settings().startWithSession && !platform::startsWithSession()) ctx.settings().startWithSession = false;
+    startButton->setText(qs(ctx.settings().startWithSession ? texts::kDontStartWithSession : texts::kStartWithSession));
   });
   QObject::connect(startButton, &QPushButton::clicked, startButton, [&ctx, startButton] {
     config::Settings& s = ctx.settings();
-    if (s.wwindows) {
+    if (s.startWithSession) {
       if (!platform::stopStartingWithSession())
         inform(&ctx.window(), texts::kCaptionError, texts::kStartRemoveFailed, QMessageBox::Critical);
-      s.wwindows = false;
+      s.startWithSession = false;
       startButton->setText(qs(texts::kStartWithSession));
       return;
     }
     try {
       platform::startWithSession(cp(QCoreApplication::applicationFilePath()));
-      s.wwindows = true;
+      s.startWithSession = true;
       startButton->setText(qs(texts::kDontStartWithSession));
     } catch (const std::exception&) {
       inform(&ctx.window(), texts::kCaptionError, texts::kStartAddFailed, QMessageBox::Critical);
     }
   });
 
-  layout->addWidget(periodFrame(ctx, texts::kFrameCheck, texts::kCheckEveryBefore, &config::Settings::recois, page));
-  layout->addWidget(periodFrame(ctx, texts::kFrameSend, texts::kSendEveryBefore, &config::Settings::envoie, page));
+  layout->addWidget(
+      periodFrame(ctx, texts::kFrameCheck, texts::kCheckEveryBefore, &config::Settings::checkIntervalMinutes, page));
+  layout->addWidget(
+      periodFrame(ctx, texts::kFrameSend, texts::kSendEveryBefore, &config::Settings::sendIntervalMinutes, page));
 
   std::vector<QRadioButton*> bubbles;
   layout->addWidget(radioFrame(texts::kFrameHelp, {texts::kBubbleBeginner, texts::kBubbleNormal, texts::kBubblePro},
                                bubbles, page));
-  ctx.choice({bubbles[0], bubbles[1], bubbles[2]}, &config::Settings::modeBulle, 1);
+  ctx.choice({bubbles[0], bubbles[1], bubbles[2]}, &config::Settings::toolTipMode, 1);
   std::vector<QRadioButton*> start;
   layout->addWidget(
       radioFrame(texts::kFrameStartup, {texts::kStartNothing, texts::kStartCheck, texts::kStartRetrieve}, start, page));
-  ctx.choice({start[0], start[1], start[2]}, &config::Settings::startth, 0);
+  ctx.choice({start[0], start[1], start[2]}, &config::Settings::startupAction, 0);
   layout->addStretch(1);
   return page;
 }
@@ -202,13 +204,13 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx) {
 
   ctx.onShow([&ctx, server, port, type, login] {
     const config::Settings& s = ctx.settings();
-    server->setEditText(qs(s.smtpServeur));
+    server->setEditText(qs(s.smtpServer));
     port->setText(QString::number(s.smtpPort == 0 ? 25 : s.smtpPort));
-    type->setCurrentIndex(s.smtpType ? 1 : 0);
-    login->setEnabled(s.smtpType);
+    type->setCurrentIndex(s.smtpAuthentication ? 1 : 0);
+    login->setEnabled(s.smtpAuthentication);
   });
   QObject::connect(server, &QComboBox::editTextChanged, server, [&ctx](const QString& text) {
-    if (!ctx.loading()) ctx.settings().smtpServeur = cp(text);
+    if (!ctx.loading()) ctx.settings().smtpServer = cp(text);
   });
   QObject::connect(port, &QLineEdit::textChanged, port, [&ctx](const QString& text) {
     bool ok = false;
@@ -217,7 +219,7 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx) {
   });
   QObject::connect(type, &QComboBox::currentIndexChanged, type, [&ctx, login](int index) {
     login->setEnabled(index == 1);
-    if (!ctx.loading()) ctx.settings().smtpType = index == 1;
+    if (!ctx.loading()) ctx.settings().smtpAuthentication = index == 1;
   });
 
   auto* more = new QGroupBox(qs(texts::kSmtpMore), page);
@@ -253,7 +255,7 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx) {
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(grid);
   layout->addWidget(login);
-  layout->addWidget(ctx.check(texts::kSmtpSsl, &config::Settings::ssl, page));
+  layout->addWidget(ctx.check(texts::kSmtpSsl, &config::Settings::smtpSsl, page));
   layout->addWidget(more, 1);
   return page;
 }

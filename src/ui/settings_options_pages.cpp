@@ -66,20 +66,20 @@ QVBoxLayout* frameLayout(QGroupBox* frame) { return new QVBoxLayout(frame); }
 QWidget* buildNotificationPage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  layout->addWidget(ctx.check(texts::kNotifSystray, &config::Settings::notifSystray, page));
-  layout->addWidget(ctx.check(texts::kNotifPopup, &config::Settings::notifPopup, page));
-  layout->addWidget(ctx.check(texts::kNotifBandeau, &config::Settings::notifBandeau, page));
-  QCheckBox* wav = ctx.check(texts::kNotifWav, &config::Settings::notifWav, page);
-  layout->addWidget(wav);
-  layout->addWidget(fileChooser(ctx, wav,
+  layout->addWidget(ctx.check(texts::kAnnounceInTray, &config::Settings::announceInTray, page));
+  layout->addWidget(ctx.check(texts::kAnnounceByPopup, &config::Settings::announceByPopup, page));
+  layout->addWidget(ctx.check(texts::kAnnounceByBanner, &config::Settings::announceByBanner, page));
+  QCheckBox* sound = ctx.check(texts::kPlaySound, &config::Settings::playSound, page);
+  layout->addWidget(sound);
+  layout->addWidget(fileChooser(ctx, sound,
                                 {texts::kChooseSoundTitle, texts::kChooseSoundFilter, texts::kNoSound,
-                                 &config::Settings::notifWav, &config::Settings::notifWavfile},
+                                 &config::Settings::playSound, &config::Settings::soundFile},
                                 false, page));
-  QCheckBox* bmp = ctx.check(texts::kNotifBmp, &config::Settings::notifBmp, page);
-  layout->addWidget(bmp);
-  layout->addWidget(fileChooser(ctx, bmp,
+  QCheckBox* image = ctx.check(texts::kShowNotificationImage, &config::Settings::showNotificationImage, page);
+  layout->addWidget(image);
+  layout->addWidget(fileChooser(ctx, image,
                                 {texts::kChooseImageTitle, texts::kChooseImageFilter, texts::kNoImage,
-                                 &config::Settings::notifBmp, &config::Settings::notifBmpfile},
+                                 &config::Settings::showNotificationImage, &config::Settings::notificationImageFile},
                                 true, page));
   layout->addStretch(1);
   return page;
@@ -93,13 +93,13 @@ QWidget* buildPlusPage(SettingsPageContext& ctx) {
   auto* notifyLayout = frameLayout(notify);
   auto* whileWaiting = new QRadioButton(qs(texts::kNotifyWhileWaiting), notify);
   auto* special = new QRadioButton(qs(texts::kNotifySpecial), notify);
-  ctx.radioPair(whileWaiting, special, &config::Settings::option1);
+  ctx.radioPair(whileWaiting, special, &config::Settings::notifyWhileWaiting);
   auto* specialFrame = new QGroupBox(qs(texts::kFrameSpecial), notify);
   auto* specialLayout = frameLayout(specialFrame);
-  QCheckBox* pres1 = ctx.check(texts::kPres1Line1, &config::Settings::pres1, specialFrame);
-  specialLayout->addWidget(pres1);
-  specialLayout->addWidget(continuationLabel(texts::kPres1Line2, pres1, specialFrame));
-  specialLayout->addWidget(ctx.check(texts::kPres2, &config::Settings::pres2, specialFrame));
+  QCheckBox* presence = ctx.check(texts::kWaitForPresenceLine1, &config::Settings::waitForPresence, specialFrame);
+  specialLayout->addWidget(presence);
+  specialLayout->addWidget(continuationLabel(texts::kWaitForPresenceLine2, presence, specialFrame));
+  specialLayout->addWidget(ctx.check(texts::kNotifyOnce, &config::Settings::notifyOnce, specialFrame));
   notifyLayout->addWidget(whileWaiting);
   notifyLayout->addWidget(special);
   notifyLayout->addWidget(specialFrame);
@@ -111,23 +111,24 @@ QWidget* buildPlusPage(SettingsPageContext& ctx) {
   autoBox->setObjectName("autoRetrieve");
   proLayout->addWidget(autoBox);
   proLayout->addWidget(continuationLabel(texts::kAutoLine2, autoBox, pro));
-  proLayout->addWidget(ctx.check(texts::kPropose, &config::Settings::propose, pro));
+  proLayout->addWidget(ctx.check(texts::kOfferToKeepOnServer, &config::Settings::offerToKeepOnServer, pro));
   layout->addWidget(pro);
 
   auto* logAtt = new QGroupBox(qs(texts::kFrameLogAtt), page);
   auto* logAttLayout = frameLayout(logAtt);
-  logAttLayout->addWidget(ctx.check(texts::kAtt, &config::Settings::att, logAtt));
-  QCheckBox* extraTab = ctx.check(texts::kExtraTab, &config::Settings::usextratab, logAtt);
-  QObject::connect(extraTab, &QCheckBox::toggled, extraTab, [&ctx](bool on) {
-    if (!ctx.loading() && ctx.hooks().extraTabChanged) ctx.hooks().extraTabChanged(on);
+  logAttLayout->addWidget(ctx.check(texts::kDecodeWebForms, &config::Settings::decodeWebForms, logAtt));
+  QCheckBox* informationTab = ctx.check(texts::kUseInformationTab, &config::Settings::showInformationTab, logAtt);
+  QObject::connect(informationTab, &QCheckBox::toggled, informationTab, [&ctx](bool on) {
+    if (!ctx.loading() && ctx.hooks().informationTabChanged) ctx.hooks().informationTabChanged(on);
   });
-  logAttLayout->addWidget(extraTab);
+  logAttLayout->addWidget(informationTab);
   layout->addWidget(logAtt);
 
   auto* others = new QGroupBox(qs(texts::kFrameOthers), page);
   auto* othersLayout = frameLayout(others);
-  othersLayout->addWidget(ctx.check(texts::kDelestage, &config::Settings::delestage, others));
-  othersLayout->addWidget(ctx.check(texts::kHtmlOpen, &config::Settings::htmlopen, others));
+  othersLayout->addWidget(
+      ctx.check(texts::kCleanLeftoversAtStartup, &config::Settings::cleanLeftoversAtStartup, others));
+  othersLayout->addWidget(ctx.check(texts::kFullHtmlInReading, &config::Settings::fullHtmlInReading, others));
   layout->addWidget(others);
   layout->addStretch(1);
   return page;
@@ -161,20 +162,20 @@ QPlainTextEdit* notificationBox(SettingsPageContext& ctx, std::vector<std::strin
 QWidget* buildMessageIdPage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  QCheckBox* iduse = ctx.check(texts::kIduse, &config::Settings::iduse, page);
-  QCheckBox* notlect = ctx.check(texts::kNotlect, &config::Settings::notlect, page);
-  QCheckBox* mat = ctx.check(texts::kMat, &config::Settings::mat, page);
+  QCheckBox* messageIds = ctx.check(texts::kUseMessageIds, &config::Settings::useMessageIds, page);
+  QCheckBox* readNotice = ctx.check(texts::kNotifyReading, &config::Settings::notifyReading, page);
+  QCheckBox* receiptNotice = ctx.check(texts::kNotifyReceipt, &config::Settings::notifyReceipt, page);
   // The two notifications need the message identifiers; unticking keeps their settings.
-  const auto follow = [notlect, mat](bool on) {
-    notlect->setEnabled(on);
-    mat->setEnabled(on);
+  const auto follow = [readNotice, receiptNotice](bool on) {
+    readNotice->setEnabled(on);
+    receiptNotice->setEnabled(on);
   };
-  QObject::connect(iduse, &QCheckBox::toggled, iduse, follow);
-  ctx.onShow([&ctx, follow] { follow(ctx.settings().iduse); });
-  layout->addWidget(iduse);
-  layout->addWidget(notlect);
-  layout->addWidget(mat);
-  layout->addWidget(ctx.check(texts::kNotifHtml, &config::Settings::notifHtml, page));
+  QObject::connect(messageIds, &QCheckBox::toggled, messageIds, follow);
+  ctx.onShow([&ctx, follow] { follow(ctx.settings().useMessageIds); });
+  layout->addWidget(messageIds);
+  layout->addWidget(readNotice);
+  layout->addWidget(receiptNotice);
+  layout->addWidget(ctx.check(texts::kHtmlNotifications, &config::Settings::htmlNotifications, page));
   layout->addWidget(new QLabel(qs(texts::kReceiptBox), page));
   layout->addWidget(
       notificationBox(ctx, &config::Configuration::receiptNotification, texts::kDefaultReceiptText, page), 1);
@@ -188,14 +189,14 @@ QWidget* buildMessageIdPage(SettingsPageContext& ctx) {
 QWidget* buildInterfacePage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
-  QCheckBox* transparency = ctx.check(texts::kUseTransparency, &config::Settings::usetransp, page);
+  QCheckBox* transparency = ctx.check(texts::kUseTransparency, &config::Settings::useTransparency, page);
   auto* opacity = new QSlider(Qt::Horizontal, page);
   opacity->setRange(100, 250);
-  ctx.onShow([&ctx, opacity] { opacity->setValue(ctx.settings().transp); });
+  ctx.onShow([&ctx, opacity] { opacity->setValue(ctx.settings().opacity); });
   // Both apply to this window at once.
   QObject::connect(opacity, &QSlider::valueChanged, opacity, [&ctx](int value) {
     if (ctx.loading()) return;
-    ctx.settings().transp = value;
+    ctx.settings().opacity = value;
     applyTransparency(ctx.window(), ctx.settings());
   });
   QObject::connect(transparency, &QCheckBox::toggled, transparency, [&ctx](bool) {
@@ -210,7 +211,7 @@ QWidget* buildInterfacePage(SettingsPageContext& ctx) {
   auto* withoutText = new QRadioButton(qs(texts::kBarWithoutText), bar);
   barLayout->addWidget(withText);
   barLayout->addWidget(withoutText);
-  ctx.radioPair(withText, withoutText, &config::Settings::barre, [&ctx] { ctx.markRebuild(); });
+  ctx.radioPair(withText, withoutText, &config::Settings::toolBarWithText, [&ctx] { ctx.markRebuild(); });
   layout->addWidget(bar);
 
   auto* selector = new QGroupBox(page);
@@ -219,7 +220,7 @@ QWidget* buildInterfacePage(SettingsPageContext& ctx) {
   auto* clean = new QRadioButton(qs(texts::kCleanInterface), selector);
   selectorLayout->addWidget(left);
   selectorLayout->addWidget(clean);
-  ctx.radioPair(left, clean, &config::Settings::listview, [&ctx] { ctx.markRebuild(); });
+  ctx.radioPair(left, clean, &config::Settings::folderTreeOnLeft, [&ctx] { ctx.markRebuild(); });
   layout->addWidget(selector);
   layout->addStretch(1);
   return page;
@@ -256,8 +257,8 @@ QWidget* buildSecurityPage(SettingsPageContext& ctx) {
     layout->addWidget(box);
     layout->addWidget(field);
   };
-  protectedField(texts::kMailProtect, &config::Settings::mailprotect, &config::Settings::mailpass);
-  protectedField(texts::kOpenProtect, &config::Settings::openprotect, &config::Settings::openpass);
+  protectedField(texts::kProtectMessages, &config::Settings::protectMessages, &config::Settings::messagePassword);
+  protectedField(texts::kAskStartupPassword, &config::Settings::askStartupPassword, &config::Settings::startupPassword);
 
   auto* known = new QGroupBox(qs(texts::kKnownPasswords), page);
   auto* list = new QListWidget(known);

@@ -16,14 +16,14 @@ namespace plumeroc::ui {
 
 class SettingsPageContext {
  public:
-  explicit SettingsPageContext(TForm2& window) : window_(window) {}
+  explicit SettingsPageContext(SettingsWindow& window) : window_(window) {}
 
   config::Configuration& config() { return window_.config_; }
   config::Settings& settings() { return window_.config_.settings; }
   const config::ConfigFiles& files() const { return window_.files_; }
   const std::string& logon() const { return window_.logon_; }
-  TForm2& window() { return window_; }
-  const TForm2::Hooks& hooks() const { return window_.hooks_; }
+  SettingsWindow& window() { return window_; }
+  const SettingsWindow::Hooks& hooks() const { return window_.hooks_; }
 
   // Runs at every showing, while changes are not written back.
   void onShow(std::function<void()> loader) { window_.loaders_.push_back(std::move(loader)); }
@@ -39,7 +39,7 @@ class SettingsPageContext {
   QLineEdit* line(std::string config::Settings::*field, bool secret, QWidget* parent);
 
  private:
-  TForm2& window_;
+  SettingsWindow& window_;
 };
 
 // A label that ticks its box when clicked: the second line of a caption too long for one line.

@@ -79,8 +79,6 @@ inline constexpr std::string_view kAccountCheck = "Notifier l'arriv\xE9 de nouve
 inline constexpr std::string_view kAccountAddButton = "Ajouter !";
 inline constexpr std::string_view kAccountModifyButton = "Modifier !";
 inline constexpr std::string_view kChooseServer = "Choisissez votre serveur";
-inline constexpr std::string_view kYes = "Oui";
-inline constexpr std::string_view kNo = "Non";
 
 // SMTP.
 inline constexpr std::string_view kSmtpServer = "Serveur : ";
@@ -100,11 +98,11 @@ inline constexpr std::string_view kIdentityAddress = "Votre adresse de messageri
 inline constexpr std::string_view kIdentityAdd = "&Ajouter";
 
 // Notification.
-inline constexpr std::string_view kNotifSystray = "Dans le systray ...";
-inline constexpr std::string_view kNotifPopup = "Avec une petite popup en bas de l' \xE9""cran pr\xE8s du systray";
-inline constexpr std::string_view kNotifBandeau = "Un bandeau qui d\xE9""file en haut de l' \xE9""cran";
-inline constexpr std::string_view kNotifWav = "Lire un son WAV";
-inline constexpr std::string_view kNotifBmp = "Utiliser une image";
+inline constexpr std::string_view kAnnounceInTray = "Dans le systray ...";
+inline constexpr std::string_view kAnnounceByPopup = "Avec une petite popup en bas de l' \xE9""cran pr\xE8s du systray";
+inline constexpr std::string_view kAnnounceByBanner = "Un bandeau qui d\xE9""file en haut de l' \xE9""cran";
+inline constexpr std::string_view kPlaySound = "Lire un son WAV";
+inline constexpr std::string_view kShowNotificationImage = "Utiliser une image";
 inline constexpr std::string_view kChoose = "Choisir";
 inline constexpr std::string_view kChooseSoundTitle = "Choisir un fichier AUDIO WAV";
 inline constexpr std::string_view kChooseSoundFilter = "Fichiers audios (*.wav)";
@@ -118,25 +116,25 @@ inline constexpr std::string_view kRestartNeeded = "Pour prendre en compte les c
 inline constexpr std::string_view kNotifyWhileWaiting = "Notifier tant qu' il y a des messages sur le serveur";
 inline constexpr std::string_view kNotifySpecial = "Notifier + sp\xE9""cial";
 inline constexpr std::string_view kFrameSpecial = "Sp\xE9""cial";
-inline constexpr std::string_view kPres1Line1 = "Que l'utilisateur clique sur la fen\xEAtre ou montre sa pr\xE9 -";
-inline constexpr std::string_view kPres1Line2 = "-sence s' il est l\xE0 ... ";
-inline constexpr std::string_view kPres2 = "Notifier une seule fois";
+inline constexpr std::string_view kWaitForPresenceLine1 = "Que l'utilisateur clique sur la fen\xEAtre ou montre sa pr\xE9 -";
+inline constexpr std::string_view kWaitForPresenceLine2 = "-sence s' il est l\xE0 ... ";
+inline constexpr std::string_view kNotifyOnce = "Notifier une seule fois";
 inline constexpr std::string_view kFramePro = "Option PRO ( ne touchez que si vous savez )";
 inline constexpr std::string_view kAutoLine1 = "R\xE9""cup\xE9rer automatiquement les messages et les suppri-";
 inline constexpr std::string_view kAutoLine2 = "-mer du serveur ( Une seule notification de nouveau message )";
-inline constexpr std::string_view kPropose = "Proposer de laisser les messages sur le serveur.(Voir aide)";
+inline constexpr std::string_view kOfferToKeepOnServer = "Proposer de laisser les messages sur le serveur.(Voir aide)";
 inline constexpr std::string_view kFrameLogAtt = "LOG + ATT";
-inline constexpr std::string_view kAtt = "Utiliser le d\xE9""cryptage des formulaires WEB -> ATT";
-inline constexpr std::string_view kExtraTab = "Utiliser le Tab-Informations et aide";
+inline constexpr std::string_view kDecodeWebForms = "Utiliser le d\xE9""cryptage des formulaires WEB -> ATT";
+inline constexpr std::string_view kUseInformationTab = "Utiliser le Tab-Informations et aide";
 inline constexpr std::string_view kFrameOthers = "Autres";
-inline constexpr std::string_view kDelestage = "Activer le d\xE9lestage ( d\xE9marrage moins rapide )";
-inline constexpr std::string_view kHtmlOpen = "Dans la lecture -> respecter totalement HTML ";
+inline constexpr std::string_view kCleanLeftoversAtStartup = "Activer le d\xE9lestage ( d\xE9marrage moins rapide )";
+inline constexpr std::string_view kFullHtmlInReading = "Dans la lecture -> respecter totalement HTML ";
 
 // Message + ID.
-inline constexpr std::string_view kIduse = "Utiliser les ID Messages";
-inline constexpr std::string_view kNotlect = "Notification de lecture du message";
-inline constexpr std::string_view kMat = "Notification de mise en attente du fichier";
-inline constexpr std::string_view kNotifHtml = "Utiliser du HTML dans les notifications";
+inline constexpr std::string_view kUseMessageIds = "Utiliser les ID Messages";
+inline constexpr std::string_view kNotifyReading = "Notification de lecture du message";
+inline constexpr std::string_view kNotifyReceipt = "Notification de mise en attente du fichier";
+inline constexpr std::string_view kHtmlNotifications = "Utiliser du HTML dans les notifications";
 inline constexpr std::string_view kReceiptBox = "Envoyer \xE0 la r\xE9""ception du message";
 inline constexpr std::string_view kReadBox = "Envoyer \xE0 la lecture du message";
 inline constexpr std::string_view kHintVar = "Utiliser la variable %var% pour donner l'ID du message ";
@@ -164,25 +162,25 @@ inline constexpr std::string_view kFolderSelector = "Un s\xE9lecteur de dossier 
 inline constexpr std::string_view kCleanInterface = "Rien une interface clean !";
 
 // Security.
-inline constexpr std::string_view kMailProtect = "Prot\xE9ger les mails";
-inline constexpr std::string_view kOpenProtect = "Demander un mot de passe \xE0 l'ouverture de VLX";
+inline constexpr std::string_view kProtectMessages = "Prot\xE9ger les mails";
+inline constexpr std::string_view kAskStartupPassword = "Demander un mot de passe \xE0 l'ouverture de VLX";
 inline constexpr std::string_view kKnownPasswords = "Mot de passe connus !";
 inline constexpr std::string_view kKnownAdd = "&Ajouter";
 
 // Anti-spam options.
-inline constexpr std::string_view kSpamActiv = "Activer le filtrage des messages poubelles , et du Mail BOMBING ...";
+inline constexpr std::string_view kSpamFiltering = "Activer le filtrage des messages poubelles , et du Mail BOMBING ...";
 inline constexpr std::string_view kSpamOffensive = "Offensive";
 inline constexpr std::string_view kSpamViolent = "Violente ( suppresion directe sans confirmation, directement sur le serveur )";
 inline constexpr std::string_view kSpamModerate = "Mod\xE9r\xE9""e ( Un assistant vous propose les messages de Spam \xE0 supprimer ) ";
 inline constexpr std::string_view kSpamProOff = "Attention : L'option Pro du panneau de configuration a \xE9t\xE9 d\xE9sactiv\xE9""e !";
-inline constexpr std::string_view kSpamUpdate = "Ne pas filtrer les spams pendant la v\xE9rification";
+inline constexpr std::string_view kSpamSkippedAtCheck = "Ne pas filtrer les spams pendant la v\xE9rification";
 inline constexpr std::string_view kSpamWait5 = "Attendre 5 secondes et d\xE9marrer une proc\xE9""dure automatique";
 inline constexpr std::string_view kSpamWait15 = "Attendre 15 secondes et d\xE9marrer une proc\xE9""dure automatique";
 inline constexpr std::string_view kSpamWait60 = "Attendre 1 minute et d\xE9marrer une proc\xE9""dure automatique";
 inline constexpr std::string_view kSpamNoAuto = "Ne pas engager de proc\xE9""dure automatique, me laisser une libert\xE9 totale";
 inline constexpr std::string_view kSpamDelete = "Supprimer les messages";
 inline constexpr std::string_view kSpamKeep = "Les garder sur le serveur";
-inline constexpr std::string_view kSpamBlank = "Extreme Blocking by Tessaline";
+inline constexpr std::string_view kSpamExtremeBlocking = "Extreme Blocking by Tessaline";
 
 // Clean-up options.
 inline constexpr std::string_view kCleanupOn = "Epurer l'interface et acc\xE9l\xE9rer le d\xE9marrage";

@@ -95,7 +95,7 @@ QLineEdit* SettingsPageContext::line(std::string config::Settings::*field, bool 
   return edit;
 }
 
-TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,
+SettingsWindow::SettingsWindow(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,
                QWidget* parent)
     : QDialog(parent),
       config_(config),
@@ -103,7 +103,7 @@ TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::st
       logon_(logonName.size() > 200 ? std::string(texts::kDefaultLogon) : std::move(logonName)),
       hooks_(std::move(hooks)),
       context_(std::make_unique<SettingsPageContext>(*this)) {
-  setObjectName("TForm2");
+  setObjectName("settingsWindow");
   setWindowTitle(qs(std::string(texts::kSettingsCaption) + logon_));
   setModal(true);
   resize(1000, 600);
@@ -141,9 +141,9 @@ TForm2::TForm2(config::Configuration& config, config::ConfigFiles files, std::st
   pages_->setCurrentRow(0);
 }
 
-TForm2::~TForm2() = default;
+SettingsWindow::~SettingsWindow() = default;
 
-void TForm2::addPage(std::string_view name, QWidget* page) {
+void SettingsWindow::addPage(std::string_view name, QWidget* page) {
   page->setObjectName(qs(name));
   pages_->addItem(qs(name));
   // A page taller or wider than a small screen scrolls instead of pushing the window off it.
@@ -154,9 +154,9 @@ void TForm2::addPage(std::string_view name, QWidget* page) {
   stack_->addWidget(scroll);
 }
 
-void TForm2::selectPage(int index) { pages_->setCurrentRow(index); }
+void SettingsWindow::selectPage(int index) { pages_->setCurrentRow(index); }
 
-void TForm2::showEvent(QShowEvent* event) {
+void SettingsWindow::showEvent(QShowEvent* event) {
   applyTransparency(*this, config_.settings);
   loading_ = true;
   for (const auto& load : loaders_) load();
@@ -173,7 +173,7 @@ void TForm2::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TForm2::save() {
+void SettingsWindow::save() {
   if (hooks_.saveConfiguration)
     hooks_.saveConfiguration();
   else
@@ -185,7 +185,7 @@ void TForm2::save() {
   saved_ = true;
 }
 
-void TForm2::done(int result) {
+void SettingsWindow::done(int result) {
   // A write that fails reaches the error box and the window stays open, so nothing is lost.
   if (isVisible()) save();
   QDialog::done(result);

@@ -1,5 +1,5 @@
 #pragma once
-// The settings window (TForm2): the configuration page by page. There is no cancel: every
+// The settings window: the configuration page by page. There is no cancel: every
 // control writes its setting the moment it changes, and closing the window saves the files.
 #include <QDialog>
 #include <QListWidget>
@@ -15,7 +15,7 @@ namespace plumeroc::ui {
 
 class SettingsPageContext;
 
-class TForm2 final : public QDialog {
+class SettingsWindow final : public QDialog {
  public:
   struct Hooks {
     // Before an account is added or removed: the workers must not run on a changing list.
@@ -23,15 +23,15 @@ class TForm2 final : public QDialog {
     // After every change to the account list (the main window's summary follows it).
     std::function<void()> accountsChanged;
     // "Utiliser le Tab-Informations et aide" shows or hides the information tab at once.
-    std::function<void(bool)> extraTabChanged;
-    // Writes conf.ini and the account, folder and identity files (the application core's
-    // `SAVECONF`); without it the window writes them itself.
+    std::function<void(bool)> informationTabChanged;
+    // Writes conf.ini and the account, folder and identity files through the application core;
+    // without it the window writes them itself.
     std::function<void()> saveConfiguration;
   };
 
-  TForm2(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,
+  SettingsWindow(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,
          QWidget* parent = nullptr);
-  ~TForm2() override;
+  ~SettingsWindow() override;
 
   // Set by every change to the accounts, the user folders or the main window's layout since the
   // window was last shown: the tabs must then be built again.

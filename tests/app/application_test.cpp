@@ -65,18 +65,18 @@ class Core : public ::testing::Test {
   void prepareStore() {
     config::ConfigFiles files{data(), "bob", config::ScrambleKeys::defaults()};
     config::Configuration c;
-    c.settings.recois = 3;
-    c.settings.envoie = 7;
-    c.settings.spamActiv = true;
+    c.settings.checkIntervalMinutes = 3;
+    c.settings.sendIntervalMinutes = 7;
+    c.settings.spamFiltering = true;
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
+    pop.name = "Bob";
     config::Account imap;
     imap.server = "imap.example.org";
     imap.user = "al";
-    imap.nom = "Al";
-    imap.type = "IMAP";
+    imap.name = "Al";
+    imap.protocol = config::MailProtocol::Imap;
     c.accounts = {pop, imap};
     c.folders = {{"Travail", "travail"}};
     platform::ensureDirectory(data());
@@ -127,12 +127,12 @@ TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
                        "Chargement de la configuration de plumeroc",
                        "VIDE -> Chargement de la configuration par d\xE9""faut"}));
   const config::Settings& s = app.configuration().settings;
-  EXPECT_EQ(s.transp, 255);
-  EXPECT_TRUE(s.usextratab);
-  EXPECT_EQ(s.nettoyageOld, 30);
-  EXPECT_EQ(s.nettoyageNombre, 200);
-  EXPECT_EQ(s.spamTimeoff, 4);
-  EXPECT_EQ(s.nettoyageUse, 1);
+  EXPECT_EQ(s.opacity, 255);
+  EXPECT_TRUE(s.showInformationTab);
+  EXPECT_EQ(s.cleanupAgeDays, 30);
+  EXPECT_EQ(s.cleanupMinimumCount, 200);
+  EXPECT_EQ(s.spamAssistantDelay, 4);
+  EXPECT_EQ(s.cleanupMode, 1);
   std::vector<std::string> captions;
   for (const auto& t : app.tabs().tabs()) captions.push_back(t.caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Mail(s) disponible(s) sur les serveurs ( 0 )",
@@ -258,12 +258,12 @@ TEST_F(Core, FilesThatCannotBeReadAreReportedAndNeverSavedOver) {
   EXPECT_EQ(std::filesystem::file_size(data("database.OVT")), (std::uintmax_t{1} << 30) + 1);
 }
 
-TEST_F(Core, TheStartupCleanupRemovesLeftoversWhenDelestageIsSet) {
+TEST_F(Core, TheStartupCleanupRemovesLeftoversWhenSwitchedOn) {
   prepareStore();
   config::ConfigFiles files{data(), "bob", config::ScrambleKeys::defaults()};
   config::Configuration c;
   config::loadConfiguration(files, c);
-  c.settings.delestage = true;
+  c.settings.cleanLeftoversAtStartup = true;
   config::saveSettingsFile(files, c.settings);
   plumeroc::testing::writeBytes(data("popRexampleRorgbob/a.tmel"), "left over");
   plumeroc::testing::writeBytes(data("BOITEENVOI/lonely.mail"), "From: x\r\n\r\n");
@@ -392,7 +392,7 @@ TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
   config::Account added;
   added.server = "pop.other.org";
   added.user = "eve";
-  added.nom = "Eve";
+  added.name = "Eve";
   app->configuration().accounts.push_back(added);
   app->SAVECONF();
 
@@ -460,7 +460,7 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   prepareStore();
   auto app = start();
   plumeroc::testing::writeBytes(dir.file("temp/secret.txt"), "x");
-  app->configuration().settings.recois = 12;
+  app->configuration().settings.checkIntervalMinutes = 12;
   app->configuration().folders.push_back({"Perso", "perso"});
   EXPECT_TRUE(app->SAVECONF());
 
@@ -472,13 +472,13 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
                                                  "Le logiciel a sauvegard\xE9 ses param\xE8tres"}));
   config::Configuration reread;
   config::loadConfiguration({data(), "bob", config::ScrambleKeys::defaults()}, reread);
-  EXPECT_EQ(reread.settings.recois, 12);
+  EXPECT_EQ(reread.settings.checkIntervalMinutes, 12);
   EXPECT_EQ(reread.folders.size(), 2u);
   EXPECT_EQ(reread.accounts.size(), 2u);
 
   // Periods from a hand-edited file stay within what a timer takes.
-  app->configuration().settings.recois = 2000000000;
-  app->configuration().settings.envoie = -3;
+  app->configuration().settings.checkIntervalMinutes = 2000000000;
+  app->configuration().settings.sendIntervalMinutes = -3;
   app->SAVECONF();
   EXPECT_EQ(app->timers().checkMs, std::numeric_limits<int>::max());
   EXPECT_EQ(app->timers().sendMs, 0);

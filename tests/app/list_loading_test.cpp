@@ -139,9 +139,9 @@ TEST_F(Loading, TheCleanupMovesOldMessagesOnlyWhenSwitchedOnAndTheStoreIsFull) {
   const std::string before = store::encodeDatabaseLine(record(oldListed, "1", "01/01/2026 08:00:00")) + "\r\n";
   loadLines(before);
   const auto reset = [&] { loadLines(before); };
-  settings.nettoyageOld = 30;
-  settings.nettoyageNombre = 3;
-  settings.nettoyageDossier = "D\xE9lestage %date%";
+  settings.cleanupAgeDays = 30;
+  settings.cleanupMinimumCount = 3;
+  settings.cleanupFolder = "D\xE9lestage %date%";
 
   // "Use" at 1 (the default) moves nothing, whatever the age and the store size.
   storedCount = 4000;
@@ -150,7 +150,7 @@ TEST_F(Loading, TheCleanupMovesOldMessagesOnlyWhenSwitchedOnAndTheStoreIsFull) {
   reset();
 
   // On, with exactly "Nombre" messages: nothing either.
-  settings.nettoyageUse = 0;
+  settings.cleanupMode = 0;
   storedCount = 3;
   EXPECT_EQ(load(list).archived, 0u);
   reset();
@@ -177,7 +177,7 @@ TEST_F(Loading, AFailedMoveIsAnErrorOfThatFileAndTheContainerStays) {
   writeContainer(old, {.identifier = "1", .date = "Mon, 2 Feb 2026 10:00:00 +0000"});
   writeContainer(folder() + "new.pvlx", {.identifier = "2"});
   plumeroc::testing::writeBytes(dir.path() + "ARCHIVE", "a file where the archive folder should be");
-  settings.nettoyageUse = 0;
+  settings.cleanupMode = 0;
   storedCount = 1000;
 
   EXPECT_EQ(load(list).failed, 1u);
@@ -191,7 +191,7 @@ TEST_F(Loading, AFailedMoveIsAnErrorOfThatFileAndTheContainerStays) {
 
 TEST_F(Loading, TheSpamListShowsItsOwnColumnsAndIsNeverCleaned) {
   writeContainer(dir.path() + "SPAM/s.pvlx", {.identifier = "5", .date = "Mon, 2 Feb 2026 10:00:00 +0000"});
-  settings.nettoyageUse = 0;
+  settings.cleanupMode = 0;
   storedCount = 1000;
   ListModel spam("AntiSpamlistview", {"Serveur", "De :", "A :", "Titre :", "Date :", "R\xE9""cup\xE9rable ?", "ID ?"});
   ListLoadContext c{dir.path(), catalog, log, ui, direction, progress, settings, exemptions, contacts, storedCount,

@@ -9,7 +9,7 @@ TEST(StatusRefresh, CaptionsCountTheRowsOfEveryList) {
   TabSet tabs;
   tabs.setSpamTab(true);
   config::Account pop;
-  pop.nom = "Bob";
+  pop.name = "Bob";
   tabs.addAccountTab(pop, 0);
   tabs.addUserFolderTab({"Travail", "travail"}, 0);
   tabs.serverListing().append({"", 0, {"pop"}});
@@ -47,8 +47,8 @@ TEST(StatusRefresh, TheInformationTabNamesWhatSlowsTheStartDown) {
   for (const auto& c : cases) {
     TabSet tabs;
     config::Settings s;
-    s.usetransp = c.transparency;
-    s.delestage = c.cleanup;
+    s.useTransparency = c.transparency;
+    s.cleanLeftoversAtStartup = c.cleanup;
     const StatusRefresh r = refreshStatus(tabs, s, 0);
     EXPECT_EQ(r.information.slowdown, c.text);
     EXPECT_EQ(r.information.headers, "0 header(s) charg\xE9(s) en m\xE9moire");  // 1200 or fewer: no advice

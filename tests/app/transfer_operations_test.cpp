@@ -62,8 +62,8 @@ config::Configuration oneAccount(const std::string& port) {
   a.port = port;
   a.user = "bob";
   a.password = "pw";
-  a.nom = "Bob";
-  a.check = "Oui";
+  a.name = "Bob";
+  a.checkedAutomatically = true;
   c.accounts = {a};
   return c;
 }
@@ -203,14 +203,14 @@ TEST(TransferStarters, TheTickRunsAQueuedRetrievalOfOneAccountAndAFailureIsNoted
 
 TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver) {
   const struct {
-    int startth;
+    int startupAction;
     bool checks, retrieves;
   } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.startth);
+    SCOPED_TRACE(c.startupAction);
     TransferCore core;
     auto configuration = oneAccount(closedPort());
-    configuration.settings.startth = c.startth;
+    configuration.settings.startupAction = c.startupAction;
     core.configure(configuration);
     core.start();
     core.app->setServerOperations(core.ops.get());
@@ -225,7 +225,7 @@ TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver)
 TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
   TransferCore core;
   auto c = oneAccount(closedPort());
-  c.settings.desop = true;
+  c.settings.pauseAutomaticWhenOffline = true;
   core.configure(c);
   core.start();
   core.connectivity.isOnline = false;
@@ -241,7 +241,7 @@ TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
   EXPECT_FALSE(core.app->flags().CheckRunning);
 
   // The timer's check skips an account without the automatic-check flag.
-  core.app->configuration().accounts[0].check = "Non";
+  core.app->configuration().accounts[0].checkedAutomatically = false;
   core.ops->onCheckTimer();
   core.runUntilIdle();
   EXPECT_TRUE(core.ops->models().failedAccounts.empty());
@@ -251,8 +251,8 @@ TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
   SilentServer stuck;
   TransferCore core;
   auto c = oneAccount(stuck.port());
-  c.settings.desop = true;
-  c.settings.deblock = true;
+  c.settings.pauseAutomaticWhenOffline = true;
+  c.settings.unblockAutomaticCheck = true;
   core.configure(c);
   core.start();
   core.ops->check();
@@ -287,8 +287,8 @@ TEST(NewMailNotification, TheDecisionFollowsTheSettingsTheListingAndTheAcknowled
   notice.balloonTitle = "Vous avez des nouveaux messages !";
   notice.balloonText = "Vous avez 5 messages sur le serveur !";
   config::Settings all;
-  all.notifPopup = all.notifBandeau = all.notifWav = all.notifSystray = true;
-  all.notifWavfile = "son.wav";
+  all.announceByPopup = all.announceByBanner = all.playSound = all.announceInTray = true;
+  all.soundFile = "son.wav";
 
   struct Case {
     const char* name;
@@ -327,7 +327,7 @@ TEST(NewMailNotification, TheDecisionFollowsTheSettingsTheListingAndTheAcknowled
 
   // "OPtion1": showing the pop-up acknowledges, so the next check stays quiet until a starter.
   NewMailState state;
-  all.option1 = true;
+  all.notifyWhileWaiting = true;
   EXPECT_TRUE(state.raise(all, notice, 5));
   EXPECT_EQ(state.tray(), NewMailState::Tray::NewMail);
   EXPECT_TRUE(state.acknowledged());

@@ -34,13 +34,13 @@ TransferOperations::Options serverOptions() {
 // Sending through Postfix's submission port, logged in as the sender.
 config::Configuration sendingAs(const TestServers::User& sender) {
   config::Configuration c;
-  c.settings.smtpServeur = "localhost";
+  c.settings.smtpServer = "localhost";
   c.settings.smtpPort = servers().submission;
-  c.settings.smtpType = true;
+  c.settings.smtpAuthentication = true;
   c.settings.smtpUsername = sender.name;
   c.settings.smtpPassword = sender.password;
   c.settings.smtpEmail = sender.address;
-  c.settings.ssl = true;
+  c.settings.smtpSsl = true;
   return c;
 }
 
@@ -61,7 +61,7 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   servers().seed(b, {datedMessage(4, "Quatre"), datedMessage(5, "Cinq")});
   TransferCore core;
   config::Configuration c;
-  c.settings.notifSystray = true;
+  c.settings.announceInTray = true;
   c.accounts = {accountOf(a, servers().pop3, false), accountOf(b, servers().pop3s, true)};
   core.configure(c);
   core.start(serverOptions());
@@ -106,7 +106,7 @@ TEST(TransferThroughTheCore, EveryRetrievedMessageReachesItsRowsWithItsIdentity)
   servers().seed(user, {datedMessage(1, "Bonjour"), datedMessage(2, "Achetez du VIAGRA")});
   TransferCore core;
   config::Configuration c;
-  c.settings.spamActiv = true;
+  c.settings.spamFiltering = true;
   c.accounts = {accountOf(user, servers().pop3, false)};
   core.configure(c);
   core.start(serverOptions());
@@ -140,7 +140,7 @@ TEST(TransferThroughTheCore, AMessageKeptOnTheServerIsNotDownloadedAgainAfterARe
                         mail::formatRfc822Date(sixtyDaysAgo) + "\n\nGardez-moi sur le serveur\n"});
   TransferCore core;
   config::Configuration c;
-  c.settings.propose = true;
+  c.settings.offerToKeepOnServer = true;
   c.accounts = {accountOf(user, servers().pop3, false)};
   core.configure(c);
   core.start(serverOptions());
@@ -228,7 +228,7 @@ TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
   const auto sender = servers().addUser("apprefus");
   TransferCore core;
   config::Configuration c;
-  c.settings.smtpServeur = "localhost";
+  c.settings.smtpServer = "localhost";
   c.settings.smtpPort = servers().smtp;
   c.settings.smtpEmail = sender.address;
   core.configure(c);

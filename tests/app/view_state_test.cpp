@@ -38,11 +38,11 @@ class Tree : public ::testing::Test {
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
+    pop.name = "Bob";
     tabs.addAccountTab(pop, 0);
     config::Account imap = pop;
-    imap.type = "IMAP";
-    imap.nom = "Bob IMAP";
+    imap.protocol = config::MailProtocol::Imap;
+    imap.name = "Bob IMAP";
     imap.user = "b2";
     tabs.addAccountTab(imap, 1);
   }

@@ -36,7 +36,7 @@ TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
   reading::testing::ReadingStore store;
   const std::string base = store.store("m1", sample);
   auto& app = store.start();
-  ASSERT_TRUE(store::desAssemble(base));
+  ASSERT_TRUE(store::unpackComponentFiles(base));
   const auto header = store::parseHeaderBlock(*platform::readFile(base + ".mail"));
   ASSERT_TRUE(header);
 
@@ -47,12 +47,12 @@ TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
   ASSERT_EQ(result.outcome, ForwardOutcome::Queued);
 
   auto inputs = plumeroc::testing::inputsFor(store.data(), {plumeroc::testing::accountOf(to, servers.pop3, false)});
-  inputs.settings.smtpServeur = "localhost";
+  inputs.settings.smtpServer = "localhost";
   inputs.settings.smtpPort = servers.submission;
-  inputs.settings.smtpType = true;
+  inputs.settings.smtpAuthentication = true;
   inputs.settings.smtpUsername = sender.name;
   inputs.settings.smtpPassword = sender.password;
-  inputs.settings.ssl = true;
+  inputs.settings.smtpSsl = true;
   plumeroc::testing::FakeTransferHost host;
   runToEnd<engine::THSEND>(host, inputs, engine::listOutboxItems(store.data()));
   ASSERT_TRUE(servers.waitForMessages(to, 1)) << ::testing::PrintToString(host.logs);

@@ -67,7 +67,7 @@ class Forwarding : public ::testing::Test {
 
 TEST_F(Forwarding, TheItemCarriesTheBodyTwiceAndTheOriginalPackUnchanged) {
   const std::string base = storeAndStart();
-  ASSERT_TRUE(store::desAssemble(base));
+  ASSERT_TRUE(store::unpackComponentFiles(base));
   dialog.typed = {"\"Carl\" <carl@example.net>"};
   auto s = services();
   const auto name = forwardStoredMessage(s, base);
@@ -104,7 +104,7 @@ TEST_F(Forwarding, TheItemCarriesTheBodyTwiceAndTheOriginalPackUnchanged) {
 TEST_F(Forwarding, AProtectedMessageLeavesItsPasswordBehind) {
   sample.password = "secret";
   const std::string base = storeAndStart();
-  ASSERT_TRUE(store::desAssemble(base));
+  ASSERT_TRUE(store::unpackComponentFiles(base));
   dialog.typed = {"carl@example.net"};
   auto s = services();
 
@@ -145,7 +145,7 @@ TEST_F(Forwarding, RefusalsAndFailuresLeaveNoItem) {
       app.configuration().identities.clear();
       app.configuration().settings.smtpEmail.clear();
     }
-    ASSERT_TRUE(store::desAssemble(base));
+    ASSERT_TRUE(store::unpackComponentFiles(base));
     if (!c.withPack) platform::removeFile(base + ".pack");
     ScriptedDialog d;
     d.typed = c.typed;

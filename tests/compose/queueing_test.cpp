@@ -232,8 +232,8 @@ TEST_F(Queueing, AReplyNamesTheMessageItAnswersEvenOnceItsWindowIsClosed) {
   for (const auto& [extension, content] : {std::pair<const char*, const char*>{".info", "1\r\n1\r\n00\r\n"},
                                            {".tmel", "<p>Question</p>"}, {".pack", "   0"}})
     ::plumeroc::testing::writeBytes(base + extension, content);
-  ASSERT_TRUE(store::Assemble(base));
-  store::Destruct(base);
+  ASSERT_TRUE(store::packComponentFiles(base));
+  store::removeComponentFiles(base);
   ASSERT_FALSE(platform::fileExists(base + ".mail"));
   const QueueResult fromContainer = queue();
   EXPECT_EQ(threadingOf(fromContainer), expected);

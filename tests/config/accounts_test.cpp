@@ -14,7 +14,7 @@ const std::string kKey = ScrambleKeys::defaults().accounts;
 
 TEST(Accounts, FileIsWrittenByteForByteInTheFormat) {
   testing::TempDir dir;
-  AccountList accounts{{"a", "1", "b", "c", "Non", "N", "POP3", "Non", "Oui"}};
+  AccountList accounts{{"a", "1", "b", "c", false, "N", MailProtocol::Pop3, false, true}};
   saveAccounts(dir.file("confpop3.ini"), kKey, accounts);
   // Each value plus the key "Trawbelunqexa" byte by byte, computed by hand.
   const std::string expected =
@@ -26,12 +26,14 @@ TEST(Accounts, FileIsWrittenByteForByteInTheFormat) {
 
 TEST(Accounts, RoundTripKeepsPasswordsAboveAsciiAndOrder) {
   testing::TempDir dir;
-  AccountList accounts{{"pop.exemple.fr", "110", "jean", "\xE9t\xE9\xFF\x80", "Oui", "Perso", "POP3", "Non", "Oui"},
-                       {"imap.exemple.fr", "993", "Jean", "x", "Non", "Travail", "IMAP", "Oui", "Non"}};
+  AccountList accounts{{"pop.exemple.fr", "110", "jean", "\xE9t\xE9\xFF\x80", true, "Perso", MailProtocol::Pop3, false, true},
+                       {"imap.exemple.fr", "993", "Jean", "x", false, "Travail", MailProtocol::Imap, true, false}};
   saveAccounts(dir.file("confpop3.ini"), kKey, accounts);
   const auto back = loadAccounts(dir.file("confpop3.ini"), kKey);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].password, "\xE9t\xE9\xFF\x80");
+  EXPECT_EQ(back[0].displayFields(),
+            (std::vector<std::string>{"pop.exemple.fr", "110", "jean", "*****", "Oui", "Perso", "POP3", "Non", "Oui"}));
   EXPECT_EQ(back[1].displayFields(),
             (std::vector<std::string>{"imap.exemple.fr", "993", "Jean", "*", "Non", "Travail", "IMAP", "Oui", "Non"}));
 }
@@ -46,20 +48,38 @@ TEST(Accounts, LoadingFollowsMaxAndMissingKeys) {
   const auto fromNothing = loadAccounts(dir.file("absent.ini"), kKey);  // MAX reads as 0
   ASSERT_EQ(fromNothing.size(), 1u);
   EXPECT_EQ(fromNothing[0].server, "");
-  EXPECT_EQ(fromNothing[0].nom, "Sans-Nom");
-  EXPECT_EQ(fromNothing[0].type, "POP3");
+  EXPECT_EQ(fromNothing[0].name, "Sans-Nom");
+  EXPECT_EQ(fromNothing[0].protocol, MailProtocol::Pop3);
 
   // A hostile MAX does not make up accounts that have no section.
   platform::writeFileAtomically(dir.file("hostile.ini"), "[NUMBER]\r\nMAX=2000000000\r\n[0]\r\n[1]\r\n");
   EXPECT_EQ(loadAccounts(dir.file("hostile.ini"), kKey).size(), 2u);
 }
 
-TEST(Accounts, AnUnknownTypeIsSavedAsPop3) {
+// The flags are set by "Oui" alone, as written; a missing one reads clear. Only "IMAP" makes an
+// IMAP account, and an unknown type is written back as "POP3".
+TEST(Accounts, FlagsAndTypeReadFromTheirTexts) {
   testing::TempDir dir;
-  AccountList accounts{{"s", "110", "u", "", "Non", "N", "SMTP", "Non", "Oui"}};
-  saveAccounts(dir.file("c.ini"), kKey, accounts);
-  EXPECT_EQ(accounts[0].type, "POP3");
-  EXPECT_EQ(loadAccounts(dir.file("c.ini"), kKey)[0].type, "POP3");
+  const auto file = [&](std::string_view sc, std::string_view type, std::string_view ssl) {
+    std::string text = "[NUMBER]\r\nMAX=0\r\n[0]\r\n";
+    text += "SC=" + storedForm(sc, kKey, StoredIn::IniValue) + "\r\n";
+    text += "TYPE=" + storedForm(type, kKey, StoredIn::IniValue) + "\r\n";
+    text += "SSL=" + storedForm(ssl, kKey, StoredIn::IniValue) + "\r\n";
+    platform::writeFileAtomically(dir.file("c.ini"), text);
+    return loadAccounts(dir.file("c.ini"), kKey).at(0);
+  };
+  const Account set = file("Oui", "IMAP", "Oui");
+  EXPECT_TRUE(set.customerService);
+  EXPECT_TRUE(set.isImap());
+  EXPECT_TRUE(set.secure);
+  EXPECT_FALSE(set.checkedAutomatically);  // no "check" key
+  const Account clear = file("oui", "SMTP", "");
+  EXPECT_FALSE(clear.customerService);
+  EXPECT_FALSE(clear.isImap());
+  EXPECT_FALSE(clear.secure);
+  saveAccounts(dir.file("c.ini"), kKey, {clear});
+  EXPECT_EQ(loadAccounts(dir.file("c.ini"), kKey)[0].displayFields(),
+            (std::vector<std::string>{"", "", "", "", "Non", "Sans-Nom", "POP3", "Non", "Non"}));
 }
 
 TEST(Accounts, EditingRules) {
@@ -80,11 +100,11 @@ TEST(Accounts, EditingRules) {
   Account changed = accounts[0];
   changed.server = "ailleurs";  // locked: names the account's folder
   changed.port = "995";
-  changed.ssl = "Oui";
+  changed.secure = true;
   changeAccount(accounts, 0, changed);
   EXPECT_EQ(accounts[0].server, "pop.exemple.fr");
   EXPECT_EQ(accounts[0].port, "995");
-  EXPECT_EQ(accounts[0].ssl, "Oui");
+  EXPECT_TRUE(accounts[0].secure);
 
   removeAccount(accounts, 0);
   removeAccount(accounts, 7);  // out of range: nothing

@@ -25,24 +25,24 @@ TEST_F(ConfigurationFiles, WithoutConfIniOnlyIdentitiesAndHistoryAreRead) {
   EXPECT_EQ(c.identities, std::vector<std::string>{"\"Jean\" <jean@x.fr>"});
   EXPECT_EQ(c.searchHistory.size(), 2u);
   EXPECT_TRUE(c.accounts.empty());
-  EXPECT_EQ(c.settings.transp, 255);
+  EXPECT_EQ(c.settings.opacity, 255);
 }
 
 TEST_F(ConfigurationFiles, ConfIniWithoutAccountFileGivesOneUnnamedAccount) {
   platform::writeFileAtomically(files.path("conf.ini"), "[GENERAL]\r\nRECOIS=3\r\n");
   Configuration c;
   EXPECT_TRUE(loadConfiguration(files, c).confIniFound);
-  EXPECT_EQ(c.settings.recois, 3);
+  EXPECT_EQ(c.settings.checkIntervalMinutes, 3);
   ASSERT_EQ(c.accounts.size(), 1u);
-  EXPECT_EQ(c.accounts[0].nom, "Sans-Nom");
-  EXPECT_EQ(c.accounts[0].type, "POP3");
+  EXPECT_EQ(c.accounts[0].name, "Sans-Nom");
+  EXPECT_EQ(c.accounts[0].protocol, MailProtocol::Pop3);
 }
 
 TEST_F(ConfigurationFiles, EverythingSavedIsLoadedBackPrivately) {
   Configuration c;
-  c.settings.recois = 12;
-  c.settings.openpass = "ouvre-toi \xE9";
-  c.accounts = {{"pop.x.fr", "110", "jean", "pw", "Non", "Perso", "POP3", "Non", "Oui"}};
+  c.settings.checkIntervalMinutes = 12;
+  c.settings.startupPassword = "ouvre-toi \xE9";
+  c.accounts = {{"pop.x.fr", "110", "jean", "pw", false, "Perso", MailProtocol::Pop3, false, true}};
   c.identities = {"\"Jean\" <jean@x.fr>"};
   c.folders = {{"Factures", "Factures"}};
   saveConfiguration(files, c);
@@ -53,8 +53,8 @@ TEST_F(ConfigurationFiles, EverythingSavedIsLoadedBackPrivately) {
   Configuration back;
   const auto report = loadConfiguration(files, back);
   EXPECT_TRUE(report.failures.empty());
-  EXPECT_EQ(back.settings.recois, 12);
-  EXPECT_EQ(back.settings.openpass, "ouvre-toi \xE9");
+  EXPECT_EQ(back.settings.checkIntervalMinutes, 12);
+  EXPECT_EQ(back.settings.startupPassword, "ouvre-toi \xE9");
   ASSERT_EQ(back.accounts.size(), 1u);
   EXPECT_EQ(back.accounts[0].password, "pw");
   EXPECT_EQ(back.identities, c.identities);
@@ -74,7 +74,7 @@ TEST_F(ConfigurationFiles, SavingConfIniKeepsLinesItDoesNotKnow) {
   platform::writeFileAtomically(files.path("conf.ini"), "[GENERAL]\r\nRECOIS=3\r\nAutreProgramme=oui\r\n");
   Configuration c;
   loadConfiguration(files, c);
-  c.settings.recois = 4;
+  c.settings.checkIntervalMinutes = 4;
   saveSettingsFile(files, c.settings);
   const auto ini = platform::IniFile::load(files.path("conf.ini"));
   EXPECT_EQ(ini.readString("GENERAL", "AutreProgramme"), "oui");
@@ -89,8 +89,9 @@ TEST_F(ConfigurationFiles, EveryKindOfPasswordSurvivesItsFile) {
                                    "\xE9t\xE9", "caf\xE9", "\xA7\xA7\xA7\xA7", " avec blancs ", "ligne\r\nsuite"};
   for (const std::string& password : passwords) {
     Configuration c;
-    c.settings.mailpass = c.settings.openpass = c.settings.rasPass = c.settings.smtpPassword = password;
-    c.accounts = {{"pop.x.fr", "110", "jean", password, "Non", "Perso", "POP3", "Non", "Oui"}};
+    Settings& written = c.settings;
+    written.messagePassword = written.startupPassword = written.dialUpPassword = written.smtpPassword = password;
+    c.accounts = {{"pop.x.fr", "110", "jean", password, false, "Perso", MailProtocol::Pop3, false, true}};
     c.folders = {{"Factures " + password, "Factures"}};
     saveConfiguration(files, c);
     saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), {"avant", password, "apr\xE8s"});
@@ -98,7 +99,7 @@ TEST_F(ConfigurationFiles, EveryKindOfPasswordSurvivesItsFile) {
     Configuration back;
     loadConfiguration(files, back);
     const Settings& s = back.settings;
-    EXPECT_EQ((std::vector<std::string>{s.mailpass, s.openpass, s.rasPass, s.smtpPassword}),
+    EXPECT_EQ((std::vector<std::string>{s.messagePassword, s.startupPassword, s.dialUpPassword, s.smtpPassword}),
               std::vector<std::string>(4, password))
         << password;
     ASSERT_EQ(back.accounts.size(), 1u);
@@ -112,7 +113,7 @@ TEST_F(ConfigurationFiles, EveryKindOfPasswordSurvivesItsFile) {
 TEST(Identities, SignaturesGoToTheSendingIdentitiesOrToEveryOther) {
   Configuration config;
   config.identities = {" \"Jean\" <jean@x.fr> ", "\"Paul\" <paul@x.fr>"};
-  config.settings.smtpNom = "Paul";
+  config.settings.smtpDisplayName = "Paul";
   config.settings.smtpEmail = "paul@x.fr";
   EXPECT_EQ(signatureIdentities(config),
             (std::vector<std::string>{"\"Jean\" <jean@x.fr>", "\"Paul\" <paul@x.fr>", "Pour les autres"}));

@@ -7,48 +7,48 @@ namespace {
 
 const ScrambleKeys kKeys = ScrambleKeys::defaults();
 
-TEST(Settings, AFileWithOnlyRecoisKeepsEveryOtherStartUpValue) {
+TEST(Settings, AFileWithOnlyTheCheckIntervalKeepsEveryOtherStartUpValue) {
   Settings s;
   readSettings(platform::IniFile::parse("[GENERAL]\r\nRECOIS=3\r\n"), kKeys, s);
-  EXPECT_EQ(s.recois, 3);
-  EXPECT_EQ(s.transp, 255);
-  EXPECT_TRUE(s.usextratab);
-  EXPECT_EQ(s.nettoyageOld, 30);
-  EXPECT_EQ(s.nettoyageNombre, 200);
-  EXPECT_EQ(s.spamTimeoff, 4);
-  EXPECT_EQ(s.nettoyageUse, 1);
-  EXPECT_EQ(s.envoie, 0);
+  EXPECT_EQ(s.checkIntervalMinutes, 3);
+  EXPECT_EQ(s.opacity, 255);
+  EXPECT_TRUE(s.showInformationTab);
+  EXPECT_EQ(s.cleanupAgeDays, 30);
+  EXPECT_EQ(s.cleanupMinimumCount, 200);
+  EXPECT_EQ(s.spamAssistantDelay, 4);
+  EXPECT_EQ(s.cleanupMode, 1);
+  EXPECT_EQ(s.sendIntervalMinutes, 0);
   EXPECT_FALSE(s.autoRetrieve);
 }
 
 TEST(Settings, MissingKeysWithAFallbackTakeItOthersKeepTheCurrentValue) {
   Settings s;
-  s.transp = 120;   // has a fallback: back to 255
-  s.recois = 7;     // "current": stays
-  s.spamActiv = true;
+  s.opacity = 120;   // has a fallback: back to 255
+  s.checkIntervalMinutes = 7;     // "current": stays
+  s.spamFiltering = true;
   readSettings(platform::IniFile::parse(""), kKeys, s);
-  EXPECT_EQ(s.transp, 255);
-  EXPECT_EQ(s.recois, 7);
-  EXPECT_FALSE(s.spamActiv);
+  EXPECT_EQ(s.opacity, 255);
+  EXPECT_EQ(s.checkIntervalMinutes, 7);
+  EXPECT_FALSE(s.spamFiltering);
 }
 
 TEST(Settings, KeysMatchInAnyLetterCase) {
   Settings s;
   readSettings(platform::IniFile::parse("[nettoyage]\r\nuse=0\r\nOLD=12\r\n[Spam]\r\nOffensive=1\r\nTIMEOFF=2\r\nAuto=1\r\n"),
                kKeys, s);
-  EXPECT_EQ(s.nettoyageUse, 0);
-  EXPECT_EQ(s.nettoyageOld, 12);
-  EXPECT_TRUE(s.spamOffensive);
-  EXPECT_EQ(s.spamTimeoff, 2);
-  EXPECT_TRUE(s.spamAuto);
+  EXPECT_EQ(s.cleanupMode, 0);
+  EXPECT_EQ(s.cleanupAgeDays, 12);
+  EXPECT_TRUE(s.spamDeleteWithoutAsking);
+  EXPECT_EQ(s.spamAssistantDelay, 2);
+  EXPECT_TRUE(s.spamAssistantDeletes);
 }
 
 TEST(Settings, SavesEveryKeyInTableOrderWithScrambledSecrets) {
   Settings s;
-  s.mailpass = "m\xE9t\xE9o\xFF";
-  s.rasPass = "ras";
+  s.messagePassword = "m\xE9t\xE9o\xFF";
+  s.dialUpPassword = "ras";
   s.smtpPassword = "clair";
-  s.ssl = true;
+  s.smtpSsl = true;
   platform::IniFile ini;
   writeSettings(ini, kKeys, s);
 
@@ -64,23 +64,23 @@ TEST(Settings, SavesEveryKeyInTableOrderWithScrambledSecrets) {
   EXPECT_EQ(ini.keyNames("SPAM"), (std::vector<std::string>{"ACTIV", "OFFENSIVE", "TimEOFF", "auto", "Blank", "UPDATE"}));
   EXPECT_EQ(ini.readString("PLUS", "ssl"), "1");
   EXPECT_EQ(ini.readString("SMTP", "Password"), "clair");  // the format keeps it in clear
-  EXPECT_EQ(*ini.value("secure", "mailpass"), scramble(s.mailpass, kKeys.secure));
+  EXPECT_EQ(*ini.value("secure", "mailpass"), scramble(s.messagePassword, kKeys.secure));
   EXPECT_EQ(*ini.value("RAS", "PASS"), scramble("ras", kKeys.dialUp));
 
   Settings back;
   readSettings(platform::IniFile::parse(ini.serialize()), kKeys, back);
-  EXPECT_EQ(back.mailpass, s.mailpass);
-  EXPECT_EQ(back.rasPass, "ras");
-  EXPECT_TRUE(back.ssl);
+  EXPECT_EQ(back.messagePassword, s.messagePassword);
+  EXPECT_EQ(back.dialUpPassword, "ras");
+  EXPECT_TRUE(back.smtpSsl);
 }
 
 TEST(Settings, SingleKeysAreFoundAndSetFromText) {
-  const SettingKey* recois = findSettingKey("general", "recois");
-  ASSERT_NE(recois, nullptr);
+  const SettingKey* checkInterval = findSettingKey("general", "recois");
+  ASSERT_NE(checkInterval, nullptr);
   Settings s;
-  EXPECT_TRUE(setSettingText(*recois, "12", s));
-  EXPECT_EQ(s.recois, 12);
-  EXPECT_FALSE(setSettingText(*recois, "douze", s));
+  EXPECT_TRUE(setSettingText(*checkInterval, "12", s));
+  EXPECT_EQ(s.checkIntervalMinutes, 12);
+  EXPECT_FALSE(setSettingText(*checkInterval, "douze", s));
   EXPECT_EQ(settingText(*findSettingKey("PLUS", "usextratab"), s), "1");
   EXPECT_TRUE(findSettingKey("secure", "openpass")->secret);
   EXPECT_EQ(findSettingKey("GENERAL", "inconnue"), nullptr);

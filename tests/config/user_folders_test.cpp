@@ -14,7 +14,7 @@ namespace {
 const std::string kKey = ScrambleKeys::defaults().folders;
 
 TEST(UserFolders, AddingRefusesEmptyReservedAndTakenNames) {
-  const AccountList accounts{{"pop.free.fr", "110", "jean", "", "Non", "N", "POP3", "Non", "Oui"}};
+  const AccountList accounts{{"pop.free.fr", "110", "jean", "", false, "N", MailProtocol::Pop3, false, true}};
   UserFolderList folders{{"Factures", "Factures"}};
   struct Case {
     std::string dirName;

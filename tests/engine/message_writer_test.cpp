@@ -206,8 +206,8 @@ TEST_F(Writer, EpilogueStartsAnEmptyTextPartAndAnUnclosedAttachmentKeepsItsConte
 }
 
 TEST_F(Writer, RulesSpamAndProtection) {
-  host.settings_.mailprotect = true;
-  host.settings_.mailpass = "secret";
+  host.settings_.protectMessages = true;
+  host.settings_.messagePassword = "secret";
   host.rule = {RuleResult::Kind::ArchiveFolder, "Factures"};
   const auto archived = writeFixture("plain_link.eml");
   EXPECT_EQ(archived.written.basePath.substr(0, dir.path().size() + 17), dir.path() + "ARCHIVE/Factures/");
@@ -215,7 +215,7 @@ TEST_F(Writer, RulesSpamAndProtection) {
   EXPECT_EQ(archived.header.password, "secret");
 
   host.rule = {};
-  host.settings_.spamActiv = true;
+  host.settings_.spamFiltering = true;
   host.spam = true;
   const auto spam = writeFixture("plain_link.eml");
   EXPECT_TRUE(spam.written.relegatedToSpam);

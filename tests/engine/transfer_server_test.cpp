@@ -43,7 +43,7 @@ TEST(TransferServers, CheckListsTwoAccountsThenRetrievalStoresEverythingAndEmpti
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(a, servers().pop3, false),
                                                 testing::accountOf(b, servers().pop3s, true),
                                                 testing::accountOf(empty, servers().pop3, false)});
-  inputs.accounts[1].check = "Non";
+  inputs.accounts[1].checkedAutomatically = false;
 
   FakeTransferHost host;
   runToEnd<THNumber>(host, inputs, false);  // the timer's check skips account 1
@@ -91,7 +91,7 @@ TEST(TransferServers, ProposeModeLeftToCountDownKeepsTheMessagesAndTheirKeys) {
   servers().seed(user, {testing::datedMessage(1, "Gardez-moi"), testing::datedMessage(2, "Moi aussi")});
   ::plumeroc::testing::TempDir dir;
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
-  inputs.settings.propose = true;
+  inputs.settings.offerToKeepOnServer = true;
   FakeTransferHost host;  // its answer is the count-down's: keep, and do not download again
 
   runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
@@ -110,7 +110,7 @@ TEST(TransferServers, ProposeModeLeftToCountDownKeepsTheMessagesAndTheirKeys) {
   const auto other = servers().addUser("propose2");
   servers().seed(other, {testing::datedMessage(3, "A"), testing::datedMessage(4, "B")});
   auto second = testing::inputsFor(dir.path(), {testing::accountOf(other, servers().pop3, false)});
-  second.settings.propose = true;
+  second.settings.offerToKeepOnServer = true;
   FakeTransferHost deleting;
   deleting.answer = {true, false, true};
   runToEnd<THRETRIEVE>(deleting, second, RetrievalRequest{});
@@ -146,8 +146,8 @@ TEST(TransferServers, ViolentAntiSpamDeletesOnTheServerAndKeepsASpamRecord) {
                         testing::datedMessage(3, "Salut")});
   ::plumeroc::testing::TempDir dir;
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
-  inputs.settings.spamActiv = true;
-  inputs.settings.spamOffensive = true;
+  inputs.settings.spamFiltering = true;
+  inputs.settings.spamDeleteWithoutAsking = true;
   FakeTransferHost host;
   host.spamWord = "VIAGRA";
   runToEnd<THNumber>(host, inputs, true);
@@ -174,7 +174,7 @@ TEST(TransferServers, ModerateAntiSpamFillsTheJunkListAndTheDeletionRemovesTheTi
   ::plumeroc::testing::TempDir dir;
   // On the TLS port: the deletion must take port and TLS from the account.
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3s, true)});
-  inputs.settings.spamActiv = true;
+  inputs.settings.spamFiltering = true;
   FakeTransferHost host;
   host.spamWord = "Promo";
   runToEnd<THNumber>(host, inputs, true);
@@ -216,12 +216,12 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
                   *store::buildPack({{"logo.png", png}}));
 
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(to, servers().pop3, false)});
-  inputs.settings.smtpServeur = "localhost";
+  inputs.settings.smtpServer = "localhost";
   inputs.settings.smtpPort = servers().submission;
-  inputs.settings.smtpType = true;
+  inputs.settings.smtpAuthentication = true;
   inputs.settings.smtpUsername = sender.name;
   inputs.settings.smtpPassword = sender.password;
-  inputs.settings.ssl = true;
+  inputs.settings.smtpSsl = true;
   FakeTransferHost host;
   runToEnd<THSEND>(host, inputs, listOutboxItems(dir.path()));
 

@@ -21,8 +21,8 @@ inline config::Account accountOf(const TestServers::User& user, std::uint16_t po
   a.port = std::to_string(port);
   a.user = user.name;
   a.password = user.password;
-  a.ssl = secure ? "Oui" : "Non";
-  a.nom = user.name;
+  a.secure = secure;
+  a.name = user.name;
   return a;
 }
 

@@ -252,8 +252,8 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
                     expect("QUIT") + send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
   // A customer-service account: the stored message gets its receipt notification in the outbox.
-  inputs.accounts[0].sc = "Oui";
-  inputs.settings.iduse = inputs.settings.mat = true;
+  inputs.accounts[0].customerService = true;
+  inputs.settings.useMessageIds = inputs.settings.notifyReceipt = true;
   inputs.identities = {"\"Service\" <service@plumeroc.test>"};
   inputs.receiptText = {"Recu le %date% : %sujet%"};
   platform::writeFileAtomically(dir.file("bloque"), "a file where the rule's folder should be");
@@ -389,7 +389,7 @@ TEST(TransferTranscript, AHeaderTooLargeLeavesItsMessageOnTheServer) {
                     pop3Login() + listing + expect("RETR 1") + send("+OK\r\n" + message("Un") + ".\r\n") + noop() +
                     expect("QUIT") + send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
-  inputs.settings.propose = true;
+  inputs.settings.offerToKeepOnServer = true;
   inputs.maxMessageBytes = 1000;
   FakeTransferHost host;
   retrieve(host, inputs);
@@ -472,7 +472,7 @@ TEST(TransferTranscript, MessagesKeptOnTheServerAreKnownByTheirIds) {
       // The keys are forgotten; u-1 was deleted by another client.
       login("1 100", "1 100\r\n", "1 u-2\r\n") + top1 + quit);
   auto inputs = inputsAt(server, dir.path());
-  inputs.settings.propose = true;
+  inputs.settings.offerToKeepOnServer = true;
   const auto lines = text::splitLines(header("Garde"));
   const std::string key = keepKey(readHeaderFacts(net::MessageLines(lines), true, 0), 100);
   FakeTransferHost host;
@@ -578,7 +578,7 @@ void sendThrough(const FakeServer& server, const std::string& dataDir, const std
                  FakeTransferHost& host) {
   TransferInputs inputs;
   inputs.dataDir = dataDir;
-  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpServer = "127.0.0.1";
   inputs.settings.smtpPort = server.port();
   inputs.connection.readTimeoutMs = 5000;
   platform::HeadlessMainThread main;
@@ -670,7 +670,7 @@ TEST(TransferTranscript, AnItemWrittenWithoutAMessageIdLeavesWithOne) {
                     send("221 bye\r\n"));
   TransferInputs inputs;
   inputs.dataDir = dir.path();
-  inputs.settings.smtpServeur = "127.0.0.1";
+  inputs.settings.smtpServer = "127.0.0.1";
   inputs.settings.smtpPort = server.port();
   inputs.connection.readTimeoutMs = 5000;
   FakeTransferHost host;

@@ -22,8 +22,8 @@ TEST(Cleanup, TheDecisionTakesOnlyOldMessagesOfALargeStoreThatNoExemptionKeeps) 
 
   struct Case {
     const char* name;
-    int use, old, nombre;
-    bool adr, txt;
+    int mode, ageDays, minimumCount;
+    bool sparesContacts, sparesListed;
     std::size_t count;
     const char* date;
     const char* sender;
@@ -43,11 +43,11 @@ TEST(Cleanup, TheDecisionTakesOnlyOldMessagesOfALargeStoreThatNoExemptionKeeps) 
   };
   for (const auto& c : cases) {
     config::Settings settings;
-    settings.nettoyageUse = c.use;
-    settings.nettoyageOld = c.old;
-    settings.nettoyageNombre = c.nombre;
-    settings.nettoyageAdr = c.adr;
-    settings.nettoyageTxt = c.txt;
+    settings.cleanupMode = c.mode;
+    settings.cleanupAgeDays = c.ageDays;
+    settings.cleanupMinimumCount = c.minimumCount;
+    settings.cleanupSparesContacts = c.sparesContacts;
+    settings.cleanupSparesListedAddresses = c.sparesListed;
     const auto facts = CleanupFacts::fromDatabaseLine(c.date, c.sender);
     ASSERT_TRUE(facts) << c.name;
     EXPECT_EQ(shouldTake(settings, exemptions, book, c.count, *facts, now), c.take) << c.name;

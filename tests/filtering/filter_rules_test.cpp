@@ -108,7 +108,7 @@ TEST(FilterRules, TheDialogFieldsAreCleanedAsTyped) {
 }
 
 TEST(FilterRules, ClosingTheAssistantAddsTheMissingUserFolders) {
-  const config::AccountList accounts{{"pop.free.fr", "110", "jean", "", "Non", "N", "POP3", "Non", "Oui"}};
+  const config::AccountList accounts{{"pop.free.fr", "110", "jean", "", false, "N", config::MailProtocol::Pop3, false, true}};
   config::UserFolderList folders{{"Perso", "Perso"}};
   const RuleList rules{rule("Factures", "f", "0", "Factures", "0"), rule("Favoris", "f", "0", "favoris", "0"),
                        rule("Perso", "p", "0", "PERSO", "0"),       rule("Compte", "c", "0", "popRfreeRfrjean", "0"),

@@ -24,7 +24,7 @@ TEST(AttachmentIcons, FollowTheExtensionTable) {
       // The folders above a file say nothing about it.
       {"/home/bread/m/TE8P/plan.pdf", 9},
   };
-  for (const auto& [path, icon] : cases) EXPECT_EQ(detectimage(path), icon) << path;
+  for (const auto& [path, icon] : cases) EXPECT_EQ(attachmentIconIndex(path), icon) << path;
 }
 
 TEST(AttachmentIcons, CaptionsCountStartedThousands) {

@@ -94,12 +94,12 @@ class ReadingStore {
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
-    pop.sc = customerService ? "Oui" : "Non";
+    pop.name = "Bob";
+    pop.customerService = customerService;
     c.accounts = {pop};
     c.identities = {"\"Bob\" <bob@example.org>"};
-    c.settings.iduse = notifications;
-    c.settings.notlect = notifications;
+    c.settings.useMessageIds = notifications;
+    c.settings.notifyReading = notifications;
     c.readNotification = {"Lu le %date% : %sujet% (%var%)"};
     platform::ensureDirectory(data());
     config::saveConfiguration(files, c);

@@ -184,65 +184,65 @@ class ContainerFiles : public ::testing::Test {
   bool exists(const std::string& ext) const { return platform::fileExists(base + ext); }
 };
 
-TEST_F(ContainerFiles, AssembleThenDesAssembleGivesTheFilesBack) {
+TEST_F(ContainerFiles, PackingThenUnpackingGivesTheFilesBack) {
   writeComponents("42\r\n0\r\n00\r\n", kHeader);
-  ASSERT_TRUE(Assemble(base));
-  Destruct(base);
+  ASSERT_TRUE(packComponentFiles(base));
+  removeComponentFiles(base);
   for (const char* ext : {".info", ".pack", ".tmel", ".mail"}) EXPECT_FALSE(exists(ext)) << ext;
-  ASSERT_TRUE(desAssemble(base));
+  ASSERT_TRUE(unpackComponentFiles(base));
   EXPECT_EQ(readBytes(platform::nativePath(base + ".info")), "42\r\n0\r\n00\r\n");
   EXPECT_EQ(readBytes(platform::nativePath(base + ".mail")), kHeader);
   EXPECT_TRUE(exists(".pvlx"));
 }
 
-TEST_F(ContainerFiles, AssembleReplacesAnOlderContainerAndFindsUpperCaseNames) {
+TEST_F(ContainerFiles, PackingReplacesAnOlderContainerAndFindsUpperCaseNames) {
   writeComponents("1\r\n0\r\n00\r\n", kHeader);
-  ASSERT_TRUE(Assemble(base));
-  Destruct(base);
+  ASSERT_TRUE(packComponentFiles(base));
+  removeComponentFiles(base);
   writeBytes(platform::nativePath(base + ".INFO"), "2\r\n1\r\n10\r\n");
   writeBytes(platform::nativePath(base + ".PACK"), "   0");
   writeBytes(platform::nativePath(base + ".tmel"), "...");
   writeBytes(platform::nativePath(base + ".mail"), kHeader);
-  ASSERT_TRUE(Assemble(base));
+  ASSERT_TRUE(packComponentFiles(base));
   const auto summary = readContainerSummary(base + ".pvlx");
   ASSERT_TRUE(summary);
   EXPECT_EQ(summary->info.identifier, "2");
-  Destruct(base);
+  removeComponentFiles(base);
   EXPECT_FALSE(exists(".INFO"));
   EXPECT_FALSE(exists(".PACK"));
   // Nothing but the container is left in the folder: no temporary file either.
   EXPECT_EQ(platform::listDirectory(dir.path()).size(), 1u);
 }
 
-TEST_F(ContainerFiles, AssembleWithoutAComponentKeepsTheOldContainer) {
+TEST_F(ContainerFiles, PackingWithoutAComponentKeepsTheOldContainer) {
   writeComponents("1\r\n0\r\n00\r\n", kHeader);
-  ASSERT_TRUE(Assemble(base));
+  ASSERT_TRUE(packComponentFiles(base));
   const std::string before = readBytes(platform::nativePath(base + ".pvlx"));
   platform::removeFile(base + ".tmel");
-  EXPECT_FALSE(Assemble(base));
+  EXPECT_FALSE(packComponentFiles(base));
   EXPECT_EQ(readBytes(platform::nativePath(base + ".pvlx")), before);
 }
 
-TEST_F(ContainerFiles, DesAssembleOfAnEmptyOrCutContainerWritesNothing) {
+TEST_F(ContainerFiles, UnpackingAnEmptyOrCutContainerWritesNothing) {
   writeBytes(platform::nativePath(base + ".pvlx"), "");
-  EXPECT_FALSE(desAssemble(base));
+  EXPECT_FALSE(unpackComponentFiles(base));
   writeComponents("1\r\n0\r\n00\r\n", kHeader);
-  ASSERT_TRUE(Assemble(base));
-  Destruct(base);
+  ASSERT_TRUE(packComponentFiles(base));
+  removeComponentFiles(base);
   const std::string bytes = readBytes(platform::nativePath(base + ".pvlx"));
   writeBytes(platform::nativePath(base + ".pvlx"), bytes.substr(0, bytes.size() / 2));
-  EXPECT_FALSE(desAssemble(base));
+  EXPECT_FALSE(unpackComponentFiles(base));
   EXPECT_FALSE(readContainerSummary(base + ".pvlx"));
-  EXPECT_FALSE(desAssemble(dir.file("missing")));
+  EXPECT_FALSE(unpackComponentFiles(dir.file("missing")));
   EXPECT_EQ(platform::listDirectory(dir.path()).size(), 1u);
 }
 
-TEST_F(ContainerFiles, DestructKeepsTheContainerTheDisplayCopyAndTheAttachmentFolder) {
+TEST_F(ContainerFiles, RemovingComponentFilesKeepsTheContainerTheDisplayCopyAndTheAttachmentFolder) {
   writeComponents("1\r\n0\r\n00\r\n", kHeader);
-  ASSERT_TRUE(Assemble(base));
+  ASSERT_TRUE(packComponentFiles(base));
   writeBytes(platform::nativePath(base + ".html"), "<p>");
   writeBytes(platform::nativePath(base + "TE8P/a.txt"), "a");
-  Destruct(base);
+  removeComponentFiles(base);
   EXPECT_EQ(platform::listDirectory(dir.path()).size(), 3u);
   EXPECT_TRUE(exists(".pvlx"));
   EXPECT_TRUE(exists(".html"));

@@ -11,8 +11,8 @@ TEST(NameFilters, EachFilterMapsByteByByte) {
     std::string (*filter)(std::string_view);
     std::string input, expected;
   } const cases[] = {
-      {"file name", Fichiername, "09/12/2026 14:05:09", "09\xB0" "12\xB0" "2026 14\xB0" "05\xB0" "09"},
-      {"file name", Fichiername, "a\"*<>?\\|b", "a\xB0\xB0\xB0\xB0\xB0\xB0\xB0" "b"},
+      {"file name", fileNameFilter, "09/12/2026 14:05:09", "09\xB0" "12\xB0" "2026 14\xB0" "05\xB0" "09"},
+      {"file name", fileNameFilter, "a\"*<>?\\|b", "a\xB0\xB0\xB0\xB0\xB0\xB0\xB0" "b"},
       {"user name", userNameFilter, "jean-pierre dupont", "jeanRpierreRdupont"},
       {"user name", userNameFilter, "h\xE9l\xE8ne\xED", "h\xE9l\xE8neR"},  // 0xED is outside à..ì
       {"account", accountNameFilter, "pop.free.fr", "popRfreeRfr"},

@@ -50,7 +50,7 @@ struct Composing {
   }
   // Closed windows are deleted later: before the core they leave goes.
   ~Composing() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-  ui::TForm10* open() { return new ui::TForm10(*services); }
+  ui::ComposeWindow* open() { return new ui::ComposeWindow(*services); }
   std::vector<std::string> items() const { return engine::listOutboxItems(store.data()); }
 };
 
@@ -88,7 +88,7 @@ class ComposeWindowTest : public QObject {
     image.fill(Qt::red);
     QVERIFY(image.save(QString::fromStdString(logo)));
     plumeroc::testing::writeBytes(doc, "%PDF-1.4 devis");
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     QCOMPARE(w->fromBox()->currentText(), QString("\"Bob\" <bob@example.org>"));
     QCOMPARE(w->priorityBox()->currentText(), QString("Normale"));
@@ -98,11 +98,11 @@ class ComposeWindowTest : public QObject {
     w->visualEditor()->setPlainText(QString::fromUtf8("Voici l'été ☃ "));
     w->visualEditor()->moveCursor(QTextCursor::End);
     w->insertImage(logo);
-    QVERIFY(w->ajouterpiece(doc));
-    QVERIFY(!w->ajouterpiece(doc));  // one row per name
+    QVERIFY(w->attachFile(doc));
+    QVERIFY(!w->attachFile(doc));  // one row per name
     QCOMPARE(w->attachmentList()->count(), 2);
 
-    QPointer<ui::TForm10> alive(w);
+    QPointer<ui::ComposeWindow> alive(w);
     w->sendImmediately();
     QTRY_VERIFY(!alive);
     QVERIFY(c.store.app->windows().compose.empty());
@@ -138,7 +138,7 @@ class ComposeWindowTest : public QObject {
     ui::ComposeWindows windows(*c.services);
     windows.reply(base, "<p>Message cit\xE9</p>", true);
     QCOMPARE(c.store.app->windows().compose.size(), std::size_t{1});
-    auto* w = dynamic_cast<ui::TForm10*>(c.store.app->windows().compose.front());
+    auto* w = dynamic_cast<ui::ComposeWindow*>(c.store.app->windows().compose.front());
     QVERIFY(w && w->isVisible());
     QCOMPARE(w->toBox()->currentText(), QString("Alice <alice@example.org>, eve@example.org"));
     QCOMPARE(w->subjectField()->text(), QString::fromUtf8("Réponse à : Question"));
@@ -149,7 +149,7 @@ class ComposeWindowTest : public QObject {
 
   void theSourceEditorFollowsTheVisualOneAndBack() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->visualEditor()->setPlainText("Premier jet");
     w->toggleSourceEditor();
     QVERIFY(w->sourceVisible());
@@ -167,7 +167,7 @@ class ComposeWindowTest : public QObject {
 
   void aTemplateFillsSubjectAndBody() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->applyTemplate(0);
     QCOMPARE(w->subjectField()->text(), QString("Merci"));
     QCOMPARE(w->visualEditor()->toPlainText(), QString::fromUtf8("Merci %nom%\nA bientôt\n"));  // every line ends with its break
@@ -176,7 +176,7 @@ class ComposeWindowTest : public QObject {
 
   void aMessageWithoutRecipientStaysOpen() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     w->toBox()->setEditText("personne");
     w->subjectField()->setText("s");
@@ -188,7 +188,7 @@ class ComposeWindowTest : public QObject {
     QVERIFY(w->isVisible());
     QVERIFY(c.items().empty());
     // The text is still only in the window: closing it asks to save it ("Non" closes).
-    QPointer<ui::TForm10> alive(w);
+    QPointer<ui::ComposeWindow> alive(w);
     plumeroc::testing::SeenBox closing;
     plumeroc::testing::recordNextBox(closing);
     w->close();
@@ -202,7 +202,7 @@ class ComposeWindowTest : public QObject {
     Composing c;
     c.store.app->configuration().identities.clear();
     c.store.app->configuration().settings.smtpEmail.clear();
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     plumeroc::testing::SeenBox seen;
     plumeroc::testing::recordNextBox(seen);
     w->show();
@@ -225,7 +225,7 @@ class ComposeWindowTest : public QObject {
     image.fill(Qt::blue);
     QVERIFY(image.save(QString::fromStdString(fond)));
 
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     w->toBox()->setEditText("jean@dupont.fr");
     w->subjectField()->setText("Fond");
@@ -268,7 +268,7 @@ class ComposeWindowTest : public QObject {
 
   void theFormatBandStepsSizesAndReadsTheSelectionBack() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     QCOMPARE(w->fontSize(), 3);
     for (int i = 0; i < 6; ++i) w->stepFontSize(1);
@@ -295,28 +295,28 @@ class ComposeWindowTest : public QObject {
 
   void theBodyIsLoadedAndSavedAsTextOrHtml() {
     Composing c;
-    ui::TForm10* w = c.open();
-    const std::string lettre = c.store.dir.path() + "lettre.txt";
-    plumeroc::testing::writeBytes(lettre, "Bonjour\r\n\xE0 vous\r\n");
-    QVERIFY(w->loadBodyFile(lettre));
+    ui::ComposeWindow* w = c.open();
+    const std::string letter = c.store.dir.path() + "lettre.txt";
+    plumeroc::testing::writeBytes(letter, "Bonjour\r\n\xE0 vous\r\n");
+    QVERIFY(w->loadBodyFile(letter));
     QCOMPARE(w->visualEditor()->toPlainText(), QString::fromUtf8("Bonjour\nà vous\n"));
     QVERIFY(!w->loadBodyFile(c.store.dir.path() + "absent.txt"));
 
-    const std::string copie = c.store.dir.path() + "copie";
-    QVERIFY(w->saveBodyFile(copie, true));
-    QCOMPARE(platform::readFile(copie + ".txt"), std::optional<std::string>("Bonjour\n\xE0 vous\n"));
-    QVERIFY(w->saveBodyFile(copie, false));
-    const auto html = platform::readFile(copie + ".html");
+    const std::string copyBase = c.store.dir.path() + "copie";
+    QVERIFY(w->saveBodyFile(copyBase, true));
+    QCOMPARE(platform::readFile(copyBase + ".txt"), std::optional<std::string>("Bonjour\n\xE0 vous\n"));
+    QVERIFY(w->saveBodyFile(copyBase, false));
+    const auto html = platform::readFile(copyBase + ".html");
     QVERIFY(html && html->find("Bonjour") != std::string::npos && html->find("<html") != std::string::npos);
     // Saved: closing asks nothing.
-    QPointer<ui::TForm10> alive(w);
+    QPointer<ui::ComposeWindow> alive(w);
     w->close();
     QTRY_VERIFY(!alive);
   }
 
   void theSourceEditorOffersItsCompletionLists() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     w->toggleSourceEditor();
     QsciScintilla* source = w->sourceEditor();
@@ -344,7 +344,7 @@ class ComposeWindowTest : public QObject {
 
   void thePreviewShowsTheSourceAndRemovesItsFile() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->toggleSourceEditor();
     w->sourceEditor()->setText("<html><body><p>Aper\u00e7u</p></body></html>");
     QPointer<QWidget> preview = w->previewSource();
@@ -371,7 +371,7 @@ class ComposeWindowTest : public QObject {
 
   void bothEditorsPrint() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->visualEditor()->setPlainText("Texte \xC3\xA0 imprimer");
     for (const bool source : {false, true}) {
       if (source) w->toggleSourceEditor();
@@ -390,7 +390,7 @@ class ComposeWindowTest : public QObject {
 
   void variablesNeedAnAnsweredMessage() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     plumeroc::testing::SeenBox seen;
     plumeroc::testing::recordNextBox(seen);
@@ -409,7 +409,7 @@ class ComposeWindowTest : public QObject {
     Composing c;
     std::vector<std::string> forwarded;
     bool closeAfter = false;
-    ui::TForm51 dialog(c.store.app->contacts(), "Transmettre \"Devis\" de : Alice", [&](const std::string& to) {
+    ui::ForwardDialog dialog(c.store.app->contacts(), "Transmettre \"Devis\" de : Alice", [&](const std::string& to) {
       forwarded.push_back(to);
       return closeAfter;
     });
@@ -418,12 +418,12 @@ class ComposeWindowTest : public QObject {
     dialog.show();
     dialog.forwardButton()->click();  // nothing typed: nothing happens
     QVERIFY(forwarded.empty());
-    QMenu* famille = nullptr;
+    QMenu* familyMenu = nullptr;
     for (QAction* group : dialog.addressMenu()->actions())
-      if (group->text() == "Famille") famille = group->menu();
-    QVERIFY(famille);
-    famille->actions().at(0)->trigger();
-    famille->actions().at(0)->trigger();
+      if (group->text() == "Famille") familyMenu = group->menu();
+    QVERIFY(familyMenu);
+    familyMenu->actions().at(0)->trigger();
+    familyMenu->actions().at(0)->trigger();
     QCOMPARE(dialog.recipientField()->text(),
              QString("\"Jean Dupont\" <jean@dupont.fr>, \"Jean Dupont\" <jean@dupont.fr>"));
     dialog.forwardButton()->click();  // refused: the dialog stays
@@ -437,7 +437,7 @@ class ComposeWindowTest : public QObject {
 
   void theEditorsRightClickMenuCutsPastesAndAttaches() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     QTextEdit* editor = w->visualEditor();
     QCOMPARE(entries(w->editorMenu()), QStringList({"&Copier", "&Coller", "&Couper", "&Ajouter un fichier"}));
@@ -494,7 +494,7 @@ class ComposeWindowTest : public QObject {
 
   void theFindDialogFindsAndReplacesInEitherEditor() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     w->show();
     QAction* f3 = nullptr;
     for (QAction* a : w->findChildren<QAction*>())
@@ -566,7 +566,7 @@ class ComposeWindowTest : public QObject {
 
   void aFileDroppedTwiceIsAttachedOnce() {
     Composing c;
-    ui::TForm10* w = c.open();
+    ui::ComposeWindow* w = c.open();
     const std::string file = c.store.dir.path() + "notes.txt";
     plumeroc::testing::writeBytes(file, "notes");
     w->dropFile(file);

@@ -32,18 +32,18 @@ class CoreFixture {
   // them listed in database.OVT, and one outbox item.
   void prepareStore(bool outboxItem = false) {
     config::Configuration c;
-    c.settings.recois = 3;
-    c.settings.listview = true;
-    c.settings.barre = true;
+    c.settings.checkIntervalMinutes = 3;
+    c.settings.folderTreeOnLeft = true;
+    c.settings.toolBarWithText = true;
     config::Account pop;
     pop.server = "pop.example.org";
     pop.user = "bob";
-    pop.nom = "Bob";
+    pop.name = "Bob";
     config::Account imap;
     imap.server = "imap.example.org";
     imap.user = "al";
-    imap.nom = "Al";
-    imap.type = "IMAP";
+    imap.name = "Al";
+    imap.protocol = config::MailProtocol::Imap;
     c.accounts = {pop, imap};
     c.folders = {{"Travail", "travail"}};
     platform::ensureDirectory(data());
@@ -71,7 +71,7 @@ class CoreFixture {
     core = std::make_unique<app::Application>(platform::ProgramPaths{dir.path(), "jean", "jean", data()},
                                               config::ScrambleKeys::defaults(), mainThread, callbacks, workers);
     core->create();
-    window = std::make_unique<ui::TForm1>(*core);
+    window = std::make_unique<ui::MainWindow>(*core);
     callbacks.setWindow(window.get(), [w = window.get()] { w->showAttention(); });
   }
   void startAndLoad(app::WorkerControl* workers = nullptr) {
@@ -84,7 +84,7 @@ class CoreFixture {
   ui::QtMainThread mainThread;
   ui::QtUiCallbacks callbacks;
   std::unique_ptr<app::Application> core;
-  std::unique_ptr<ui::TForm1> window;
+  std::unique_ptr<ui::MainWindow> window;
 };
 
 }  // namespace plumeroc::testing

@@ -84,7 +84,7 @@ class MainWindowCoreTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
     QTabWidget* tabs = w.tabs();
     QCOMPARE(tabCaptions(tabs), QStringList({"Mail(s) disponible(s) sur les serveurs ( 0 )", "Contact avec les serveurs",
                                           "Nouveau(x) message(s) ( 0 )", QString::fromUtf8("Boîte d'envoi ( 0 )"),
@@ -149,7 +149,7 @@ class MainWindowCoreTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
     QAction* check = actionNamed(w, QString::fromUtf8("Vérifier boîtes"));
     QAction* send = actionNamed(w, "Envoyer les mails ");
     QVERIFY(check && send);
@@ -218,7 +218,7 @@ class MainWindowCoreTest : public QObject {
 
     // Quitting from the tray while the start-up password is on asks the same questions, but a
     // quit abandoned leaves the window where it was: only the password opens it.
-    f.core->configuration().settings.openprotect = true;
+    f.core->configuration().settings.askStartupPassword = true;
     f.window->hideToTray();  // no tray offscreen: minimised
     int boxes = 0;
     testing::onNextModal([&boxes](QWidget* modal) {
@@ -238,12 +238,12 @@ class MainWindowCoreTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
     QPointer<QWidget> bobPage = w.tabs()->widget(7);
 
     // A check box only: conf.ini is saved through the core, the tabs stay.
     testing::onNextModal([](QWidget* modal) {
-      auto* settings = dynamic_cast<ui::TForm2*>(modal);
+      auto* settings = dynamic_cast<ui::SettingsWindow*>(modal);
       QVERIFY(settings);
       for (QCheckBox* box : settings->findChildren<QCheckBox*>())
         if (box->text() == QString::fromUtf8("Avec une petite popup en bas de l' écran près du systray")) box->click();
@@ -251,15 +251,15 @@ class MainWindowCoreTest : public QObject {
     });
     w.openSettings();
     QVERIFY(bobPage);
-    QVERIFY(f.core->configuration().settings.notifPopup);
+    QVERIFY(f.core->configuration().settings.announceByPopup);
     config::Configuration reread;
     config::loadConfiguration(f.files(), reread);
-    QVERIFY(reread.settings.notifPopup);
+    QVERIFY(reread.settings.announceByPopup);
     QVERIFY(logMessages(f.core->log()).contains(QString::fromUtf8("Le logiciel a sauvegardé ses paramètres")));
 
     // A new folder: the tabs are built again, with its tab.
     testing::onNextModal([](QWidget* modal) {
-      auto* settings = dynamic_cast<ui::TForm2*>(modal);
+      auto* settings = dynamic_cast<ui::SettingsWindow*>(modal);
       testing::onNextModal(
           [](QWidget* dialog) {
             dialog->findChild<QLineEdit*>("folderTabName")->setText("Factures");

@@ -43,18 +43,18 @@ class MainWindowServersTest : public QObject {
                         "Date: Tue, 5 May 2025 10:00:00 +0200\n\nBonjour\n"});
     testing::CoreFixture f;
     config::Configuration c;
-    c.settings.notifPopup = true;
+    c.settings.announceByPopup = true;
     config::Account account;
     account.server = "localhost";
     account.port = std::to_string(servers.pop3);
     account.user = user.name;
     account.password = user.password;
-    account.nom = "Test";
+    account.name = "Test";
     c.accounts = {account};
     platform::ensureDirectory(f.data());
     config::saveConfiguration(f.files(), c);
     f.startAndLoad();
-    ui::TForm1& w = *f.window;
+    ui::MainWindow& w = *f.window;
 
     app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
     options.connection.caFile = servers.certFile;

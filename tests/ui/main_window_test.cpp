@@ -36,7 +36,7 @@ QAction* menuEntry(QMainWindow& window, const QString& text) {
 struct Fixture : testing::CoreFixture {
   Fixture() { start(); }
   app::ActivityLog& log() { return core->log(); }
-  ui::TForm1& win() { return *window; }
+  ui::MainWindow& win() { return *window; }
 };
 
 }  // namespace
@@ -136,8 +136,8 @@ class MainWindowTest : public QObject {
 
   void popupAnnouncesScrollsAndCloses() {
     Fixture f;
-    f.core->configuration().settings.notifPopup = true;
-    f.core->configuration().settings.pres1 = true;
+    f.core->configuration().settings.announceByPopup = true;
+    f.core->configuration().settings.waitForPresence = true;
     const struct {
       ui::NewMailFacts facts;
       const char* line;
@@ -170,7 +170,7 @@ class MainWindowTest : public QObject {
 
   void bannerRunsAlongTheTopAndClosesOnClick() {
     Fixture f;
-    f.core->configuration().settings.notifBandeau = true;
+    f.core->configuration().settings.announceByBanner = true;
     f.win().announceNewMail({3, "Anne", "Salut", ""});
     ui::BannerWindow& banner = f.win().banner();
     QVERIFY(banner.isVisible());

@@ -39,9 +39,9 @@ std::string pngBytes(int size) {
 }
 
 // The one reading window on the screen.
-ui::TForm14* readingWindow() {
+ui::ReadingWindow* readingWindow() {
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* form = dynamic_cast<ui::TForm14*>(w); form && form->isVisible()) return form;
+    if (auto* window = dynamic_cast<ui::ReadingWindow*>(w); window && window->isVisible()) return window;
   return nullptr;
 }
 
@@ -95,7 +95,7 @@ struct Opened {
   reading::OpenOutcome open(const std::string& base) {
     if (!services) {
       store.start();
-      store.app->configuration().settings.htmlopen = htmlOpen;
+      store.app->configuration().settings.fullHtmlInReading = htmlOpen;
       services = std::make_unique<reading::ReadingServices>(
           reading::ReadingServices{*store.app, store.ui, nullptr, nullptr, &outbox, {}, {}});
     }
@@ -123,7 +123,7 @@ class ReadingWindowTest : public QObject {
     sample.attachments = {{"logo.png", pngBytes(2)}, {"notes.txt", "ok"}};
     const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
-    ui::TForm14* w = readingWindow();
+    ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QCOMPARE(w->windowTitle(), QStringLiteral("Lecture d'un message"));
     QCOMPARE(w->fieldText(0), QStringLiteral("Alice Martin <alice@example.org>"));
@@ -170,7 +170,7 @@ class ReadingWindowTest : public QObject {
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     QCOMPARE(login, ui::qs(b));
     QVERIFY(o.store.app->configuration().knownPasswords.empty());
-    ui::TForm14* w = readingWindow();
+    ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->session().extractionFinished(), 20000);
     w->close();
@@ -184,7 +184,7 @@ class ReadingWindowTest : public QObject {
     sample.body = "<p>Publicit\xE9</p><img id=\"distant\" src=\"" + server.url("distant.png").toStdString() + "\">";
     const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
-    ui::TForm14* w = readingWindow();
+    ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->remoteBarShown(), 20000);
     QCOMPARE(server.requests, 0);
@@ -215,7 +215,7 @@ class ReadingWindowTest : public QObject {
     sample.body = "<html><body><pre>" + std::string(3 * 1024 * 1024, 'x') + "</pre><p id=\"fin\">fin</p></body></html>";
     const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
-    ui::TForm14* w = readingWindow();
+    ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('fin').textContent").toString(),
                               QStringLiteral("fin"), 30000);
@@ -231,7 +231,7 @@ class ReadingWindowTest : public QObject {
     sample.body = "<a id=\"lien\" href=\"https://example.org/page\">lien</a>";
     const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
-    ui::TForm14* w = readingWindow();
+    ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('lien') !== null").toBool(), true, 20000);
     const QUrl pageUrl = w->page()->url();
@@ -254,7 +254,7 @@ class ReadingWindowTest : public QObject {
     sample.body = "<a id=\"lien\" href=\"" + site.url("page.html").toStdString() + "\">lien</a>";
     const std::string b = o.store.store("m", sample);
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
-    ui::TForm14* w = readingWindow();
+    ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QAction* back = w->backToMessageAction();
     QCOMPARE(back->toolTip(), QString::fromUtf8("Revenir au mail de départ !"));

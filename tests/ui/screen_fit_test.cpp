@@ -74,7 +74,7 @@ class ScreenFitTest : public QObject {
     app::TransferOperations ops(*f.core, f.mainThread, f.callbacks, online);
     f.core->setServerOperations(&ops);
     {
-      ui::TForm2 w(f.core->configuration(), f.files(), "jean", {});
+      ui::SettingsWindow w(f.core->configuration(), f.files(), "jean", {});
       checkWhole(w, "settings");
     }
     {
@@ -116,7 +116,7 @@ class ScreenFitTest : public QObject {
     }
     {
       contacts::ContactBook book;
-      ui::TForm51 w(book, "Transf\xE9rer", [](const std::string&) { return true; });
+      ui::ForwardDialog w(book, "Transf\xE9rer", [](const std::string&) { return true; });
       checkWhole(w, "forward");
     }
     {
@@ -154,8 +154,8 @@ class ScreenFitTest : public QObject {
       f.prepareStore();
       config::Configuration c;
       config::loadConfiguration(f.files(), c);
-      c.accounts[0].nom = "Bob Martin (compte personnel de la maison familiale)";
-      c.settings.barre = withText;
+      c.accounts[0].name = "Bob Martin (compte personnel de la maison familiale)";
+      c.settings.toolBarWithText = withText;
       config::saveConfiguration(f.files(), c);
       f.startAndLoad();
       f.window->show();

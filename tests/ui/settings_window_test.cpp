@@ -56,7 +56,7 @@ class SettingsWindowTest : public QObject {
     config::Configuration configuration;
     config::loadConfiguration(files, configuration);
 
-    ui::TForm2 window(configuration, files, "jean", {});
+    ui::SettingsWindow window(configuration, files, "jean", {});
     window.show();
     QCOMPARE(window.windowTitle(), QString::fromUtf8("Configuration pour l'utilisateur jean"));
     // The pages of the settings that exist; those of later functions are absent.
@@ -81,7 +81,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(popup);
     QVERIFY(!popup->isChecked());
     popup->click();
-    QVERIFY(configuration.settings.notifPopup);
+    QVERIFY(configuration.settings.announceByPopup);
 
     QTest::mouseClick(window.findChild<QPushButton*>("saveButton"), Qt::LeftButton);
     QVERIFY(!window.isVisible());
@@ -91,10 +91,10 @@ class SettingsWindowTest : public QObject {
     config::Configuration reloaded;
     const auto report = config::loadConfiguration(files, reloaded);
     QVERIFY(report.confIniFound);
-    QVERIFY(reloaded.settings.notifPopup);
-    QCOMPARE(reloaded.settings.recois, 7);
-    QCOMPARE(reloaded.settings.envoie, 2);
-    QCOMPARE(reloaded.settings.transp, 255);
+    QVERIFY(reloaded.settings.announceByPopup);
+    QCOMPARE(reloaded.settings.checkIntervalMinutes, 7);
+    QCOMPARE(reloaded.settings.sendIntervalMinutes, 2);
+    QCOMPARE(reloaded.settings.opacity, 255);
     QCOMPARE(reloaded.accounts.size(), std::size_t{1});
     QCOMPARE(reloaded.accounts[0].password, std::string("s\xE9""cret"));
     // The two notification texts are written with their default wording.
@@ -109,10 +109,10 @@ class SettingsWindowTest : public QObject {
     testing::ScopedVariable xdg("XDG_CONFIG_HOME", dir.file("config"));
     const std::string entry = dir.file("config/autostart/plumeroc.desktop");
     config::Configuration configuration;
-    configuration.settings.wwindows = true;  // the entry has gone behind the program's back
-    ui::TForm2 window(configuration, filesIn(dir), "jean", {});
+    configuration.settings.startWithSession = true;  // the entry has gone behind the program's back
+    ui::SettingsWindow window(configuration, filesIn(dir), "jean", {});
     window.show();
-    QVERIFY(!configuration.settings.wwindows);
+    QVERIFY(!configuration.settings.startWithSession);
     auto* button = window.findChild<QPushButton*>("startWithSession");
     QVERIFY(button);
     QCOMPARE(button->text(), QString::fromUtf8("Démarrer avec la session"));
@@ -125,7 +125,7 @@ class SettingsWindowTest : public QObject {
     }
 
     button->click();
-    QVERIFY(configuration.settings.wwindows);
+    QVERIFY(configuration.settings.startWithSession);
     QCOMPARE(button->text(), QString::fromUtf8("Ne pas démarrer avec la session"));
     const auto written = platform::readFile(entry);
     QVERIFY(written);
@@ -133,7 +133,7 @@ class SettingsWindowTest : public QObject {
     QVERIFY(written->find(exec) != std::string::npos);
 
     button->click();
-    QVERIFY(!configuration.settings.wwindows);
+    QVERIFY(!configuration.settings.startWithSession);
     QCOMPARE(button->text(), QString::fromUtf8("Démarrer avec la session"));
     QVERIFY(!platform::fileExists(entry));
   }
@@ -145,7 +145,7 @@ class SettingsWindowTest : public QObject {
     config::Configuration configuration;
     config::loadConfiguration(files, configuration);
     int workerStops = 0;
-    ui::TForm2 window(configuration, files, "jean", {.stopWorkers = [&] { ++workerStops; }});
+    ui::SettingsWindow window(configuration, files, "jean", {.stopWorkers = [&] { ++workerStops; }});
     window.show();
 
     testing::SeenBox refusal;
@@ -189,7 +189,7 @@ class SettingsWindowTest : public QObject {
     writeFixture(files);
     config::Configuration configuration;
     config::loadConfiguration(files, configuration);
-    ui::TForm2 window(configuration, files, "jean", {});
+    ui::SettingsWindow window(configuration, files, "jean", {});
     window.show();
     auto* list = window.findChild<QTreeWidget*>("folderList");
     const struct {

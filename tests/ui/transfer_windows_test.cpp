@@ -85,7 +85,7 @@ QStringList entries(const QListWidget* list) {
   return out;
 }
 
-ui::MessageListView* viewOf(ui::TForm1& w, const app::ListModel& list) { return w.listView(list); }
+ui::MessageListView* viewOf(ui::MainWindow& w, const app::ListModel& list) { return w.listView(list); }
 
 }  // namespace
 
@@ -143,7 +143,7 @@ class TransferWindowsTest : public QObject {
 
   void junkAssistantEndsByItsCountDown() {
     struct Case {
-      int timeoff;
+      int delay;
       bool automatic;
       QString banner;
       std::vector<std::string> whitened;  // the button's action ran
@@ -153,8 +153,8 @@ class TransferWindowsTest : public QObject {
     };
     for (const auto& c : cases) {
       TransferFixture t;
-      t.f.core->configuration().settings.spamTimeoff = c.timeoff;
-      t.f.core->configuration().settings.spamAuto = c.automatic;
+      t.f.core->configuration().settings.spamAssistantDelay = c.delay;
+      t.f.core->configuration().settings.spamAssistantDeletes = c.automatic;
       auto& junk = t.ops->models().junk;
       junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "01/05/2025 10:00:00", "1", "120"}});
       junk.append({"pop.example.org", 1, {"bob", "Amis", "ami@example.org", "01/05/2025 11:00:00", "2", "300"}});
@@ -189,7 +189,7 @@ class TransferWindowsTest : public QObject {
 
   void junkAssistantWithoutCountDownWaitsForItsButton() {
     TransferFixture t;
-    t.f.core->configuration().settings.spamTimeoff = 4;
+    t.f.core->configuration().settings.spamAssistantDelay = 4;
     t.ops->models().junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "d", "1", "120"}});
     t.f.core->flags().CheckRunning = true;
     testing::SeenBox seen;
@@ -373,7 +373,7 @@ class TransferWindowsTest : public QObject {
     qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(dir.file("config")));
     config::Configuration configuration;
     const config::ConfigFiles files{dir.path(), "jean", config::ScrambleKeys::defaults()};
-    ui::TForm2 settings(configuration, files, "jean", {});
+    ui::SettingsWindow settings(configuration, files, "jean", {});
     auto* button = settings.findChild<QPushButton*>("defaultMailClient");
     QVERIFY(button);
     QCOMPARE(button->text(), QString::fromUtf8("Utiliser Plumeroc par défaut"));
@@ -393,20 +393,20 @@ class TransferWindowsTest : public QObject {
   // Last: it changes the application's style.
   void reduceStartAndTooltipDelay() {
     TransferFixture t;
-    ui::TForm1& w = *t.f.window;
+    ui::MainWindow& w = *t.f.window;
     w.startReduced();
     QVERIFY(!w.isVisible());
     // Half a second later the window goes to the tray (minimised where there is none).
     QTRY_VERIFY_WITH_TIMEOUT(w.inTray() || w.isMinimized(), 3000);
 
     const int before = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-    t.f.core->configuration().settings.modeBulle = 0;  // other values leave the delay alone
+    t.f.core->configuration().settings.toolTipMode = 0;  // other values leave the delay alone
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), before);
-    t.f.core->configuration().settings.modeBulle = 3;
+    t.f.core->configuration().settings.toolTipMode = 3;
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10000);
-    t.f.core->configuration().settings.modeBulle = 1;
+    t.f.core->configuration().settings.toolTipMode = 1;
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
   }

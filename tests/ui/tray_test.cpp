@@ -19,7 +19,7 @@ class TrayTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(ui::TrayIcon::available(), 20000);
     testing::CoreFixture f;
     f.start();
-    ui::TForm1& window = *f.window;
+    ui::MainWindow& window = *f.window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 

@@ -80,27 +80,27 @@ void grabWhenSettled(std::function<QRect()> area, const QString& name, std::func
 
 // The reply to the message of the reading window, with a line typed above the quoted message, a
 // smiley and an attachment.
-void composeWindow(plumeroc::ui::TForm14& reading) {
+void composeWindow(plumeroc::ui::ReadingWindow& reading) {
   reading.session().reply(false);
   auto* wait = new QTimer;
   wait->setInterval(50);
   QObject::connect(wait, &QTimer::timeout, [wait, &reading] {
-    plumeroc::ui::TForm10* form = nullptr;
+    plumeroc::ui::ComposeWindow* compose = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* f = dynamic_cast<plumeroc::ui::TForm10*>(w); f && f->isVisible()) form = f;
-    if (!form) return;
+      if (auto* f = dynamic_cast<plumeroc::ui::ComposeWindow*>(w); f && f->isVisible()) compose = f;
+    if (!compose) return;
     wait->stop();
     wait->deleteLater();
-    QTextCursor cursor = form->visualEditor()->textCursor();
+    QTextCursor cursor = compose->visualEditor()->textCursor();
     cursor.movePosition(QTextCursor::Start);
-    form->visualEditor()->setTextCursor(cursor);
+    compose->visualEditor()->setTextCursor(cursor);
     cursor.insertHtml(QString::fromUtf8("<p>Bonjour Claire,<br>C'est not\u00e9, je serai l\u00e0 jeudi. "));
-    form->insertSmiley(0);
-    form->visualEditor()->textCursor().insertHtml(QStringLiteral("<br>Anne</p><br>"));
+    compose->insertSmiley(0);
+    compose->visualEditor()->textCursor().insertHtml(QStringLiteral("<br>Anne</p><br>"));
     if (const char* attachment = std::getenv("PLUMEROC_SCREENSHOT_ATTACHMENT"))
-      form->ajouterpiece(plumeroc::text::utf8ToCp1252(attachment));
-    grabWhenSettled([form] { return form->frameGeometry(); }, "compose-window.png", [form, &reading] {
-      form->closeWithoutAsking();
+      compose->attachFile(plumeroc::text::utf8ToCp1252(attachment));
+    grabWhenSettled([compose] { return compose->frameGeometry(); }, "compose-window.png", [compose, &reading] {
+      compose->closeWithoutAsking();
       reading.close();
       QApplication::exit(failures);
     });
@@ -108,7 +108,7 @@ void composeWindow(plumeroc::ui::TForm14& reading) {
   wait->start();
 }
 
-void readingWindow(plumeroc::ui::TForm1& window) {
+void readingWindow(plumeroc::ui::MainWindow& window) {
   const char* message = std::getenv("PLUMEROC_SCREENSHOT_MESSAGE");
   if (!message || !*message) {
     QApplication::exit(failures);
@@ -116,10 +116,10 @@ void readingWindow(plumeroc::ui::TForm1& window) {
   }
   // As the lists open a row.
   window.messageWindows.openStored(plumeroc::store::basePathOf(plumeroc::text::utf8ToCp1252(message)));
-  plumeroc::ui::TForm14* form = nullptr;
+  plumeroc::ui::ReadingWindow* reading = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* f = dynamic_cast<plumeroc::ui::TForm14*>(w); f && f->isVisible()) form = f;
-  if (!form) {
+    if (auto* f = dynamic_cast<plumeroc::ui::ReadingWindow*>(w); f && f->isVisible()) reading = f;
+  if (!reading) {
     std::fputs("plumeroc-screenshots: the message did not open\n", stderr);
     QApplication::exit(++failures);
     return;
@@ -127,16 +127,17 @@ void readingWindow(plumeroc::ui::TForm1& window) {
   // Once the attachments are listed and the page has asked for its remote image.
   auto* wait = new QTimer;
   wait->setInterval(50);
-  QObject::connect(wait, &QTimer::timeout, [wait, form] {
-    if (!form->session().extractionFinished() || !form->remoteBarShown()) return;
+  QObject::connect(wait, &QTimer::timeout, [wait, reading] {
+    if (!reading->session().extractionFinished() || !reading->remoteBarShown()) return;
     wait->stop();
     wait->deleteLater();
-    grabWhenSettled([form] { return form->frameGeometry(); }, "reading-window.png", [form] { composeWindow(*form); });
+    grabWhenSettled([reading] { return reading->frameGeometry(); }, "reading-window.png",
+                    [reading] { composeWindow(*reading); });
   });
   wait->start();
 }
 
-void showTab(plumeroc::ui::TForm1& window, plumeroc::app::TabKind kind) {
+void showTab(plumeroc::ui::MainWindow& window, plumeroc::app::TabKind kind) {
   const auto& tabs = window.core().tabs();
   for (std::size_t i = 0; i < tabs.size(); ++i)
     if (tabs[i].kind == kind) {
@@ -146,7 +147,7 @@ void showTab(plumeroc::ui::TForm1& window, plumeroc::app::TabKind kind) {
 }
 
 // The server listing as a check of the two accounts leaves it (the check itself needs servers).
-void serverListing(plumeroc::ui::TForm1& window) {
+void serverListing(plumeroc::ui::MainWindow& window) {
   using plumeroc::app::ListRow;
   window.core().tabs().serverListing().assign({
       ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "Devis n\xB0 2026-114 : menuiserie", "Atelier Bois <contact@bois.fr>",
@@ -160,7 +161,7 @@ void serverListing(plumeroc::ui::TForm1& window) {
   showTab(window, plumeroc::app::TabKind::ServerListing);
 }
 
-void popup(plumeroc::ui::TForm1& window) {
+void popup(plumeroc::ui::MainWindow& window) {
   plumeroc::ui::NewMailFacts facts;
   facts.count = 2;
   facts.senders = "Anne Martin, Paul Durand";
@@ -179,12 +180,12 @@ void popup(plumeroc::ui::TForm1& window) {
   wait->start();
 }
 
-void settingsPage(plumeroc::ui::TForm1& window) {
+void settingsPage(plumeroc::ui::MainWindow& window) {
   // The settings window is modal: it is taken from inside its own loop.
   auto* wait = new QTimer;
   wait->setInterval(50);
   QObject::connect(wait, &QTimer::timeout, [wait, &window] {
-    auto* settings = dynamic_cast<plumeroc::ui::TForm2*>(QApplication::activeModalWidget());
+    auto* settings = dynamic_cast<plumeroc::ui::SettingsWindow*>(QApplication::activeModalWidget());
     if (!settings || !settings->isVisible()) return;
     wait->stop();
     wait->deleteLater();
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
   }
   outputDir = QString::fromLocal8Bit(argv[1]);
   int programArgc = 1;
-  return plumeroc::ui::runPlumeroc(programArgc, argv, [](plumeroc::ui::TForm1& window) {
+  return plumeroc::ui::runPlumeroc(programArgc, argv, [](plumeroc::ui::MainWindow& window) {
     window.showNormal();
     window.raise();
     window.activateWindow();
