@@ -31,7 +31,7 @@ bool wantsReadNotification(const config::Configuration& config, const app::Messa
   const std::string_view folder = folderNameOf(basePath);
   for (const auto& account : config.accounts)
     if (text::equalsIgnoreCase(text::accountFolderName(account.server, account.user), folder))
-      return account.sc == "Oui";
+      return account.customerService;
   return false;
 }
 
