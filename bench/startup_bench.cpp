@@ -2,9 +2,10 @@
 // 2 user folders: the time from the start of loading to all lists filled, and the peak memory of
 // the process, with database.OVT present, then missing (every container read directly), then
 // present again as the close of that start wrote it. Run by hand:
-//   bench_startup [MESSAGES] [DIRECTORY]
-// The data directory is made once (containers and lines by the store's own encoders) and kept
-// when DIRECTORY is given. Each start runs in a fresh process, so that its peak is its own.
+//   bench_startup [MESSAGES] [DIRECTORY [USER FOLDER]]
+// The data directory (DIRECTORY/USER FOLDER, "bench" by default) is made once (containers and
+// lines by the store's own encoders) and kept when DIRECTORY is given; bench/cli_startup_bench.sh
+// names it after the logon, so that plumeroc-cli finds it. Each start runs in a fresh process, so that its peak is its own.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -60,9 +61,9 @@ std::string bodyText(std::size_t i) {
 }
 
 // Writes the configuration, the containers and database.OVT of the benchmark's data directory.
-void makeDataDirectory(const std::string& dataDir, std::size_t messages) {
+void makeDataDirectory(const std::string& dataDir, const std::string& userFolder, std::size_t messages) {
   std::filesystem::create_directories(dataDir);
-  config::ConfigFiles files{dataDir, "bench", config::ScrambleKeys::defaults()};
+  config::ConfigFiles files{dataDir, userFolder, config::ScrambleKeys::defaults()};
   config::Configuration c;
   c.settings.checkIntervalMinutes = 10;
   std::vector<std::string> folders;
@@ -121,10 +122,10 @@ long maxRssKb() {
 }
 
 // One start, in this process: prints the figures on one line.
-int measure(const std::string& programDir, bool closeAfter) {
+int measure(const std::string& programDir, const std::string& userFolder, bool closeAfter) {
   platform::HeadlessMainThread mainThread;
   QuietUi ui;
-  app::Application application(platform::ProgramPaths{programDir, "bench", "bench", programDir + "bench/"},
+  app::Application application(platform::ProgramPaths{programDir, userFolder, userFolder, programDir + userFolder + "/"},
                                config::ScrambleKeys::defaults(), mainThread, ui);
   application.create();
   const auto begin = std::chrono::steady_clock::now();
@@ -139,11 +140,12 @@ int measure(const std::string& programDir, bool closeAfter) {
   return 0;
 }
 
-int runChild(const char* self, const std::string& programDir, bool closeAfter) {
+int runChild(const char* self, const std::string& programDir, const std::string& userFolder, bool closeAfter) {
   std::fflush(stdout);
   const pid_t pid = fork();
   if (pid == 0) {
-    execl(self, self, "--measure", programDir.c_str(), closeAfter ? "close" : "keep", static_cast<char*>(nullptr));
+    execl(self, self, "--measure", programDir.c_str(), userFolder.c_str(), closeAfter ? "close" : "keep",
+          static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
@@ -154,18 +156,20 @@ int runChild(const char* self, const std::string& programDir, bool closeAfter) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 4 && std::string(argv[1]) == "--measure") return measure(argv[2], std::string(argv[3]) == "close");
+  if (argc == 5 && std::string(argv[1]) == "--measure")
+    return measure(argv[2], argv[3], std::string(argv[4]) == "close");
   const std::size_t messages = argc > 1 ? std::stoul(argv[1]) : 100000;
   const bool keep = argc > 2;
+  const std::string userFolder = argc > 3 ? argv[3] : "bench";
   const std::string programDir =
       keep ? std::string(argv[2]) + "/"
            : (std::filesystem::temp_directory_path() / ("plumeroc-startup-" + std::to_string(::getpid()))).string() +
                  "/";
-  const std::string dataDir = programDir + "bench/";
+  const std::string dataDir = programDir + userFolder + "/";
   const std::string database = dataDir + std::string(store::kDatabaseFileName);
   if (!std::filesystem::exists(database)) {
     const auto begin = std::chrono::steady_clock::now();
-    makeDataDirectory(dataDir, messages);
+    makeDataDirectory(dataDir, userFolder, messages);
     std::printf("made %zu messages in %.1f s\n", messages,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count());
   }
@@ -173,12 +177,12 @@ int main(int argc, char** argv) {
   std::filesystem::copy_file(database, saved, std::filesystem::copy_options::overwrite_existing);
   const char* self = "/proc/self/exe";
   std::printf("start with database.OVT:      ");
-  runChild(self, programDir, false);
+  runChild(self, programDir, userFolder, false);
   std::filesystem::remove(database);
   std::printf("start without database.OVT:   ");
-  runChild(self, programDir, true);
+  runChild(self, programDir, userFolder, true);
   std::printf("next start (database written): ");
-  runChild(self, programDir, false);
+  runChild(self, programDir, userFolder, false);
   std::filesystem::rename(saved, database);
   if (!keep) std::filesystem::remove_all(programDir);
   return 0;

@@ -20,10 +20,26 @@ bool readNumber(std::string_view s, std::size_t pos, std::size_t len, int& out) 
 std::string dateText(std::time_t when) {
   std::tm tm{};
   localtime_r(&when, &tm);
-  char buf[80];  // wide enough for any int the compiler can imagine
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900,
-                tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return buf;
+  const int year = tm.tm_year + 1900;
+  if (year < 0 || year > 9999) {
+    char buf[80];  // wide enough for any int the compiler can imagine
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1, year, tm.tm_hour,
+                  tm.tm_min, tm.tm_sec);
+    return buf;
+  }
+  // The usual case written digit by digit: a list of messages read without database.OVT makes
+  // one per message.
+  std::string out = "00/00/0000 00:00:00";
+  const auto put = [&out](std::size_t pos, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10) out[pos + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(0, tm.tm_mday, 2);
+  put(3, tm.tm_mon + 1, 2);
+  put(6, year, 4);
+  put(11, tm.tm_hour, 2);
+  put(14, tm.tm_min, 2);
+  put(17, tm.tm_sec, 2);
+  return out;
 }
 
 std::string shortDateText(std::time_t when) { return dateText(when).substr(0, 10); }

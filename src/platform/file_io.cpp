@@ -31,6 +31,54 @@ void writeAll(int fd, std::string_view data, const std::string& what) {
   }
 }
 
+// The operating system's form of a cp1252 path, for the system calls that take a path as it is
+// (std::filesystem::path would first split it into its parts).
+std::string osPath(std::string_view cp1252Path) { return text::cp1252ToUtf8(cp1252Path); }
+
+bool statIs(std::string_view path, mode_t kind) {
+  struct stat st {};
+  return ::stat(osPath(path).c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+enum class EntryKind { Other, RegularFile, Directory };
+
+// The kind of a listed entry, a link followed; a stat only where the listing does not tell.
+EntryKind kindOf(int folderFd, const dirent& entry) {
+  switch (entry.d_type) {
+    case DT_REG:
+      return EntryKind::RegularFile;
+    case DT_DIR:
+      return EntryKind::Directory;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+      struct stat st {};
+      if (::fstatat(folderFd, entry.d_name, &st, 0) != 0) return EntryKind::Other;
+      if (S_ISREG(st.st_mode)) return EntryKind::RegularFile;
+      return S_ISDIR(st.st_mode) ? EntryKind::Directory : EntryKind::Other;
+    }
+    default:
+      return EntryKind::Other;
+  }
+}
+
+// Calls use(entry, folder descriptor) for every entry but "." and "..". False when the folder
+// cannot be opened or its reading fails part way.
+template <typename Use>
+bool forEachEntry(std::string_view folder, Use use) {
+  DIR* dir = ::opendir(osPath(folder).c_str());
+  if (!dir) return false;
+  const int fd = ::dirfd(dir);
+  errno = 0;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") use(*entry, fd);
+    errno = 0;
+  }
+  const bool complete = errno == 0;
+  ::closedir(dir);
+  return complete;
+}
+
 void fsyncDirectory(const fs::path& dir) {
   const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -44,13 +92,10 @@ fs::path nativePath(std::string_view cp1252Path) { return fs::path(text::cp1252T
 
 std::string fromNativePath(const fs::path& path) { return text::utf8ToCp1252(path.native()); }
 
-bool fileExists(std::string_view path) {
-  std::error_code ec;
-  return fs::is_regular_file(nativePath(path), ec);
-}
+bool fileExists(std::string_view path) { return statIs(path, S_IFREG); }
 
 FolderLookup::FolderLookup(std::string_view folder)
-    : folder_(folder), fd_(::open(nativePath(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    : folder_(folder), fd_(::open(osPath(folder).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
 
 FolderLookup::~FolderLookup() {
   if (fd_ >= 0) ::close(fd_);
@@ -65,22 +110,10 @@ bool FolderLookup::hasFile(std::string_view name) const {
 }
 
 std::unique_ptr<FolderListing> FolderListing::read(std::string_view folder) {
-  DIR* dir = ::opendir(nativePath(folder).c_str());
-  if (!dir) return nullptr;
   std::unique_ptr<FolderListing> listing(new FolderListing);
-  const int fd = ::dirfd(dir);
-  errno = 0;
-  while (const dirent* entry = ::readdir(dir)) {
-    bool regular = entry->d_type == DT_REG;
-    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
-      struct stat st {};
-      regular = ::fstatat(fd, entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-    }
-    if (regular) listing->names_.insert(entry->d_name);
-    errno = 0;
-  }
-  const bool complete = errno == 0;
-  ::closedir(dir);
+  const bool complete = forEachEntry(folder, [&](const dirent& entry, int fd) {
+    if (kindOf(fd, entry) == EntryKind::RegularFile) listing->names_.insert(entry.d_name);
+  });
   if (!complete) return nullptr;
   return listing;
 }
@@ -93,13 +126,10 @@ bool FolderListing::hasFile(std::string_view name) const {
 
 void FolderListing::addFile(std::string_view name) { names_.insert(text::cp1252ToUtf8(name)); }
 
-bool directoryExists(std::string_view path) {
-  std::error_code ec;
-  return fs::is_directory(nativePath(path), ec);
-}
+bool directoryExists(std::string_view path) { return statIs(path, S_IFDIR); }
 
 std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes) {
-  const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(osPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > maxBytes) {
@@ -128,7 +158,7 @@ std::optional<std::string> readFile(std::string_view path, std::size_t maxBytes)
 }
 
 std::optional<std::string> readFileHead(std::string_view path, std::size_t maxBytes) {
-  const int fd = ::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = ::open(osPath(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -287,10 +317,7 @@ bool ensureDirectory(std::string_view path, unsigned mode) {
   return fs::is_directory(p, ec);
 }
 
-bool removeFile(std::string_view path) {
-  const fs::path p = nativePath(path);
-  return ::unlink(p.c_str()) == 0 || errno == ENOENT;
-}
+bool removeFile(std::string_view path) { return ::unlink(osPath(path).c_str()) == 0 || errno == ENOENT; }
 
 void removeTree(std::string_view path) {
   std::error_code ec;
@@ -299,10 +326,17 @@ void removeTree(std::string_view path) {
 
 std::vector<std::string> listDirectory(std::string_view path) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(nativePath(path), ec), end; !ec && it != end; it.increment(ec))
-    names.push_back(fromNativePath(it->path().filename()));
+  forEachEntry(path, [&](const dirent& entry, int) { names.push_back(text::utf8ToCp1252(entry.d_name)); });
   return names;
+}
+
+std::vector<FolderEntry> listFolderEntries(std::string_view path) {
+  std::vector<FolderEntry> entries;
+  forEachEntry(path, [&](const dirent& entry, int fd) {
+    const EntryKind kind = kindOf(fd, entry);
+    entries.push_back({text::utf8ToCp1252(entry.d_name), kind == EntryKind::RegularFile, kind == EntryKind::Directory});
+  });
+  return entries;
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

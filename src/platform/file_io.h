@@ -137,6 +137,17 @@ void removeTree(std::string_view path);
 // Names (not paths) of the entries of a folder, in no particular order; empty when missing.
 std::vector<std::string> listDirectory(std::string_view path);
 
+// An entry of a folder with its kind as the listing gives it, a link being followed (as
+// fileExists and directoryExists do): no system call per name for folders of tens of thousands
+// of messages.
+struct FolderEntry {
+  std::string name;          // cp1252, not a path
+  bool regularFile = false;  // a regular file, or a link to one
+  bool directory = false;    // a folder, or a link to one
+};
+// The entries of a folder, in no particular order; empty when missing.
+std::vector<FolderEntry> listFolderEntries(std::string_view path);
+
 // path + "/" + name, without doubling the separator.
 std::string joinPath(std::string_view folder, std::string_view name);
 

@@ -109,8 +109,9 @@ std::optional<ParsedHeader> parseHeaderBlock(std::string_view content) {
   bool continuing = false;  // the last line started a field that continuation lines extend
   std::size_t pos = 0;
   while (pos < content.size()) {
-    std::size_t end = content.find_first_of("\r\n", pos);
-    if (end == std::string_view::npos) end = content.size();
+    // A plain scan: find_first_of would search its set of two at every byte.
+    std::size_t end = pos;
+    while (end < content.size() && content[end] != '\r' && content[end] != '\n') ++end;
     const std::string_view line = content.substr(pos, end - pos);
     pos = end + 1;
     if (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ++pos;

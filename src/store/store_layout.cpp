@@ -25,20 +25,18 @@ bool endsWithAny(std::string_view name, std::initializer_list<std::string_view> 
 }
 
 void removeSubfolders(std::string_view folder, std::initializer_list<std::string_view> suffixes) {
-  for (const auto& name : platform::listDirectory(folder)) {
-    const std::string path = platform::joinPath(folder, name);
-    if (endsWithAny(name, suffixes) && platform::directoryExists(path)) platform::removeTree(path);
-  }
+  for (const auto& entry : platform::listFolderEntries(folder))
+    if (entry.directory && endsWithAny(entry.name, suffixes)) platform::removeTree(platform::joinPath(folder, entry.name));
 }
 
-// Step 2 of the clean-up, for one message folder.
+// Step 2 of the clean-up, for one message folder: one listing, whose kinds tell folders from files
+// (a message folder holds tens of thousands of containers, none of which is touched).
 void cleanMessageFolder(std::string_view folder) {
-  removeSubfolders(folder, {kAttachmentFolderSuffix, kWorkingFolderSuffix});
-  for (const auto& name : platform::listDirectory(folder)) {
-    const std::string lower = text::toLowerCp1252(name);
-    const std::string path = platform::joinPath(folder, name);
-    if (endsWithAny(lower, {".pack", ".pvld", ".mail", ".html", ".tmel", ".info"}) && platform::fileExists(path))
-      platform::removeFile(path);
+  for (const auto& entry : platform::listFolderEntries(folder)) {
+    if (entry.directory && endsWithAny(entry.name, {kAttachmentFolderSuffix, kWorkingFolderSuffix}))
+      platform::removeTree(platform::joinPath(folder, entry.name));
+    else if (entry.regularFile && endsWithAny(entry.name, {".pack", ".pvld", ".mail", ".html", ".tmel", ".info"}))
+      platform::removeFile(platform::joinPath(folder, entry.name));
   }
 }
 
@@ -67,16 +65,16 @@ bool nameTaken(const platform::FolderNames& folder, std::string_view name) {
 // beside their own container. Component files without a container are kept (a sent copy whose
 // assembly failed is nothing but those). The tree is walked to a bounded depth.
 void cleanArchiveFolder(std::string_view folder, int depthLeft) {
-  for (const auto& name : platform::listDirectory(folder)) {
+  for (const auto& [name, regularFile, directory] : platform::listFolderEntries(folder)) {
     const std::string path = platform::joinPath(folder, name);
-    if (platform::directoryExists(path)) {
+    if (directory) {
       if (endsWithAny(name, {kAttachmentFolderSuffix, kWorkingFolderSuffix}))
         platform::removeTree(path);
       else if (depthLeft > 0)
         cleanArchiveFolder(path, depthLeft - 1);
       continue;
     }
-    if (!platform::fileExists(path)) continue;
+    if (!regularFile) continue;
     const std::string lower = text::toLowerCp1252(name);
     if (endsWithAny(lower, {".html"})) {
       platform::removeFile(path);
@@ -133,10 +131,12 @@ std::optional<std::string> newMessageBaseName(const platform::FolderNames& looku
 
 std::vector<std::string> listContainers(std::string_view folder) {
   std::vector<std::string> paths;
-  for (const auto& name : platform::listDirectory(folder)) {
-    if (name.size() <= kContainerExtension.size() || !text::endsWithIgnoreCase(name, kContainerExtension)) continue;
-    std::string path = platform::joinPath(folder, name);
-    if (platform::fileExists(path)) paths.push_back(std::move(path));
+  for (const auto& entry : platform::listFolderEntries(folder)) {
+    const std::string& name = entry.name;
+    if (!entry.regularFile || name.size() <= kContainerExtension.size() ||
+        !text::endsWithIgnoreCase(name, kContainerExtension))
+      continue;
+    paths.push_back(platform::joinPath(folder, name));
   }
   return paths;
 }

@@ -1,5 +1,6 @@
 #include "text/column_sort.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "text/case.h"
@@ -46,6 +47,24 @@ bool sortsBefore(std::string_view a, std::string_view b, bool dateColumn, const 
   }
   const int c = compareIgnoreCase(a, b);
   return pass.reversed ? c < 0 : c > 0;
+}
+
+std::vector<std::size_t> sortedOrder(const std::vector<std::string_view>& cells, bool dateColumn,
+                                     const ColumnSortPass& pass) {
+  std::vector<std::size_t> order(cells.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  if (dateColumn) {
+    // Each date read once rather than at every comparison.
+    std::vector<std::int64_t> keys(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) keys[i] = dateKey(cells[i]);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+      return pass.reversed ? keys[x] > keys[y] : keys[x] < keys[y];
+    });
+  } else {
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return sortsBefore(cells[x], cells[y], false, pass); });
+  }
+  return order;
 }
 
 }  // namespace plumeroc::text

@@ -2,8 +2,9 @@
 // How every report list sorts when a column header is clicked (message lists, address book,
 // archive list, search results, export list, mailing list). One direction flag is shared by all
 // of them: a click on any list flips it, so two clicks on two lists sort them opposite ways.
-#include <algorithm>
+#include <cstddef>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace plumeroc::text {
@@ -39,13 +40,27 @@ bool isDateColumnCaption(std::string_view caption);
 // counting as older than any readable one.
 bool sortsBefore(std::string_view a, std::string_view b, bool dateColumn, const ColumnSortPass& pass);
 
+// The order sortsBefore gives the cells, cells that compare equal keeping theirs: the i-th
+// position of the result is the index of the cell that goes i-th.
+std::vector<std::size_t> sortedOrder(const std::vector<std::string_view>& cells, bool dateColumn,
+                                     const ColumnSortPass& pass);
+
 // Sorts whole rows by one cell (cell(row) gives the column's text; for the first column, the
-// caption). Rows that compare equal keep their order.
+// caption). Rows that compare equal keep their order. The order is found on the cells alone, and
+// each row then moves once (a list of 100,000 messages is sorted at every start).
 template <typename Row, typename Cell>
 void sortRows(std::vector<Row>& rows, Cell cell, bool dateColumn, const ColumnSortPass& pass) {
-  std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
-    return sortsBefore(cell(x), cell(y), dateColumn, pass);
-  });
+  std::vector<std::size_t> order;
+  {
+    std::vector<std::string_view> cells;
+    cells.reserve(rows.size());
+    for (const Row& row : rows) cells.push_back(cell(row));
+    order = sortedOrder(cells, dateColumn, pass);
+  }
+  std::vector<Row> sorted;
+  sorted.reserve(rows.size());
+  for (const std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
 }
 
 }  // namespace plumeroc::text

@@ -23,6 +23,19 @@ TEST_F(DateText, WritesLocalTimeInTheFixedFormat) {
   EXPECT_EQ(dateText(t).size(), 19u);
 }
 
+TEST_F(DateText, KeepsTheFormatAtTheEdgesOfFourDigitYears) {
+  const struct {
+    std::time_t when;
+    const char* text;
+  } cases[] = {
+      {-30640507195, "15/01/0999 13:00:05"},  // a year of three digits is padded
+      {253402297199, "31/12/9999 23:59:59"},
+      {253402297200, "01/01/10000 00:00:00"},  // five digits are all written
+      {1782941400, "01/07/2026 23:30:00"},    // summer time
+  };
+  for (const auto& c : cases) EXPECT_EQ(dateText(c.when), c.text) << c.when;
+}
+
 TEST_F(DateText, ReadsWhatItWrites) {
   for (std::time_t t : {std::time_t{0}, std::time_t{1796821509}, std::time_t{1751328000}}) {
     const auto back = parseDateText(dateText(t));

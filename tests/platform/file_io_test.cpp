@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 
 #include "support/temp_dir.h"
@@ -113,6 +116,37 @@ TEST(FileIo, FolderLookupFindsFilesAsFileExistsDoes) {
     else
       EXPECT_EQ(listing, nullptr);
   }
+}
+
+TEST(FileIo, FolderEntriesTellFilesFromFoldersAsTheExistenceTestsDo) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("09\xB0""12.pvlx"), "x");
+  ASSERT_TRUE(ensureDirectory(dir.file("sub")));
+  namespace fs = std::filesystem;
+  fs::create_symlink(nativePath(dir.file("09\xB0""12.pvlx")), nativePath(dir.file("file link")));
+  fs::create_symlink(nativePath(dir.file("sub")), nativePath(dir.file("folder link")));
+  fs::create_symlink(nativePath(dir.file("missing")), nativePath(dir.file("dangling link")));
+  ASSERT_EQ(::mkfifo(nativePath(dir.file("fifo")).c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    bool regularFile;
+    bool directory;
+  } expected[] = {
+      {"09\xB0""12.pvlx", true, false}, {"sub", false, true},          {"file link", true, false},
+      {"folder link", false, true},     {"dangling link", false, false}, {"fifo", false, false},
+  };
+  auto entries = listFolderEntries(dir.path());
+  ASSERT_EQ(entries.size(), std::size(expected));
+  for (const auto& e : expected) {
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const FolderEntry& f) { return f.name == e.name; });
+    ASSERT_NE(it, entries.end()) << e.name;
+    EXPECT_EQ(it->regularFile, e.regularFile) << e.name;
+    EXPECT_EQ(it->directory, e.directory) << e.name;
+    EXPECT_EQ(fileExists(dir.file(e.name)), e.regularFile) << e.name;
+    EXPECT_EQ(directoryExists(dir.file(e.name)), e.directory) << e.name;
+  }
+  EXPECT_TRUE(listFolderEntries(dir.file("missing/")).empty());
+  EXPECT_TRUE(listFolderEntries(dir.file("09\xB0""12.pvlx")).empty());
 }
 
 TEST(FileIo, FolderListingKnowsTheFilesAddedSinceItWasRead) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
@@ -77,6 +78,8 @@ TEST_F(StartupCleanup, RemovesLeftoversAndNeverAContainer) {
       "FAVORIS/m.pvlx", "FAVORIS/note.txt", "FAVORIS/sub/m.mail",
       "dossier1/m.pvlx", "popRexampleRorgbob/m.pvlx", "popRexampleRorgbob/m.PVLX",
       "ARCHIVE/m.tmel", "SPAM/s.mail", "SPAM/s.INFO", "unknown/m.tmel",
+      // A folder named like a leftover file, a file named like a leftover folder.
+      "FAVORIS/folder.html/a", "dossier1/fileTE8P",
   };
   const std::vector<std::string> removed = {
       "BOITEENVOI/lone.mail", "BOITEENVOI/lone2.PACK", "BOITEENVOI/xTE8P/a", "BOITEENVOI/xFI8E/a",
@@ -125,13 +128,17 @@ TEST_F(StartupCleanup, AnEmptyDataDirectoryIsNoError) {
 }
 
 TEST_F(StartupCleanup, CountsContainersOfAccountsUserFoldersAndFavourites) {
-  for (const char* f : {"acc/a.pvlx", "acc/b.PVLX", "acc/c.tmel", "acc/.pvlx", "dossier1/a.pvlx",
+  for (const char* f : {"acc/a.pvlx", "acc/b.PVLX", "acc/c.tmel", "acc/.pvlx", "acc/folder.pvlx/x", "dossier1/a.pvlx",
                         "FAVORIS/a.pvlx", "ARCHIVE/a.pvlx", "SPAM/a.pvlx"})
     put(f);
-  EXPECT_EQ(countStoredMessages(dir.path(), {"acc", "missing"}, {"dossier1"}), 4u);
+  // A link to a container counts as the container; a folder named like one does not.
+  std::filesystem::create_symlink(platform::nativePath(dir.file("ARCHIVE/a.pvlx")),
+                                  platform::nativePath(dir.file("acc/link.pvlx")));
+  EXPECT_EQ(countStoredMessages(dir.path(), {"acc", "missing"}, {"dossier1"}), 5u);
   auto containers = listContainers(dir.file("acc"));
   std::sort(containers.begin(), containers.end());
-  EXPECT_EQ(containers, (std::vector<std::string>{dir.file("acc/a.pvlx"), dir.file("acc/b.PVLX")}));
+  EXPECT_EQ(containers, (std::vector<std::string>{dir.file("acc/a.pvlx"), dir.file("acc/b.PVLX"),
+                                                  dir.file("acc/link.pvlx")}));
 }
 
 }  // namespace
