@@ -9,6 +9,8 @@ file the tests read is made here from the layouts the readers follow.
                                          test time into the build folder
     make_fixtures.py --check DIR         makes the small fixtures again in a temporary folder and
                                          fails when they differ from DIR (the committed ones)
+    make_fixtures.py --seeds CORPUS      the fuzz targets' seeds (fuzz/corpus): the fixtures each
+                                         reader takes, under names that say what they show
 
 What it writes (OUTDIR/...):
 
@@ -692,6 +694,40 @@ def write_large(out):
           b''.join(b'From x@y Tue Dec  9 10:00:00 2025\nSubject: %d\n\nx\n\n' % i for i in range(100000)))
 
 
+SEEDS = {
+    'dbx_store': [('store/Folders.dbx', 'folder_list'), ('store/Inbox.dbx', 'interleaved_chains_back_pointers'),
+                  ('store_hostile/Folders.dbx', 'records_past_end'), ('store_hostile/Cycle.dbx', 'cyclic_chain'),
+                  ('store_hostile/PastEnd.dbx', 'block_past_end'), ('store_hostile/Truncated.dbx', 'truncated'),
+                  ('store_hostile/BigBlock.dbx', 'block_over_512'), ('folders_empty.dbx', 'item_count_0')],
+    'wab_file': [('wab/contacts.wab', 'contacts'), ('wab/truncated.wab', 'truncated'),
+                 ('wab/past_end.wab', 'index_past_end'), ('wab/bad_tag.wab', 'tag_not_repeated'),
+                 ('wab/not_wab.wab', 'no_signature')],
+    'settings_import': [('prefix/user.reg', 'wine_user_hive'), ('prefix/system.reg', 'wine_machine_hive'),
+                        ('settings/outlook_export.reg', 'export_utf16'), ('settings/regedit4.reg', 'export_8bit'),
+                        ('settings/broken.reg', 'unreadable_lines'), ('settings/eudora.ini', 'settings_file')],
+    'mbox': [('mbox/inbox.mbox', 'mboxo'), ('mbox/mboxrd.mbox', 'mboxrd'), ('mbox/not_mbox.mbox', 'not_mbox')],
+}
+
+
+def write_seeds(corpus):
+    with tempfile.TemporaryDirectory() as made:
+        write_small(made)
+        for target, files in SEEDS.items():
+            for source, name in files:
+                with open(os.path.join(made, source), 'rb') as f:
+                    write(os.path.join(corpus, target, name), f.read())
+        # The Maildir target takes "NAME\nCONTENT" entries cut at NUL bytes; the first byte of a
+        # name picks cur (0), new (1) or tmp (2) by its value modulo 3.
+        entries = []
+        for sub, first in (('cur', '0'), ('new', '1'), ('tmp', '2')):
+            folder = os.path.join(made, 'maildir', 'Maildir', sub)
+            for name in sorted(os.listdir(folder)):
+                with open(os.path.join(folder, name), 'rb') as f:
+                    entries.append(first.encode() + name.encode() + b'\n' + f.read())
+        entries.append(b'.cache\nnot a message')   # '.' picks new; a dot file is no message
+        write(os.path.join(corpus, 'maildir', 'cur_new_tmp_dot_file'), b'\0'.join(entries))
+
+
 def differences(left, right):
     """Paths (relative) that differ between two trees, links compared by their targets."""
     found = []
@@ -713,6 +749,8 @@ def differences(left, right):
 def main(argv):
     if len(argv) == 3 and argv[1] == '--large':
         write_large(argv[2])
+    elif len(argv) == 3 and argv[1] == '--seeds':
+        write_seeds(argv[2])
     elif len(argv) == 3 and argv[1] == '--check':
         with tempfile.TemporaryDirectory() as made:
             write_small(made)
