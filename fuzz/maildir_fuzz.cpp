@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t expected = 0;
   for (std::size_t pos = 0; pos < input.size() && pos != std::string_view::npos;) {
     const std::size_t end = input.find('\0', pos);
-    const std::string_view entry = input.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
+    const std::string_view entry = input.substr(pos, end == std::string_view::npos ? end : end - pos);
     pos = end == std::string_view::npos ? end : end + 1;
     std::string name(entry.substr(0, std::min<std::size_t>(entry.find('\n'), 40)));
     std::replace(name.begin(), name.end(), '/', '_');

@@ -24,13 +24,13 @@ class MessageImportRun {
     config::loadConfiguration(ctx.files, configuration_);
     if (!platform::ensureDirectory(ctx.files.dataDir)) throw CliError("Impossible de cr\xE9""er " + ctx.files.dataDir);
     if (!database_.loadFile(databasePath_)) throw CliError("Impossible de lire " + databasePath_);
-    host_.emplace(configuration_.settings, configuration_.accounts, ctx.files.dataDir,
-                  [this](const engine::WrittenMessage& message) {
-                    // Imported messages get their database line, as the lists read it.
-                    if (const auto summary = store::readContainerSummary(message.containerPath))
-                      database_.databaseencode(
-                          store::databaseRecord(*summary, message.containerPath, store::kOriginImport));
-                  });
+    host_.emplace(
+        configuration_.settings, configuration_.accounts, ctx.files.dataDir,
+        [this](const engine::WrittenMessage& message) {
+          // Imported messages get their database line, as the lists read it.
+          if (const auto summary = store::readContainerSummary(message.containerPath))
+            database_.databaseencode(store::databaseRecord(*summary, message.containerPath, store::kOriginImport));
+        });
   }
 
   engine::HeadlessWriterHost& host() { return *host_; }
@@ -39,7 +39,8 @@ class MessageImportRun {
   void save(bool folderAdded) {
     database_.saveFile(databasePath_);
     if (!folderAdded) return;
-    if (!platform::fileExists(ctx_.files.path("conf.ini"))) config::saveSettingsFile(ctx_.files, configuration_.settings);
+    if (!platform::fileExists(ctx_.files.path("conf.ini")))
+      config::saveSettingsFile(ctx_.files, configuration_.settings);
     config::saveUserFolders(ctx_.files.path("dossier.ini"), ctx_.files.keys.folders, configuration_.folders);
   }
 
@@ -109,7 +110,8 @@ void importEml(CliContext& ctx, const Arguments& args) {
   for (const auto& message : result.stored) printLine(ctx.out, message.containerPath);
   for (const auto& failure : result.failures) printLine(std::cerr, failure);
   run.save(result.folderAdded);
-  if (!result.failures.empty()) throw CliError(std::to_string(result.failures.size()) + " fichier(s) non import\xE9(s)");
+  if (!result.failures.empty())
+    throw CliError(std::to_string(result.failures.size()) + " fichier(s) non import\xE9(s)");
 }
 
 void importMbox(CliContext& ctx, const Arguments& args) {
@@ -148,12 +150,11 @@ void importDbx(CliContext& ctx, const Arguments& args) {
   const std::string store = storeFolder(a.source);
   MessageImportRun run(ctx);
   // Asked to import the store, the command takes every folder.
-  const auto result = importers::importDbxStore(
-      run.host(), run.configuration().folders, run.configuration().accounts, store,
-      [&](const std::string&, const importers::DbxFolder& folder) {
-        printLine(ctx.out, "Dossier : " + folder.name);
-        return true;
-      });
+  const auto result = importers::importDbxStore(run.host(), run.configuration().folders, run.configuration().accounts,
+                                                store, [&](const std::string&, const importers::DbxFolder& folder) {
+                                                  printLine(ctx.out, "Dossier : " + folder.name);
+                                                  return true;
+                                                });
   report(ctx, run, result);
 }
 

@@ -93,8 +93,8 @@ void importAccounts(CliContext& ctx, const Arguments& args) {
       if (files.empty()) throw CliError(std::string(importers::texts::kNoSettingsSource) + " : " + source);
     } else {
       if (!platform::fileExists(source))
-        throw CliError(std::string(importers::texts::kUnreadableFile) + source + std::string(importers::texts::kBecause) +
-                       std::string(importers::texts::kFileMissing));
+        throw CliError(std::string(importers::texts::kUnreadableFile) + source +
+                       std::string(importers::texts::kBecause) + std::string(importers::texts::kFileMissing));
       files.push_back(source);
     }
     importers::Registry registry;
@@ -138,9 +138,9 @@ void importWab(CliContext& ctx, const Arguments& args) {
   }
   const auto source = importers::FileSource::open(file);
   if (!source)
-    throw CliError(std::string(importers::texts::kUnreadableFile) + file + std::string(importers::texts::kBecause) +
-                   std::string(platform::fileExists(file) ? importers::texts::kFileCannotOpen
-                                                          : importers::texts::kFileMissing));
+    throw CliError(
+        std::string(importers::texts::kUnreadableFile) + file + std::string(importers::texts::kBecause) +
+        std::string(platform::fileExists(file) ? importers::texts::kFileCannotOpen : importers::texts::kFileMissing));
 
   contacts::ContactBook book;
   const std::string bookPath = ctx.files.path("carnadr.dat");

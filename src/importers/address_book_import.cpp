@@ -12,7 +12,9 @@ AddressBookImportReport importWabFile(const ByteSource& file, contacts::ContactB
   AddressBookImportReport report;
   auto listing = readWabFile(file);
   report.problems = std::move(listing.problems);
-  const auto keyOf = [](const contacts::Contact& c) { return text::toUpperCp1252(c.name) + '\0' + text::toUpperCp1252(c.email); };
+  const auto keyOf = [](const contacts::Contact& c) {
+    return text::toUpperCp1252(c.name) + '\0' + text::toUpperCp1252(c.email);
+  };
   std::unordered_set<std::string> known;
   for (const auto& c : book.contacts()) known.insert(keyOf(c));
   for (auto& row : listing.rows) {
@@ -37,8 +39,8 @@ AddressBookImportReport importWabFile(const ByteSource& file, contacts::ContactB
 }
 
 std::optional<std::string> defaultWabFile(const WinePrefix& prefix) {
-  const auto name =
-      prefix.registry().value(std::string(Registry::kCurrentUser) + "\\Software\\Microsoft\\WAB\\WAB4\\Wab File Name", "");
+  const auto name = prefix.registry().value(
+      std::string(Registry::kCurrentUser) + "\\Software\\Microsoft\\WAB\\WAB4\\Wab File Name", "");
   if (!name || name->empty()) return std::nullopt;
   return prefix.hostPath(*name);
 }

@@ -13,8 +13,10 @@ namespace plumeroc::importers {
 
 void addProblem(std::vector<std::string>& problems, std::string problem) {
   constexpr std::size_t kMost = 100;
-  if (problems.size() < kMost) problems.push_back(std::move(problem));
-  else if (problems.size() == kMost) problems.push_back(std::string(texts::kMoreProblems));
+  if (problems.size() < kMost)
+    problems.push_back(std::move(problem));
+  else if (problems.size() == kMost)
+    problems.push_back(std::string(texts::kMoreProblems));
 }
 
 std::optional<std::uint32_t> ByteSource::u32(std::uint64_t offset) const {

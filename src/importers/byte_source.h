@@ -26,9 +26,7 @@ class ByteSource {
   // A 32-bit number at offset; nothing past the end.
   std::optional<std::uint32_t> u32(std::uint64_t offset) const;
   // Whether [offset, offset + length) lies inside the source.
-  bool holds(std::uint64_t offset, std::uint64_t length) const {
-    return offset <= size() && length <= size() - offset;
-  }
+  bool holds(std::uint64_t offset, std::uint64_t length) const { return offset <= size() && length <= size() - offset; }
 };
 
 // Bytes in memory (tests and fuzzing).
@@ -68,8 +66,8 @@ inline std::uint32_t le32(std::string_view bytes, std::size_t at) {
          static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[at + 3])) << 24;
 }
 inline std::uint16_t le16(std::string_view bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
+                                                                                << 8);
 }
 
 }  // namespace plumeroc::importers

@@ -180,9 +180,7 @@ DbxListing<Out> walk(const ByteSource& file, Kind kind, Make make) {
 
 }  // namespace
 
-DbxListing<DbxFolder> listDbxFolders(const ByteSource& file) {
-  return walk<DbxFolder>(file, Kind::Folder, folderOf);
-}
+DbxListing<DbxFolder> listDbxFolders(const ByteSource& file) { return walk<DbxFolder>(file, Kind::Folder, folderOf); }
 
 DbxListing<DbxMessage> listDbxMessages(const ByteSource& file) {
   return walk<DbxMessage>(file, Kind::Message, messageOf);

@@ -84,7 +84,8 @@ MailImportReport importMbox(engine::MessageWriterHost& host, config::UserFolderL
   report.folder = mailImportFolderName(typedFolder, file);
   const auto source = FileSource::open(file);
   if (!source) {
-    report.failures.push_back(fileFailure(file, platform::fileExists(file) ? texts::kFileCannotOpen : texts::kFileMissing));
+    report.failures.push_back(
+        fileFailure(file, platform::fileExists(file) ? texts::kFileCannotOpen : texts::kFileMissing));
     return report;
   }
   addFolder(report, folders, accounts);
@@ -182,7 +183,9 @@ std::optional<std::string> dbxStoreFolder(const WinePrefix& prefix) {
   auto root = registry.value(user + "\\Software\\Microsoft\\Outlook Express", "Store Root");
   if (!root || root->empty()) {
     const auto id = registry.value(user + "\\Identities", "Default User ID");
-    if (id) root = registry.value(user + "\\Identities\\" + *id + "\\Software\\Microsoft\\Outlook Express\\5.0", "Store Root");
+    if (id)
+      root =
+          registry.value(user + "\\Identities\\" + *id + "\\Software\\Microsoft\\Outlook Express\\5.0", "Store Root");
   }
   if (!root || root->empty()) return std::nullopt;
   return prefix.hostPath(*root);

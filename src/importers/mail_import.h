@@ -20,12 +20,12 @@
 namespace plumeroc::importers {
 
 struct MailImportReport {
-  std::string folder;                         // the directory the messages went into
-  bool folderAdded = false;                   // a new user folder was appended to the list
+  std::string folder;                          // the directory the messages went into
+  bool folderAdded = false;                    // a new user folder was appended to the list
   std::vector<engine::WrittenMessage> stored;  // in source order
-  std::vector<std::string> failures;          // one line per file or message left out
-  std::vector<std::string> trace;             // "Extraction de : " + subject, one per stored message
-  bool interrupted = false;                   // the disk refused a write or a flush: the import stopped
+  std::vector<std::string> failures;           // one line per file or message left out
+  std::vector<std::string> trace;              // "Extraction de : " + subject, one per stored message
+  bool interrupted = false;                    // the disk refused a write or a flush: the import stopped
 };
 
 // The folder name of an mbox or Maildir import: the typed name, else the source's own name

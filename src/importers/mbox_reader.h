@@ -17,7 +17,7 @@ namespace plumeroc::importers {
 enum class MboxQuoting { Mboxo, Mboxrd };
 
 struct MboxMessage {
-  std::size_t number = 0;   // from 1, in file order
+  std::size_t number = 0;    // from 1, in file order
   std::uint64_t offset = 0;  // of its separator line
   std::string text;          // the raw message, unquoted; empty when problem is set
   std::string problem;       // why the message cannot be given (too large, unreadable)
@@ -45,13 +45,13 @@ class MboxReader {
   MboxQuoting quoting_;
   std::size_t maxMessage_;
   std::string buffer_;
-  std::size_t start_ = 0;         // of the unread part of buffer_
-  std::uint64_t bufferAt_ = 0;    // file offset of buffer_[0]
-  std::uint64_t lineAt_ = 0;      // file offset of the line last given
+  std::size_t start_ = 0;                   // of the unread part of buffer_
+  std::uint64_t bufferAt_ = 0;              // file offset of buffer_[0]
+  std::uint64_t lineAt_ = 0;                // file offset of the line last given
   std::optional<std::uint64_t> separator_;  // offset of a separator line read ahead
   std::size_t count_ = 0;
   bool started_ = false;
-  bool atLineStart_ = true;      // the piece last given starts a line
+  bool atLineStart_ = true;  // the piece last given starts a line
   bool nextAtLineStart_ = true;
   std::string problem_;
 };

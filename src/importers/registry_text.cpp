@@ -30,17 +30,34 @@ std::optional<std::string> unescape(std::string_view line, std::size_t& pos, cha
     }
     const char e = line[pos++];
     switch (e) {
-      case 'a': out += '\a'; break;
-      case 'b': out += '\b'; break;
-      case 'e': out += '\x1B'; break;
-      case 'f': out += '\f'; break;
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case 'v': out += '\v'; break;
+      case 'a':
+        out += '\a';
+        break;
+      case 'b':
+        out += '\b';
+        break;
+      case 'e':
+        out += '\x1B';
+        break;
+      case 'f':
+        out += '\f';
+        break;
+      case 'n':
+        out += '\n';
+        break;
+      case 'r':
+        out += '\r';
+        break;
+      case 't':
+        out += '\t';
+        break;
+      case 'v':
+        out += '\v';
+        break;
       case 'x': {
         char32_t unit = 0;
-        for (int i = 0; i < 4 && pos < line.size() && isHexDigit(line[pos]); ++i) unit = unit * 16 + hexValue(line[pos++]);
+        for (int i = 0; i < 4 && pos < line.size() && isHexDigit(line[pos]); ++i)
+          unit = unit * 16 + hexValue(line[pos++]);
         out += text::cp1252FromCodePoint(unit);
         break;
       }
@@ -80,8 +97,8 @@ std::string hexText(std::string_view bytes, Format format) {
   if (format == Format::Regedit4) return std::string(bytes.substr(0, bytes.find('\0')));
   std::u16string units;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const auto unit =
+        static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
     if (unit == 0) break;
     units.push_back(unit);
   }
@@ -89,11 +106,12 @@ std::string hexText(std::string_view bytes, Format format) {
 }
 
 std::string decode(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
     std::u16string units;
     for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      units.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                            static_cast<unsigned char>(bytes[i + 1]) << 8));
+      units.push_back(
+          static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8));
     return text::utf16ToCp1252(units);
   }
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return text::utf8ToCp1252(bytes.substr(3));
@@ -101,7 +119,8 @@ std::string decode(std::string_view bytes) {
 }
 
 bool isUnder(std::string_view path, std::string_view ancestor) {
-  return text::startsWithIgnoreCase(path, ancestor) && (path.size() == ancestor.size() || path[ancestor.size()] == '\\');
+  return text::startsWithIgnoreCase(path, ancestor) &&
+         (path.size() == ancestor.size() || path[ancestor.size()] == '\\');
 }
 
 }  // namespace

@@ -72,6 +72,30 @@ bool SettingsImport::addIdentity(const std::string& name, const std::string& add
   return true;
 }
 
+void SettingsImport::offerSmtp(const std::string& question, const std::string& server, const std::string& user) {
+  trace(std::string(texts::kSmtpFound));
+  if (!ui_.useSmtp || !ui_.useSmtp(question)) {
+    report_.items.push_back(std::string(texts::kSmtpNotTaken) + server);
+    return;
+  }
+  settings_.smtpServeur = server;
+  report_.wizard.smtpServer = server;
+  if (!user.empty()) {
+    settings_.smtpUsername = user;
+    report_.wizard.smtpUser = user;
+    if (ui_.warn) ui_.warn(std::string(texts::kRememberPassword));
+  }
+  report_.wizard.authenticationMode = user.empty() ? 0 : 1;
+  settings_.smtpType = !user.empty();
+  report_.items.push_back(std::string(texts::kSmtpTaken) + server);
+}
+
+void SettingsImport::identityOfAccount(const std::string& name, const std::string& address) {
+  if (!addIdentity(name, address)) return;
+  report_.wizard.identityName = name;
+  report_.wizard.identityAddress = address;
+}
+
 void SettingsImport::fromRegistry(const Registry& registry, const FindFile& findFile) {
   outlookExpress(registry);
   eudora(registry, findFile);
@@ -95,30 +119,9 @@ void SettingsImport::outlookExpress(const Registry& registry) {
 
     const std::string smtp = value("SMTP Server");
     if (smtp.empty()) continue;
-    trace(std::string(texts::kSmtpFound));
-    const std::string question =
-        std::string(texts::kOeAskSmtp) + smtp + std::string(texts::kOeAskSmtpAccount) + value("Account Name");
-    if (ui_.useSmtp && ui_.useSmtp(question)) {
-      settings_.smtpServeur = smtp;
-      report_.wizard.smtpServer = smtp;
-      const std::string user = value("SMTP User Name");
-      if (!user.empty()) {
-        settings_.smtpUsername = user;
-        report_.wizard.smtpUser = user;
-        if (ui_.warn) ui_.warn(std::string(texts::kRememberPassword));
-      }
-      report_.wizard.authenticationMode = user.empty() ? 0 : 1;
-      settings_.smtpType = !user.empty();
-      report_.items.push_back(std::string(texts::kSmtpTaken) + smtp);
-    } else {
-      report_.items.push_back(std::string(texts::kSmtpNotTaken) + smtp);
-    }
-
-    const std::string address = value("SMTP Email Address");
-    if (addIdentity(value("SMTP Display Name"), address)) {
-      report_.wizard.identityName = value("SMTP Display Name");
-      report_.wizard.identityAddress = address;
-    }
+    offerSmtp(std::string(texts::kOeAskSmtp) + smtp + std::string(texts::kOeAskSmtpAccount) + value("Account Name"),
+              smtp, value("SMTP User Name"));
+    identityOfAccount(value("SMTP Display Name"), value("SMTP Email Address"));
 
     if (!value("POP3 Server").empty()) {
       trace(std::string(texts::kOePop3Found));
@@ -181,24 +184,10 @@ void SettingsImport::incrediMail(const Registry& registry) {
 
     const std::string smtp = value("SmtpServer");
     if (smtp.empty()) continue;
-    trace(std::string(texts::kSmtpFound));
-    const std::string question =
-        std::string(texts::kImAskSmtp) + smtp + std::string(texts::kImAskSmtpAccount) + value("AccountName");
-    if (ui_.useSmtp && ui_.useSmtp(question)) {
-      settings_.smtpServeur = smtp;
-      settings_.smtpType = false;
-      report_.wizard.smtpServer = smtp;
-      report_.wizard.authenticationMode = 0;
-      report_.items.push_back(std::string(texts::kSmtpTaken) + smtp);
-    } else {
-      report_.items.push_back(std::string(texts::kSmtpNotTaken) + smtp);
-    }
-
-    const std::string address = value("EmailAddress");
-    if (addIdentity(value("DisplayName"), address)) {
-      report_.wizard.identityName = value("DisplayName");
-      report_.wizard.identityAddress = address;
-    }
+    // This program's accounts give no sending user: the mode without authentication.
+    offerSmtp(std::string(texts::kImAskSmtp) + smtp + std::string(texts::kImAskSmtpAccount) + value("AccountName"),
+              smtp, "");
+    identityOfAccount(value("DisplayName"), value("EmailAddress"));
 
     trace(std::string(texts::kImPop3Found));
     if (value("PopServer").empty()) continue;

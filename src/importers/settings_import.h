@@ -73,6 +73,11 @@ class SettingsImport {
   bool addAccount(config::Account account);
   // Puts the identity at the top unless its address is known; true when added.
   bool addIdentity(const std::string& name, const std::string& address);
+  // A sending server found: the question, and on yes the program's sending settings and the
+  // wizard's fields take it (with its user, who then needs a password; none: no authentication).
+  void offerSmtp(const std::string& question, const std::string& server, const std::string& user);
+  // An account's identity, which the wizard's identity fields show when it is new.
+  void identityOfAccount(const std::string& name, const std::string& address);
   void trace(std::string line) { report_.trace.push_back(std::move(line)); }
 
   config::AccountList& accounts_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "importers/importers_texts.h"
 #include "platform/date_text.h"
@@ -23,8 +24,12 @@ constexpr std::size_t kRecordHead = 32;
 constexpr std::uint32_t kI2 = 0x2, kLong = 0x3, kFloat = 0x4, kDouble = 0x5, kError = 0xA, kBoolean = 0xB,
                         kString8 = 0x1E, kUnicode = 0x1F, kSysTime = 0x40, kBinary = 0x102, kMultiple = 0x1000;
 // The property ids of the eight columns.
-constexpr std::uint32_t kDisplayName = 0x3001, kEmailAddress = 0x3003, kHomeTelephone = 0x3A09, kEntryId = 0x0FFF,
-                        kObjectType = 0x0FFE, kHomeCity = 0x3A59, kHomePostalCode = 0x3A5B, kHomeStreet = 0x3A5D;
+constexpr std::uint32_t kObjectType = 0x0FFE;
+constexpr std::pair<std::uint32_t, std::string WabRow::*> kColumns[] = {
+    {0x3001, &WabRow::displayName},  {0x3003, &WabRow::emailAddress},   {0x3A09, &WabRow::homeTelephone},
+    {0x0FFF, &WabRow::entryId},      {kObjectType, &WabRow::objectType}, {0x3A59, &WabRow::homeCity},
+    {0x3A5B, &WabRow::homePostalCode}, {0x3A5D, &WabRow::homeStreet},
+};
 
 std::string at(std::string_view problem, std::uint64_t offset) {
   char hex[24];
@@ -108,17 +113,8 @@ std::optional<WabRow> readRecord(const ByteSource& file, std::uint32_t offset, s
     }
     if (type & kMultiple) continue;
     std::string* column = nullptr;
-    switch (tag >> 16) {
-      case kDisplayName: column = &row.displayName; break;
-      case kEmailAddress: column = &row.emailAddress; break;
-      case kHomeTelephone: column = &row.homeTelephone; break;
-      case kEntryId: column = &row.entryId; break;
-      case kObjectType: column = &row.objectType; break;
-      case kHomeCity: column = &row.homeCity; break;
-      case kHomePostalCode: column = &row.homePostalCode; break;
-      case kHomeStreet: column = &row.homeStreet; break;
-      default: break;
-    }
+    for (const auto& [id, member] : kColumns)
+      if (tag >> 16 == id) column = &(row.*member);
     if (!column) continue;
     *column = wabValueText(type, *value);
     if (tag >> 16 == kObjectType && type == kLong && value->size() >= 4) row.objectTypeValue = le32(*value, 0);

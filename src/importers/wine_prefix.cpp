@@ -26,7 +26,8 @@ const std::vector<std::string> kUserKeys = {
     "HKEY_CURRENT_USER\\Identities",
     "HKEY_CURRENT_USER\\Environment",
 };
-constexpr std::string_view kProfileList = "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+constexpr std::string_view kProfileList =
+    "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
 constexpr std::string_view kMachineEnvironment[] = {
     "HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\Session Manager\\Environment",
     // Wine keeps CurrentControlSet as a link to this one.
@@ -82,8 +83,8 @@ bool WinePrefix::isPrefix(std::string_view folder) {
 
 std::optional<std::string> WinePrefix::defaultFolder() {
   const char* variable = std::getenv("WINEPREFIX");
-  const std::string folder = variable && *variable ? text::utf8ToCp1252(variable)
-                                                   : text::utf8ToCp1252(platform::homeDirectory()) + "/.wine";
+  const std::string folder =
+      variable && *variable ? text::utf8ToCp1252(variable) : text::utf8ToCp1252(platform::homeDirectory()) + "/.wine";
   if (!isPrefix(folder)) return std::nullopt;
   return folder;
 }

@@ -35,7 +35,8 @@ TEST(MailImport, TheFolderNameComesFromWhatWasTypedElseFromTheSource) {
 
 TEST(MailImport, AnMboxIntoAUserFolderTwiceAddsTheFolderOnce) {
   Fixture f;
-  const auto first = importMbox(f.host, f.folders, f.accounts, "", importerFixture("mbox/inbox.mbox"), MboxQuoting::Mboxo);
+  const std::string mbox = importerFixture("mbox/inbox.mbox");
+  const auto first = importMbox(f.host, f.folders, f.accounts, "", mbox, MboxQuoting::Mboxo);
   EXPECT_TRUE(first.failures.empty());
   EXPECT_TRUE(first.folderAdded);
   ASSERT_EQ(first.stored.size(), 3u);
@@ -48,7 +49,7 @@ TEST(MailImport, AnMboxIntoAUserFolderTwiceAddsTheFolderOnce) {
   ASSERT_EQ(f.folders.size(), 1u);
   EXPECT_EQ(f.folders[0].tabName, "Mail import\xE9 MIME inbox");
 
-  const auto second = importMbox(f.host, f.folders, f.accounts, "inbox", importerFixture("mbox/inbox.mbox"), MboxQuoting::Mboxo);
+  const auto second = importMbox(f.host, f.folders, f.accounts, "inbox", mbox, MboxQuoting::Mboxo);
   EXPECT_FALSE(second.folderAdded);
   EXPECT_EQ(second.stored.size(), 3u);
   EXPECT_EQ(f.folders.size(), 1u);
@@ -90,8 +91,9 @@ TEST(MailImport, TheStoreFolderByFolder) {
                                      });
   EXPECT_TRUE(report.failures.empty());
   // The folder of folders has no file of its own: it is not asked about.
-  EXPECT_EQ(asked, (std::vector<std::string>{"Voulez vous r\xE9""cuperer les mails du dossier: Bo\xEEte de r\xE9""ception",
-                                             "Voulez vous r\xE9""cuperer les mails du dossier: \xC9l\xE9ments envoy\xE9s"}));
+  const std::string question = "Voulez vous r\xE9""cuperer les mails du dossier: ";
+  EXPECT_EQ(asked, (std::vector<std::string>{question + "Bo\xEEte de r\xE9""ception",
+                                             question + "\xC9l\xE9ments envoy\xE9s"}));
   ASSERT_EQ(report.stored.size(), 4u);
   EXPECT_EQ(report.trace[0], "Extraction de : Premi\xE8re r\xE9union");
   EXPECT_EQ(subjectOf(report.stored[3]), "Quatri\xE8me message");
