@@ -9,27 +9,9 @@
 namespace plumeroc::cli {
 namespace {
 
-// The accounts as the program would load them. Before the program's first start (no conf.ini)
-// it would read none; the CLI still reads an existing confpop3.ini so that it never overwrites it.
-config::Configuration loadConfig(CliContext& ctx) {
-  config::Configuration configuration;
-  if (!config::loadConfiguration(ctx.files, configuration).confIniFound &&
-      platform::fileExists(ctx.files.path("confpop3.ini")))
-    configuration.accounts = config::loadAccounts(ctx.files.path("confpop3.ini"), ctx.files.keys.accounts);
-  return configuration;
-}
-
-// Saves the accounts; a first conf.ini with the start-up values is written beside them, as the
-// settings window does, so that the program reads the accounts at its next start.
-void saveAccounts(CliContext& ctx, config::Configuration& configuration) {
-  if (!platform::ensureDirectory(ctx.files.dataDir)) throw CliError("Impossible de cr\xE9""er " + ctx.files.dataDir);
-  if (!platform::fileExists(ctx.files.path("conf.ini"))) config::saveSettingsFile(ctx.files, configuration.settings);
-  config::saveAccountsFile(ctx.files, configuration.accounts);
-}
-
 void accountsList(CliContext& ctx, const Arguments& args) {
   if (!args.empty()) throw UsageError("accounts list takes no argument");
-  for (const auto& account : loadConfig(ctx).accounts) {
+  for (const auto& account : loadEditableConfiguration(ctx).accounts) {
     std::string line;
     for (const auto& field : account.displayFields()) {
       if (!line.empty()) line += '\t';
@@ -64,21 +46,21 @@ void accountsAdd(CliContext& ctx, const Arguments& args) {
   if (opts.value("--name")) account.name = *opts.value("--name");
   account.secure = opts.flag("--ssl");
 
-  auto configuration = loadConfig(ctx);
+  auto configuration = loadEditableConfiguration(ctx);
   if (const auto refusal = config::addAccount(configuration.accounts, std::move(account)))
     throw CliError(std::string(*refusal));
-  saveAccounts(ctx, configuration);
+  saveAccountList(ctx, configuration);
 }
 
 void accountsRemove(CliContext& ctx, const Arguments& args) {
   if (args.size() != 1) throw UsageError("accounts remove takes INDEX");
-  auto configuration = loadConfig(ctx);
+  auto configuration = loadEditableConfiguration(ctx);
   const std::string& index = args[0];
   if (index.empty() || index.size() > 9 || index.find_first_not_of("0123456789") != std::string::npos ||
       std::stoul(index) >= configuration.accounts.size())
     throw CliError("Compte introuvable : " + index);
   config::removeAccount(configuration.accounts, std::stoul(index));
-  saveAccounts(ctx, configuration);
+  saveAccountList(ctx, configuration);
 }
 
 }  // namespace

@@ -7,6 +7,20 @@
 
 namespace plumeroc::cli {
 
+config::Configuration loadEditableConfiguration(CliContext& ctx) {
+  config::Configuration configuration;
+  if (!config::loadConfiguration(ctx.files, configuration).confIniFound &&
+      platform::fileExists(ctx.files.path("confpop3.ini")))
+    configuration.accounts = config::loadAccounts(ctx.files.path("confpop3.ini"), ctx.files.keys.accounts);
+  return configuration;
+}
+
+void saveAccountList(CliContext& ctx, config::Configuration& configuration) {
+  if (!platform::ensureDirectory(ctx.files.dataDir)) throw CliError("Impossible de cr\xE9""er " + ctx.files.dataDir);
+  if (!platform::fileExists(ctx.files.path("conf.ini"))) config::saveSettingsFile(ctx.files, configuration.settings);
+  config::saveAccountsFile(ctx.files, configuration.accounts);
+}
+
 void printLine(std::ostream& out, std::string_view cp1252) { out << text::cp1252ToUtf8(cp1252) << '\n'; }
 
 std::string exceptionText(const std::exception& e) {

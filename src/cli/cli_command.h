@@ -47,6 +47,7 @@ std::vector<Command> rulesCommands();
 std::vector<Command> agendaCommands();
 std::vector<Command> probeCommands();
 std::vector<Command> importCommands();
+std::vector<Command> settingsImportCommands();
 std::vector<Command> storeCommands();
 std::vector<Command> dbCommands();
 std::vector<Command> listCommands();
@@ -54,6 +55,14 @@ std::vector<Command> transferCommands();
 std::vector<Command> composeCommands();
 std::vector<Command> secureCommands();
 std::vector<Command> signatureCommands();
+
+// The configuration as the program would load it. Before the program's first start (no conf.ini)
+// it would read no account; the commands that change the account list still read an existing
+// confpop3.ini so that they never overwrite it.
+config::Configuration loadEditableConfiguration(CliContext& ctx);
+// Saves the accounts; a first conf.ini with the start-up values is written beside them, as the
+// settings window does, so that the program reads the accounts at its next start.
+void saveAccountList(CliContext& ctx, config::Configuration& configuration);
 
 // Writes cp1252 text to a UTF-8 stream. Every line the commands print goes through here.
 void printLine(std::ostream& out, std::string_view cp1252);

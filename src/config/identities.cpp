@@ -11,6 +11,13 @@ std::string identityLine(std::string_view displayName, std::string_view address)
   return line;
 }
 
+std::string_view identityAddress(std::string_view line) {
+  const std::size_t open = line.rfind('<');
+  if (open == std::string_view::npos) return line;
+  const std::size_t close = line.find('>', open);
+  return line.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+}
+
 bool isAcceptableIdentityName(std::string_view displayName) {
   return displayName.find_first_of("\"<>@,;") == std::string_view::npos;
 }

@@ -23,14 +23,14 @@ std::string envValue(const char* name) {
   return v ? std::string(v) : std::string();
 }
 
+}  // namespace
+
 std::string homeDirectory() {
   std::string home = envValue("HOME");
   if (!home.empty()) return home;
   if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
   return "/tmp";
 }
-
-}  // namespace
 
 std::string programDirectory() {
   std::string dir = envValue("PLUMEROC_HOME");

@@ -7,6 +7,9 @@
 
 namespace plumeroc::platform {
 
+// $HOME, else the password database's home of the user (native form, not cp1252).
+std::string homeDirectory();
+
 // $PLUMEROC_HOME, else $XDG_DATA_HOME/plumeroc, else ~/.local/share/plumeroc (cp1252).
 std::string programDirectory();
 
