@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "engine/headless_writer_host.h"
 #include "engine/mime_import.h"
+#include "importers/import_sources.h"
 #include "importers/importers_texts.h"
 #include "importers/mail_import.h"
 #include "platform/file_io.h"
@@ -132,27 +133,19 @@ void importMaildir(CliContext& ctx, const Arguments& args) {
                                   a.source));
 }
 
-// The store folder: FOLDER itself when it holds folders.dbx, else the store of the Wine prefix
-// FOLDER (default: $WINEPREFIX or ~/.wine).
-std::string storeFolder(const std::string& given) {
-  if (!given.empty() && importers::findIgnoringCase(given, "folders.dbx")) return given;
-  const auto prefixFolder = given.empty() ? importers::WinePrefix::defaultFolder() : std::optional(given);
-  std::vector<std::string> problems;
-  const auto prefix = prefixFolder ? importers::WinePrefix::open(*prefixFolder, problems) : std::nullopt;
-  for (const auto& problem : problems) printLine(std::cerr, problem);
-  const auto store = prefix ? importers::dbxStoreFolder(*prefix) : std::nullopt;
-  if (!store) throw CliError(std::string(importers::texts::kDbxStoreNotFound) + (given.empty() ? "" : " : " + given));
-  return *store;
-}
-
 void importDbx(CliContext& ctx, const Arguments& args) {
   const auto a = sourceArguments(args, "import-dbx", {}, false);
   if (!a.folder.empty()) throw UsageError("import-dbx takes no --folder: the messages go to ImportationOutlook");
-  const std::string store = storeFolder(a.source);
+  // FOLDER itself when it holds folders.dbx, else the store of the Wine prefix FOLDER.
+  std::vector<std::string> problems;
+  const auto store = importers::findDbxStore(a.source, problems);
+  for (const auto& problem : problems) printLine(std::cerr, problem);
+  if (!store)
+    throw CliError(std::string(importers::texts::kDbxStoreNotFound) + (a.source.empty() ? "" : " : " + a.source));
   MessageImportRun run(ctx);
   // Asked to import the store, the command takes every folder.
   const auto result = importers::importDbxStore(run.host(), run.configuration().folders, run.configuration().accounts,
-                                                store, [&](const std::string&, const importers::DbxFolder& folder) {
+                                                *store, [&](const std::string&, const importers::DbxFolder& folder) {
                                                   printLine(ctx.out, "Dossier : " + folder.name);
                                                   return true;
                                                 });

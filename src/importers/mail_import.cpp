@@ -26,24 +26,34 @@ std::string messageFailure(std::string_view path, std::size_t number, std::strin
 // write or flush the disk refuses stops the import (what follows would fail the same way).
 class Import {
  public:
-  Import(engine::MessageWriterHost& host, MailImportReport& report) : report_(report), sink_(host, report.folder) {}
+  Import(engine::MessageWriterHost& host, MailImportReport& report, const ImportProgress& progress)
+      : report_(report), sink_(host, report.folder), progress_(progress) {}
 
-  bool running() const { return !report_.interrupted; }
+  bool running() const { return !report_.interrupted && !report_.stopped; }
 
   void store(std::string_view raw, const std::function<std::string(std::string_view why)>& failure) {
     if (!running()) return;
     try {
       report_.stored.push_back(sink_.store(raw));
       report_.trace.push_back(std::string(texts::kExtracting) + report_.stored.back().stored.subject);
+      told({report_.trace.back(), {}});
+      return;
     } catch (const std::system_error& e) {
       stop(e);
     } catch (const std::exception& e) {
       report_.failures.push_back(failure(e.what()));
     }
+    told({{}, report_.failures.back()});
+  }
+  // A message left out before it reached the writer.
+  void leftOut(std::string failure) {
+    report_.failures.push_back(std::move(failure));
+    told({{}, report_.failures.back()});
   }
 
+  // What was stored before a stop is made durable too.
   void finish() {
-    if (!running()) return;
+    if (report_.interrupted) return;
     try {
       sink_.commit();
     } catch (const std::system_error& e) {
@@ -57,8 +67,13 @@ class Import {
     report_.failures.push_back(std::string(texts::kInterrupted) + e.what());
   }
 
+  void told(const ImportEvent& event) {
+    if (progress_ && !progress_(event)) report_.stopped = true;
+  }
+
   MailImportReport& report_;
   MessageSink sink_;
+  const ImportProgress& progress_;
 };
 
 // The user folder of an mbox or Maildir import, once the source is known to be readable.
@@ -79,7 +94,7 @@ std::string mailImportFolderName(std::string_view typed, std::string_view source
 
 MailImportReport importMbox(engine::MessageWriterHost& host, config::UserFolderList& folders,
                             const config::AccountList& accounts, std::string_view typedFolder, std::string_view file,
-                            MboxQuoting quoting) {
+                            MboxQuoting quoting, const ImportProgress& progress) {
   MailImportReport report;
   report.folder = mailImportFolderName(typedFolder, file);
   const auto source = FileSource::open(file);
@@ -89,14 +104,14 @@ MailImportReport importMbox(engine::MessageWriterHost& host, config::UserFolderL
     return report;
   }
   addFolder(report, folders, accounts);
-  Import import(host, report);
+  Import import(host, report, progress);
   MboxReader reader(*source, quoting);
   while (import.running()) {
     const auto message = reader.next();
     if (!message) break;
     const auto failure = [&](std::string_view why) { return messageFailure(file, message->number, why); };
     if (!message->problem.empty())
-      report.failures.push_back(failure(message->problem));
+      import.leftOut(failure(message->problem));
     else
       import.store(message->text, failure);
   }
@@ -107,7 +122,7 @@ MailImportReport importMbox(engine::MessageWriterHost& host, config::UserFolderL
 
 MailImportReport importMaildir(engine::MessageWriterHost& host, config::UserFolderList& folders,
                                const config::AccountList& accounts, std::string_view typedFolder,
-                               std::string_view maildir) {
+                               std::string_view maildir, const ImportProgress& progress) {
   MailImportReport report;
   report.folder = mailImportFolderName(typedFolder, maildir);
   const auto listing = listMaildir(maildir);
@@ -116,12 +131,13 @@ MailImportReport importMaildir(engine::MessageWriterHost& host, config::UserFold
     return report;
   }
   addFolder(report, folders, accounts);
-  Import import(host, report);
+  Import import(host, report, progress);
   for (const auto& file : listing.files) {
+    if (!import.running()) break;
     const auto failure = [&](std::string_view why) { return fileFailure(file, why); };
     const auto content = platform::readFile(file, MboxReader::kMaxMessage);
     if (!content)
-      report.failures.push_back(failure(platform::fileExists(file) ? texts::kMessageTooLarge : texts::kFileMissing));
+      import.leftOut(failure(platform::fileExists(file) ? texts::kMessageTooLarge : texts::kFileMissing));
     else
       import.store(*content, failure);
   }
@@ -129,9 +145,69 @@ MailImportReport importMaildir(engine::MessageWriterHost& host, config::UserFold
   return report;
 }
 
+std::optional<DroppedMail> droppedMailKind(std::string_view path) {
+  if (platform::directoryExists(path)) {
+    if (platform::directoryExists(platform::joinPath(path, "cur")) ||
+        platform::directoryExists(platform::joinPath(path, "new")))
+      return DroppedMail::Maildir;
+    return std::nullopt;
+  }
+  const auto file = FileSource::open(path);
+  if (!file) return std::nullopt;
+  if (std::string first; file->read(0, 5, first) && first == "From ") return DroppedMail::Mbox;
+  const std::string_view name = path.substr(path.find_last_of('/') + 1);
+  if (name.find('.') != std::string_view::npos) return DroppedMail::MessageFile;
+  return std::nullopt;
+}
+
+MailImportReport importDroppedMail(engine::MessageWriterHost& host, config::UserFolderList& folders,
+                                   const config::AccountList& accounts, std::string_view typedFolder,
+                                   const std::vector<std::string>& paths, const ImportProgress& progress) {
+  // Every source into the one folder: an empty name is the message files' default, not the
+  // source's own name.
+  const std::string typed(typedFolder.empty() ? engine::texts::kDefaultImportFolder : typedFolder);
+  MailImportReport report;
+  report.folder = mailImportFolderName(typed, {});
+  const auto take = [&](MailImportReport part) {
+    report.folderAdded = report.folderAdded || part.folderAdded;
+    for (auto& message : part.stored) report.stored.push_back(std::move(message));
+    for (auto& line : part.trace) report.trace.push_back(std::move(line));
+    for (auto& failure : part.failures) report.failures.push_back(std::move(failure));
+    report.interrupted = part.interrupted;
+    report.stopped = part.stopped;
+  };
+  for (const auto& path : paths) {
+    if (report.interrupted || report.stopped) break;
+    switch (droppedMailKind(path).value_or(DroppedMail::MessageFile)) {
+      case DroppedMail::Maildir:
+        take(importMaildir(host, folders, accounts, typed, path, progress));
+        break;
+      case DroppedMail::Mbox:
+        take(importMbox(host, folders, accounts, typed, path, MboxQuoting::Mboxo, progress));
+        break;
+      case DroppedMail::MessageFile: {
+        auto part = engine::importMimeFiles(host, folders, accounts, typed, {path});
+        MailImportReport one;
+        one.folderAdded = part.folderAdded;
+        for (auto& message : part.stored) {
+          one.trace.push_back(std::string(texts::kExtracting) + message.stored.subject);
+          one.stored.push_back(std::move(message));
+        }
+        one.failures = std::move(part.failures);
+        const ImportEvent done{one.trace.empty() ? std::string_view() : one.trace.back(),
+                               one.failures.empty() ? std::string_view() : one.failures.back()};
+        one.stopped = progress && !progress(done);
+        take(std::move(one));
+        break;
+      }
+    }
+  }
+  return report;
+}
+
 MailImportReport importDbxStore(engine::MessageWriterHost& host, config::UserFolderList& folders,
                                 const config::AccountList& accounts, std::string_view storeFolder,
-                                const AskFolder& askFolder) {
+                                const AskFolder& askFolder, const ImportProgress& progress) {
   MailImportReport report;
   report.folder = std::string(texts::kOutlookImportFolder);
   const auto folderList = findIgnoringCase(storeFolder, "folders.dbx");
@@ -144,7 +220,7 @@ MailImportReport importDbxStore(engine::MessageWriterHost& host, config::UserFol
   for (const auto& problem : listing.problems) report.failures.push_back(fileFailure(*folderList, problem));
 
   {
-    Import import(host, report);
+    Import import(host, report, progress);
     for (const auto& folder : listing.records) {
       if (!import.running()) break;
       if (folder.fileName.empty()) continue;  // a folder of folders: no message of its own
@@ -165,7 +241,7 @@ MailImportReport importDbxStore(engine::MessageWriterHost& host, config::UserFol
         const auto failure = [&](std::string_view why) { return messageFailure(*path, number, why); };
         auto text = readDbxMessage(*file, message.firstBlock, budget);
         if (!text.problem.empty())
-          report.failures.push_back(failure(text.problem));
+          import.leftOut(failure(text.problem));
         else
           import.store(text.bytes, failure);
       }

@@ -26,7 +26,16 @@ struct MailImportReport {
   std::vector<std::string> failures;           // one line per file or message left out
   std::vector<std::string> trace;              // "Extraction de : " + subject, one per stored message
   bool interrupted = false;                    // the disk refused a write or a flush: the import stopped
+  bool stopped = false;                        // the user stopped it; what was stored before stays
 };
+
+// One message of an import done: stored (its line of the trace) or left out (its failure line).
+struct ImportEvent {
+  std::string_view traceLine;
+  std::string_view failure;
+};
+// Told after each message; false stops the import there: what was stored stays, made durable.
+using ImportProgress = std::function<bool(const ImportEvent& done)>;
 
 // The folder name of an mbox or Maildir import: the typed name, else the source's own name
 // (without its extension), through the filter of typed folder names ("Import" when nothing is left).
@@ -34,10 +43,23 @@ std::string mailImportFolderName(std::string_view typed, std::string_view source
 
 MailImportReport importMbox(engine::MessageWriterHost& host, config::UserFolderList& folders,
                             const config::AccountList& accounts, std::string_view typedFolder, std::string_view file,
-                            MboxQuoting quoting);
+                            MboxQuoting quoting, const ImportProgress& progress = {});
 MailImportReport importMaildir(engine::MessageWriterHost& host, config::UserFolderList& folders,
                                const config::AccountList& accounts, std::string_view typedFolder,
-                               std::string_view maildir);
+                               std::string_view maildir, const ImportProgress& progress = {});
+
+// What a file or folder dropped on the MIME import window is: a Maildir folder (it holds "cur" or
+// "new"), an mbox file (its first line a "From " separator), or a message file (a name with an
+// extension); nothing for anything else, which the window does not take.
+enum class DroppedMail { MessageFile, Mbox, Maildir };
+std::optional<DroppedMail> droppedMailKind(std::string_view path);
+
+// The MIME import window's list, in its order, into the one typed folder: message files through
+// the MIME file import ("Fichier ILLISIBLE : " + name for one that fails), mbox files (">From "
+// unquoted once) and Maildir folders through theirs.
+MailImportReport importDroppedMail(engine::MessageWriterHost& host, config::UserFolderList& folders,
+                                   const config::AccountList& accounts, std::string_view typedFolder,
+                                   const std::vector<std::string>& paths, const ImportProgress& progress = {});
 
 // The store: the folders listed by folders.dbx (found without regard to case), each one the user
 // accepts (askFolder; empty: every folder) read message by message into "ImportationOutlook"; the
@@ -45,7 +67,7 @@ MailImportReport importMaildir(engine::MessageWriterHost& host, config::UserFold
 using AskFolder = std::function<bool(const std::string& question, const DbxFolder& folder)>;
 MailImportReport importDbxStore(engine::MessageWriterHost& host, config::UserFolderList& folders,
                                 const config::AccountList& accounts, std::string_view storeFolder,
-                                const AskFolder& askFolder);
+                                const AskFolder& askFolder, const ImportProgress& progress = {});
 
 // Where a prefix's user keeps the store: "Store Root" of the program's key, else of the default
 // identity's key, expanded and found on disk.
