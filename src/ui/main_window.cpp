@@ -8,7 +8,10 @@
 
 #include "app/log_texts.h"
 #include "platform/file_io.h"
+#include "app/mail_import_job.h"
+#include "ui/configuration_wizard.h"
 #include "ui/message_box.h"
+#include "ui/mime_import_window.h"
 #include "ui/qt_text.h"
 #include "ui/settings_window.h"
 #include "ui/startup_windows.h"
@@ -345,7 +348,49 @@ void MainWindow::newMailChanged() {
 }
 
 void MainWindow::openSettings() {
+  if (core_.beforeSettings()) showSettings(false);
+}
+
+void MainWindow::openConfigurationWizard(bool fromWelcome) {
   if (!core_.beforeSettings()) return;
+  bool endChosen = false;
+  {
+    ConfigurationWizard wizard(core_,
+                               fromWelcome ? ConfigurationWizard::Opening::Welcome
+                                           : ConfigurationWizard::Opening::MainWindow,
+                               this);
+    wizard.exec();
+    endChosen = wizard.endChosen();
+  }
+  if (endChosen) move(40, 10);
+  // What the wizard wrote is saved by the settings window, and the tabs follow the accounts.
+  showSettings(true);
+}
+
+void MainWindow::runWelcome() {
+  WelcomeWindow welcome(core_.paths().logon, [this] {
+    checkTimer_.stop();
+    core_.configuration().settings.checkIntervalMinutes = 5;
+  });
+  welcome.exec();
+  if (sessionEnding_) return;
+  if (welcome.expertChosen())
+    openSettings();
+  else
+    openConfigurationWizard(true);
+}
+
+void MainWindow::openMimeImport() {
+  MimeImportWindow window(core_, [this] {
+    hide();
+    app::afterMimeImport(core_);
+    rebuildRetrievalMenus();
+    showNormal();
+  }, this);
+  window.exec();
+}
+
+void MainWindow::showSettings(bool rebuild) {
   SettingsWindow settings(core_.configuration(), core_.files(), core_.paths().logon,
                   {.stopWorkers = [this] { core_.destructproc(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
@@ -353,7 +398,7 @@ void MainWindow::openSettings() {
                    .saveConfiguration = [this] { core_.SAVECONF(); }},
                   this);
   settings.exec();
-  core_.afterSettings(settings.rebuildNeeded());
+  core_.afterSettings(rebuild || settings.rebuildNeeded());
   rebuildRetrievalMenus();
   applyLayout();
   applyToolTipDelay();

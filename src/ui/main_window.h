@@ -92,6 +92,15 @@ class MainWindow final : public QMainWindow {
   // The settings window, modal; on its close the core saves and the tabs are built again when
   // the accounts, folders or layouts changed.
   void openSettings();
+  // The configuration wizard, modal (the tool button "Configuration", and the welcome window's
+  // guided choice), then the settings window, after which the tabs are built again.
+  void openConfigurationWizard(bool fromWelcome);
+  // The welcome window of a first start, then the window the user chose: the settings window or
+  // the configuration wizard.
+  void runWelcome();
+  // "Importation mail au format MIME", modal; after its import the configuration is saved and the
+  // tabs are built again.
+  void openMimeImport();
   // The stop window; "Arrêter !" ends the program.
   void openStopWindow(bool fromQuit);
   void showAttention();
@@ -160,6 +169,10 @@ class MainWindow final : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The settings window after the checks of its callers; rebuild: build the tabs again whatever
+  // the window changed.
+  void showSettings(bool rebuild);
+
   // Menus and tool bars (main_window_menus.cpp).
   void buildMenus();
   void buildToolBars();

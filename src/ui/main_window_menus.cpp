@@ -14,6 +14,7 @@
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
+#include "ui/wizard_texts.h"
 
 namespace plumeroc::ui {
 namespace {
@@ -49,6 +50,8 @@ void MainWindow::buildMenus() {
     request.path = cp(chosen);
     route(request);
   });
+  // Until the export and import wizard comes, the way into the MIME import is here.
+  addEntry(file, texts::kMenuMimeImport, this, [this] { openMimeImport(); });
   file->addSeparator();
   QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] {
     // The reading and compose windows go too; the next showing brings them back.
@@ -124,7 +127,7 @@ void MainWindow::buildToolBars() {
     refreshActivity();
   });
   QAction* configure = new QAction(toolIcon(ToolImage::Configuration), qs(texts::kToolConfiguration), this);
-  connect(configure, &QAction::triggered, this, [this] { openSettings(); });
+  connect(configure, &QAction::triggered, this, [this] { openConfigurationWizard(false); });
   serverActions_.push_back(check);
   serverActions_.push_back(send);
   stopActions_.push_back(stop);

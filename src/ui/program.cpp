@@ -222,11 +222,8 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   splash->finish(&window);
   splash.reset();
   if (firstStart && !window.sessionEnding()) {
-    WelcomeWindow welcome(paths.logon, [&core] { core.configuration().settings.checkIntervalMinutes = 5; });
     trace("welcome");
-    welcome.exec();
-    // The guided configuration comes with its own window; until then both choices open the settings.
-    if (!window.sessionEnding()) window.openSettings();
+    window.runWelcome();
   }
   // A session that ended during the start leaves at once.
   if (window.sessionEnding()) return 0;

@@ -78,6 +78,35 @@ QGroupBox* radioFrame(std::string_view title, std::initializer_list<std::string_
 
 }  // namespace
 
+QStringList commonSmtpServers() {
+  return {"smtp.orange.fr",  "smtp.free.fr",   "smtp.sfr.fr",        "smtp.laposte.net",
+          "smtp.bbox.fr",    "smtp.gmail.com", "smtp.office365.com", "smtp.mail.yahoo.com"};
+}
+
+void toggleStartWithSession(config::Settings& settings, QWidget* parent) {
+  if (settings.startWithSession) {
+    if (!platform::stopStartingWithSession())
+      inform(parent, texts::kCaptionError, texts::kStartRemoveFailed, QMessageBox::Critical);
+    settings.startWithSession = false;
+    return;
+  }
+  try {
+    platform::startWithSession(cp(QCoreApplication::applicationFilePath()));
+    settings.startWithSession = true;
+  } catch (const std::exception&) {
+    inform(parent, texts::kCaptionError, texts::kStartAddFailed, QMessageBox::Critical);
+  }
+}
+
+void registerAsDefaultMailClient(QWidget* parent) {
+  try {
+    platform::registerDefaultMailClient(cp(QCoreApplication::applicationFilePath()));
+    inform(parent, texts::kDefaultClientCaption, texts::kDefaultClientDone, QMessageBox::Information);
+  } catch (const std::exception& e) {
+    inform(parent, texts::kCaptionError, std::string(texts::kDefaultClientFailed) + e.what(), QMessageBox::Critical);
+  }
+}
+
 QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
@@ -91,15 +120,8 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   auto* defaultClient = new QPushButton(qs(texts::kDefaultClientButton), windows);
   defaultClient->setObjectName("defaultMailClient");
   windowsLayout->addWidget(defaultClient);
-  QObject::connect(defaultClient, &QPushButton::clicked, defaultClient, [&ctx] {
-    try {
-      platform::registerDefaultMailClient(cp(QCoreApplication::applicationFilePath()));
-      inform(&ctx.window(), texts::kDefaultClientCaption, texts::kDefaultClientDone, QMessageBox::Information);
-    } catch (const std::exception& e) {
-      inform(&ctx.window(), texts::kCaptionError, std::string(texts::kDefaultClientFailed) + e.what(),
-             QMessageBox::Critical);
-    }
-  });
+  QObject::connect(defaultClient, &QPushButton::clicked, defaultClient,
+                   [&ctx] { registerAsDefaultMailClient(&ctx.window()); });
   layout->addWidget(windows);
   ctx.onShow([&ctx, startButton] {
     // An entry removed behind the program's back clears the setting.
@@ -107,21 +129,8 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
     startButton->setText(qs(ctx.settings().startWithSession ? texts::kDontStartWithSession : texts::kStartWithSession));
   });
   QObject::connect(startButton, &QPushButton::clicked, startButton, [&ctx, startButton] {
-    config::Settings& s = ctx.settings();
-    if (s.startWithSession) {
-      if (!platform::stopStartingWithSession())
-        inform(&ctx.window(), texts::kCaptionError, texts::kStartRemoveFailed, QMessageBox::Critical);
-      s.startWithSession = false;
-      startButton->setText(qs(texts::kStartWithSession));
-      return;
-    }
-    try {
-      platform::startWithSession(cp(QCoreApplication::applicationFilePath()));
-      s.startWithSession = true;
-      startButton->setText(qs(texts::kDontStartWithSession));
-    } catch (const std::exception&) {
-      inform(&ctx.window(), texts::kCaptionError, texts::kStartAddFailed, QMessageBox::Critical);
-    }
+    toggleStartWithSession(ctx.settings(), &ctx.window());
+    startButton->setText(qs(ctx.settings().startWithSession ? texts::kDontStartWithSession : texts::kStartWithSession));
   });
 
   layout->addWidget(
@@ -180,9 +189,7 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx) {
   auto* server = new QComboBox(page);
   server->setObjectName("smtpServer");
   server->setEditable(true);
-  for (const char* name : {"smtp.orange.fr", "smtp.free.fr", "smtp.sfr.fr", "smtp.laposte.net", "smtp.bbox.fr",
-                           "smtp.gmail.com", "smtp.office365.com", "smtp.mail.yahoo.com"})
-    server->addItem(QString::fromLatin1(name));
+  server->addItems(commonSmtpServers());
   auto* port = new QLineEdit(page);
   port->setObjectName("smtpPort");
   auto* type = new QComboBox(page);

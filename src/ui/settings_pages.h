@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <initializer_list>
@@ -44,6 +45,15 @@ class SettingsPageContext {
 
 // A label that ticks its box when clicked: the second line of a caption too long for one line.
 QWidget* continuationLabel(std::string_view text, QCheckBox* box, QWidget* parent);
+
+// The sending servers of common providers that the SMTP server box offers (the wizard's too).
+QStringList commonSmtpServers();
+
+// The first page's two session commands, which the configuration wizard runs too: starting with
+// the desktop session (the setting flips, the autostart entry is written or removed), and
+// becoming the desktop's mail program. A failure is shown in front of parent.
+void toggleStartWithSession(config::Settings& settings, QWidget* parent);
+void registerAsDefaultMailClient(QWidget* parent);
 
 QWidget* buildGeneralPage(SettingsPageContext& ctx);
 QWidget* buildAccountsPage(SettingsPageContext& ctx);
