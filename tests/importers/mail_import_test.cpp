@@ -121,5 +121,43 @@ TEST(MailImport, AHostileStoreReportsEachFaultAndImportsTheRest) {
   EXPECT_FALSE(report.interrupted);
 }
 
+TEST(MailImport, AStopAfterTheFirstMessageKeepsItDurableAndListed) {
+  Fixture f;
+  int told = 0;
+  const auto report = importMbox(f.host, f.folders, f.accounts, "", importerFixture("mbox/inbox.mbox"),
+                                 MboxQuoting::Mboxo, [&](const ImportEvent& done) {
+                                   EXPECT_EQ(done.traceLine, "Extraction de : Premier");
+                                   return ++told < 1;
+                                 });
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(report.stopped);
+  EXPECT_FALSE(report.interrupted);
+  ASSERT_EQ(report.stored.size(), 1u);
+  EXPECT_EQ(subjectOf(report.stored[0]), "Premier");
+  EXPECT_TRUE(report.folderAdded);
+  EXPECT_EQ(platform::listDirectory(f.dir.path() + "inbox").size(), 1u);
+}
+
+TEST(MailImport, WhatTheMimeImportWindowTakes) {
+  testing::TempDir dir;
+  testing::writeBytes(dir.file("lettre.eml"), "Subject: x\r\n\r\nx\r\n");
+  testing::writeBytes(dir.file("Inbox"), "From MAILER-DAEMON Thu Jan  1 00:00:00 1970\nSubject: x\n\nx\n");
+  testing::writeBytes(dir.file("notes"), "Subject: x\r\n\r\nx\r\n");
+  platform::ensureDirectory(dir.file("vide"));
+  const struct {
+    std::string path;
+    std::optional<DroppedMail> kind;
+  } cases[] = {
+      {dir.file("lettre.eml"), DroppedMail::MessageFile},
+      {dir.file("Inbox"), DroppedMail::Mbox},  // an mbox needs no extension
+      {importerFixture("mbox/inbox.mbox"), DroppedMail::Mbox},
+      {importerFixture("maildir/Maildir"), DroppedMail::Maildir},
+      {dir.file("notes"), std::nullopt},  // neither an extension nor a separator line
+      {dir.file("vide"), std::nullopt},
+      {dir.file("absent.eml"), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(droppedMailKind(c.path), c.kind) << c.path;
+}
+
 }  // namespace
 }  // namespace plumeroc::importers
