@@ -1,13 +1,19 @@
 // plumeroc-screenshots OUTPUT_DIR: starts the program as plumeroc does (on the program directory
 // of $PLUMEROC_HOME), then shows in turn the main window on an account tab and on the server
-// listing, the settings window on its account page, the new-mail pop-up and the reading window
-// on the stored message named by $PLUMEROC_SCREENSHOT_MESSAGE with the compose window answering
-// it, and saves each as it appears on the screen, at the size and place it opens with; a window
-// that leaves the screen is reported and fails the run.
+// listing, the settings window on its account page, the configuration wizard on its tasks, an
+// import page and the notification page, the MIME import window with the message files of
+// $PLUMEROC_SCREENSHOT_MAIL_DIR dropped on it, the new-mail pop-up and the reading window on the
+// stored message named by $PLUMEROC_SCREENSHOT_MESSAGE with the compose window answering it, and
+// saves each as it appears on the screen, at the size and place it opens with; a window that
+// leaves the screen is reported and fails the run.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -22,9 +28,12 @@
 #include "store/component_files.h"
 #include "text/cp1252.h"
 #include "ui/compose_window.h"
+#include "ui/configuration_wizard.h"
 #include "ui/main_window.h"
+#include "ui/mime_import_window.h"
 #include "ui/program.h"
 #include "ui/reading_window.h"
+#include "ui/qt_text.h"
 #include "ui/settings_window.h"
 
 namespace {
@@ -180,6 +189,81 @@ void popup(plumeroc::ui::MainWindow& window) {
   wait->start();
 }
 
+// Runs `then` with the modal window of type W once it is up.
+template <class W>
+void whenModal(std::function<void(W*)> then) {
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, then] {
+    auto* modal = dynamic_cast<W*>(QApplication::activeModalWidget());
+    if (!modal || !modal->isVisible()) return;
+    wait->stop();
+    wait->deleteLater();
+    then(modal);
+  });
+  wait->start();
+}
+
+// Runs `then` once no modal window is up any more.
+void whenNoModal(std::function<void()> then) {
+  auto* wait = new QTimer;
+  wait->setInterval(50);
+  QObject::connect(wait, &QTimer::timeout, [wait, then] {
+    if (QApplication::activeModalWidget()) return;
+    wait->stop();
+    wait->deleteLater();
+    then();
+  });
+  wait->start();
+}
+
+void clickButton(QWidget* window, const char* name) {
+  if (auto* button = window->findChild<QPushButton*>(name)) button->click();
+}
+
+// The MIME import window with the message files of the sample mail folder dropped on it.
+void mimeImport(plumeroc::ui::MainWindow& window) {
+  whenModal<plumeroc::ui::MimeImportWindow>([&window](plumeroc::ui::MimeImportWindow* mime) {
+    std::vector<std::string> files;
+    if (const char* dir = std::getenv("PLUMEROC_SCREENSHOT_MAIL_DIR"))
+      for (const QFileInfo& file : QDir(QString::fromLocal8Bit(dir)).entryInfoList({"*.eml"}, QDir::Files, QDir::Name))
+        files.push_back(plumeroc::ui::cp(file.absoluteFilePath()));
+    mime->addDropped(files);
+    grabWhenSettled([mime] { return mime->frameGeometry(); }, "mime-import.png", [mime, &window] {
+      mime->done(0);
+      whenNoModal([&window] { popup(window); });
+    });
+  });
+  window.openMimeImport();
+}
+
+// The configuration wizard with every task ticked: its first page, the first import page and the
+// notification page; then the settings window it hands over to is closed.
+void wizardPages(plumeroc::ui::MainWindow& window) {
+  using plumeroc::ui::ConfigurationWizard;
+  whenModal<ConfigurationWizard>([&window](ConfigurationWizard* wizard) {
+    const auto area = [wizard] { return wizard->frameGeometry(); };
+    grabWhenSettled(area, "wizard-tasks.png", [wizard, area, &window] {
+      for (QCheckBox* task : wizard->findChildren<QCheckBox*>(QRegularExpression("^task")))
+        if (task->isEnabled()) task->setChecked(true);
+      clickButton(wizard, "wizardStart");
+      grabWhenSettled(area, "wizard-import.png", [wizard, area, &window] {
+        for (const char* next : {"importSettingsNext", "importMailNext", "importEnd", "receivingNext", "receivingEnd",
+                                 "sendingNext", "sendingEnd", "identityEnd"})
+          clickButton(wizard, next);
+        grabWhenSettled(area, "wizard-notification.png", [wizard, &window] {
+          wizard->done(0);
+          whenModal<plumeroc::ui::SettingsWindow>([&window](plumeroc::ui::SettingsWindow* settings) {
+            settings->done(0);
+            whenNoModal([&window] { mimeImport(window); });
+          });
+        });
+      });
+    });
+  });
+  window.openConfigurationWizard(false);
+}
+
 void settingsPage(plumeroc::ui::MainWindow& window) {
   // The settings window is modal: it is taken from inside its own loop.
   auto* wait = new QTimer;
@@ -192,7 +276,7 @@ void settingsPage(plumeroc::ui::MainWindow& window) {
     settings->selectPage(1);
     grabWhenSettled([settings] { return settings->frameGeometry(); }, "settings-accounts.png", [settings, &window] {
       settings->done(0);
-      QTimer::singleShot(0, &window, [&window] { popup(window); });
+      whenNoModal([&window] { wizardPages(window); });
     });
   });
   wait->start();

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the program under Xvfb (with a tray from trayer) on a prepared program directory with two
 # accounts and stored messages, and saves PNG screenshots of the main window (an account tab, the
-# server listing), the settings window's account page, the new-mail pop-up, the reading window
+# server listing), the settings window's account page, the configuration wizard (its tasks, an
+# import page, the notification page), the MIME import window with message files dropped on it,
+# the new-mail pop-up, the reading window
 # on a stored sample message (sample_message.eml) and the compose window answering it, each at the
 # size it opens with, on a 1366x768 screen (the commonest laptop screen); a window that does not
 # fit on the screen makes the run fail:
@@ -46,6 +48,8 @@ message "$mail/m5.eml" "Fri, 4 Dec 2026 16:20:00 +0100" "Atelier Bois <contact@b
 # The message the reading window shows, stored as the program stores mail.
 stored=$("$cli" import-eml --folder Import tools/screenshots/sample_message.eml "$mail/m5.eml")
 export PLUMEROC_SCREENSHOT_MESSAGE=${stored%%$'\n'*}
+# The message files the MIME import window shows dropped on its list.
+export PLUMEROC_SCREENSHOT_MAIL_DIR=$mail
 # A file the compose window lists as an attachment.
 export PLUMEROC_SCREENSHOT_ATTACHMENT=$home/programme-jeudi.pdf
 printf '%%PDF-1.4\n%% programme\n' >"$PLUMEROC_SCREENSHOT_ATTACHMENT"
