@@ -152,9 +152,10 @@ std::optional<DroppedMail> droppedMailKind(std::string_view path) {
       return DroppedMail::Maildir;
     return std::nullopt;
   }
-  const auto file = FileSource::open(path);
-  if (!file) return std::nullopt;
-  if (std::string first; file->read(0, 5, first) && first == "From ") return DroppedMail::Mbox;
+  if (!platform::fileExists(path)) return std::nullopt;
+  // A message file that cannot be read is still listed: the import says why it was left out.
+  if (const auto file = FileSource::open(path); file)
+    if (std::string first; file->read(0, 5, first) && first == "From ") return DroppedMail::Mbox;
   const std::string_view name = path.substr(path.find_last_of('/') + 1);
   if (name.find('.') != std::string_view::npos) return DroppedMail::MessageFile;
   return std::nullopt;

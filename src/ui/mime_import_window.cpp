@@ -105,7 +105,11 @@ MimeImportWindow::MimeImportWindow(app::Application& core, std::function<void()>
   layout->addWidget(folder_);
   layout->addWidget(import_);
   layout->addWidget(progress_);
+}
+
+void MimeImportWindow::showEvent(QShowEvent* event) {
   applyTransparency(*this, core_.configuration().settings);
+  QDialog::showEvent(event);
 }
 
 MimeImportWindow::~MimeImportWindow() {

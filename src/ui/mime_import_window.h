@@ -35,6 +35,9 @@ class MimeImportWindow final : public QDialog {
 
   void done(int result) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void startImport();
 
