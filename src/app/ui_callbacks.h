@@ -12,6 +12,9 @@ namespace plumeroc::app {
 enum class MessageIcon { None, Information, Warning, Error, Question };
 enum class MessageButtons { Ok, YesNo };
 enum class Answer { Ok, Yes, No };
+// The retrieval's question about a message just downloaded, as the windows answer it.
+using DownloadQuestion = engine::DownloadQuestion;
+using DownloadAnswer = engine::DownloadAnswer;
 
 class UiCallbacks {
  public:

@@ -46,14 +46,5 @@ inline constexpr std::string_view kReceiptSubject = "] Notification de r\xE9""ce
 inline constexpr std::string_view kReadSubject = "] Notification de lecture pour ";
 inline constexpr std::string_view kIdTagStart = "[ID=";
 inline constexpr std::string_view kNotificationOutboxPrefix = "REPAUTOMATIQUE ";
-// The notification texts used while reception.txt (read) and lecture.txt (receipt) do not exist.
-inline constexpr std::string_view kDefaultReadNotification =
-    "Bonjour ,\r\n\r\nVotre correspondant a lu votre message le %date% \xE0 %heure%.\r\n"
-    "Une r\xE9ponse vous sera adress\xE9""e prochainement.\r\n\r\nMerci\r\n\r\n"
-    "Ce message a \xE9t\xE9 g\xE9n\xE9r\xE9 automatiquement par Plumeroc Plus.";
-inline constexpr std::string_view kDefaultReceiptNotification =
-    "Bonjour ,\r\n\r\nVotre message a bien \xE9t\xE9 re\xE7u le %date% \xE0 %heure%.\r\n"
-    "Il porte l'identifiant %var%.\r\n\r\nMerci\r\n\r\n"
-    "Ce message a \xE9t\xE9 g\xE9n\xE9r\xE9 automatiquement par Plumeroc Plus.";
 
 }  // namespace plumeroc::filtering::texts

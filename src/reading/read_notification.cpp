@@ -1,5 +1,6 @@
 #include "reading/read_notification.h"
 
+#include "config/config_texts.h"
 #include "filtering/filtering_texts.h"
 #include "filtering/notifications.h"
 #include "platform/file_io.h"
@@ -39,7 +40,7 @@ OutgoingMessage readNotificationMessage(const config::Configuration& config, con
                                         std::string_view identifier, std::time_t now) {
   const std::string dateText = header.dateText();
   const std::string templateText = config.readNotification.empty()
-                                       ? std::string(filtering::texts::kDefaultReadNotification)
+                                       ? std::string(config::texts::kDefaultReadNotification)
                                        : text::joinLines(config.readNotification);
   const std::string body = filtering::notificationText(
       templateText, {.identifier = identifier, .subject = header.subject, .sender = header.from, .dateText = dateText},

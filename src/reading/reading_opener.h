@@ -8,8 +8,14 @@
 
 #include "app/ui_callbacks.h"
 #include "reading/reading_session.h"
+#include "store/component_files.h"
 
 namespace plumeroc::reading {
+
+// A row carries its message's container path; the openers and the message windows name the
+// message by its base path B, the container path less ".pvlx".
+using store::basePathOf;
+using store::containerPath;
 
 // A reading window as the opener sees it: the core's MessageWindow with its session.
 class ReaderWindow : public app::MessageWindow {

@@ -44,7 +44,6 @@
 #include "compose/reply_prefill.h"
 #include "platform/file_io.h"
 #include "reading/attachment_icons.h"
-#include "store/component_files.h"
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/compose_window_texts.h"

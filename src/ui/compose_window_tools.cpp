@@ -40,7 +40,6 @@
 #include "compose/compose_tools.h"
 #include "platform/file_io.h"
 #include "reading/attachment_icons.h"
-#include "store/store_layout.h"
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/compose_window.h"

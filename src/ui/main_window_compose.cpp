@@ -5,7 +5,7 @@
 #include <QShortcut>
 #include <QStyle>
 
-#include "store/component_files.h"
+#include "reading/reading_opener.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
@@ -50,7 +50,7 @@ void MainWindow::forwardRow(MessageListView& view) {
   const auto rows = view.selectedRows();
   if (!list || rows.empty() || rows.front() >= list->size()) return;
   const std::string& message = list->row(rows.front()).messagePath;
-  if (!message.empty() && messageWindows.forward) messageWindows.forward(store::basePathOf(message));
+  if (!message.empty() && messageWindows.forward) messageWindows.forward(reading::basePathOf(message));
 }
 
 void MainWindow::replyToSelected() {
@@ -64,7 +64,7 @@ void MainWindow::replyToSelected() {
       list == &core_.tabs().spamList())
     return;
   const std::string& message = list->row(rows.front()).messagePath;
-  if (!message.empty() && messageWindows.reply) messageWindows.reply(store::basePathOf(message));
+  if (!message.empty() && messageWindows.reply) messageWindows.reply(reading::basePathOf(message));
 }
 
 }  // namespace plumeroc::ui

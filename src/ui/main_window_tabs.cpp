@@ -14,7 +14,7 @@
 
 #include "app/list_commands.h"
 #include "reading/message_rows.h"
-#include "store/component_files.h"
+#include "reading/reading_opener.h"
 #include "ui/dialog_texts.h"
 #include "ui/list_images.h"
 #include "ui/main_window.h"
@@ -350,11 +350,11 @@ void MainWindow::openRow(MessageListView& view) {
   for (const std::string& message : messages)
     if (!message.empty()) reading::markMessageRead(core_, message);
   if (messages.front().empty()) return;
-  const std::string base = store::basePathOf(messages.front());
+  const std::string base = reading::basePathOf(messages.front());
   if (messageWindows.openStored)
     messageWindows.openStored(base);
   else
-    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + store::containerPath(base));
+    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + reading::containerPath(base));
 }
 
 void MainWindow::listMenu(MessageListView& view, QPoint at) {

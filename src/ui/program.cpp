@@ -20,7 +20,6 @@
 #include "platform/single_instance.h"
 #include "compose/outbox_writer.h"
 #include "reading/reading_opener.h"
-#include "store/component_files.h"
 #include "text/case.h"
 #include "text/cp1252.h"
 #include "ui/compose_window.h"
@@ -85,7 +84,7 @@ void connectMessageWindows(MainWindow& window, app::Application& core, reading::
   };
   window.messageWindows.openFile = [&core, &services](const std::string& path) {
     const std::string copy = app::messageFileCopyPath(core.paths().programDir, path);
-    const std::string basePath = store::basePathOf(copy);
+    const std::string basePath = reading::basePathOf(copy);
     bool open = false;
     for (const auto& entry : core.windows().reading) open = open || entry.first == basePath;
     if (!open && copy != path) {

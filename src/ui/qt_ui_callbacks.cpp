@@ -29,7 +29,7 @@ std::optional<std::string> QtUiCallbacks::askNewPassword(std::string_view server
   return dialog.newPassword();
 }
 
-engine::DownloadAnswer QtUiCallbacks::askDownload(const engine::DownloadQuestion& question) {
+app::DownloadAnswer QtUiCallbacks::askDownload(const app::DownloadQuestion& question) {
   DownloadDialog dialog(question, window_);
   dialog.exec();
   return dialog.answer();

@@ -19,7 +19,7 @@ class QtUiCallbacks final : public app::UiCallbacks {
   void inform(std::string_view caption, std::string_view text, app::MessageIcon icon) override;
   void showAttention() override;
   std::optional<std::string> askNewPassword(std::string_view server, std::string_view user) override;
-  engine::DownloadAnswer askDownload(const engine::DownloadQuestion& question) override;
+  app::DownloadAnswer askDownload(const app::DownloadQuestion& question) override;
   void showJunkAssistant() override;
 
   // What shows the junk assistant, once the server operations exist.

@@ -3,7 +3,7 @@
 // a digit is split ("\xE9""e") so that the escape ends where it should.
 #include <string_view>
 
-#include "filtering/filtering_texts.h"
+#include "config/config_texts.h"
 
 namespace plumeroc::ui::texts {
 
@@ -139,8 +139,8 @@ inline constexpr std::string_view kReceiptBox = "Envoyer \xE0 la r\xE9""ception 
 inline constexpr std::string_view kReadBox = "Envoyer \xE0 la lecture du message";
 inline constexpr std::string_view kHintVar = "Utiliser la variable %var% pour donner l'ID du message ";
 inline constexpr std::string_view kHintDate = "Utiliser les variables %date% et %heure% pour donner l'heure ";
-inline constexpr std::string_view kDefaultReadText = filtering::texts::kDefaultReadNotification;
-inline constexpr std::string_view kDefaultReceiptText = filtering::texts::kDefaultReceiptNotification;
+inline constexpr std::string_view kDefaultReadText = config::texts::kDefaultReadNotification;
+inline constexpr std::string_view kDefaultReceiptText = config::texts::kDefaultReceiptNotification;
 
 // Folders.
 inline constexpr std::string_view kColFolderTab = "Nom du dossier ";

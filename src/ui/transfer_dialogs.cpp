@@ -59,7 +59,7 @@ PasswordRefusedDialog::PasswordRefusedDialog(const std::string& server, const st
   connect(field_, &QLineEdit::returnPressed, this, change);
 }
 
-DownloadDialog::DownloadDialog(const engine::DownloadQuestion& question, QWidget* parent, int tickMs)
+DownloadDialog::DownloadDialog(const app::DownloadQuestion& question, QWidget* parent, int tickMs)
     : QDialog(parent), left_(texts::kDownloadSeconds) {
   setObjectName("downloadDialog");
   setWindowTitle(qs(texts::kDownloadCaption));
@@ -99,7 +99,7 @@ void DownloadDialog::tick() {
   button_->setText(qs(std::string(texts::kDownloadCountdown) + std::to_string(left_) + ")"));
 }
 
-engine::DownloadAnswer DownloadDialog::answer() const {
+app::DownloadAnswer DownloadDialog::answer() const {
   return {deleteYes_->isChecked(), neverYes_->isChecked(), same_->isChecked()};
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/worker_hosts.h"
+#include "app/ui_callbacks.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -37,8 +37,8 @@ class PasswordRefusedDialog final : public QDialog {
 // other way answers as the choices stand too. `tickMs` is the length of one counted second.
 class DownloadDialog final : public QDialog {
  public:
-  DownloadDialog(const engine::DownloadQuestion& question, QWidget* parent = nullptr, int tickMs = 1000);
-  engine::DownloadAnswer answer() const;
+  DownloadDialog(const app::DownloadQuestion& question, QWidget* parent = nullptr, int tickMs = 1000);
+  app::DownloadAnswer answer() const;
   QRadioButton* deleteYes() const { return deleteYes_; }
   QRadioButton* neverYes() const { return neverYes_; }
   QRadioButton* neverNo() const { return neverNo_; }

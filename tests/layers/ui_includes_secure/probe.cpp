@@ -1,0 +1,2 @@
+// A window that deciphers a secured attachment itself.
+#include "secure/enciphered_file.h"
