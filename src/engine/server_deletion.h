@@ -1,5 +1,5 @@
 #pragma once
-// `THDELETE`, the server deletion: deletes chosen messages on the POP3 servers without
+// The server deletion: deletes chosen messages on the POP3 servers without
 // downloading them. Messages are known by the two values the server listing rows carry, their
 // date text and size, matched independently; each match uses up one date and one size.
 #include <atomic>
@@ -7,8 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/transfer_events.h"
 #include "engine/transfer_inputs.h"
-#include "engine/worker_hosts.h"
+#include "engine/transfer_questions.h"
 #include "engine/worker_steps.h"
 #include "net/cancel_signal.h"
 #include "platform/main_thread.h"
@@ -23,28 +24,30 @@ struct DeletionRequest {
   };
   std::vector<Server> servers;
   std::vector<std::string> dateTexts, sizes;
-  bool spamRows = false;  // the junk assistant's deletion: an anti-spam list row per message
+  bool asSpam = false;  // the junk assistant's deletion: each deleted message was spam
 };
 
-class THDELETE {
+class ServerDeletionJob {
  public:
-  // Starts at once; the host's methods run on `main` through MainThread::sync.
-  THDELETE(platform::MainThread& main, DeletionHost& host, TransferInputs inputs, DeletionRequest request);
-  // Stops the thread if it still runs and waits for it (see THNumber about where).
-  ~THDELETE();
-  THDELETE(const THDELETE&) = delete;
-  THDELETE& operator=(const THDELETE&) = delete;
+  // Starts at once; events and questions run on `main`.
+  ServerDeletionJob(platform::MainThread& main, TransferEvents& events, TransferQuestions& questions,
+                    TransferInputs inputs, DeletionRequest request);
+  // Stops the thread if it still runs and waits for it (see ServerCheckJob about where).
+  ~ServerDeletionJob();
+  ServerDeletionJob(const ServerDeletionJob&) = delete;
+  ServerDeletionJob& operator=(const ServerDeletionJob&) = delete;
 
   // From any thread, returns at once: without QUIT the server deletes nothing of the session.
   void stop() { thread_.request_stop(); }
   bool finished() const { return finished_; }
 
  private:
-  void run(WorkerSteps& steps);
-  void serve(WorkerSteps& steps, const DeletionRequest::Server& server);
+  void run(JobChannel& channel);
+  void serve(JobChannel& channel, const DeletionRequest::Server& server);
 
   platform::MainThread& main_;
-  DeletionHost& host_;
+  TransferEvents& events_;
+  TransferQuestions& questions_;
   TransferInputs inputs_;
   DeletionRequest request_;
   std::shared_ptr<net::CancelSignal> cancel_ = std::make_shared<net::CancelSignal>();

@@ -31,7 +31,7 @@ struct WrittenMessage {
   std::string folder;    // the folder of the data directory it is in ("SPAM" after relegation)
   RuleResult rule;
   bool relegatedToSpam = false;
-  std::string journalLine;  // "Recu le ... Enregistré sous B"
+  std::time_t storedAt = 0;  // when its container was written
   std::string messageId;    // the message's own identifier "<...>", if it has one
   std::string references;   // the identifiers of its References, blank-separated
 };

@@ -472,7 +472,7 @@ bool ComposeWindow::queueMessage() {
   WindowBoxes boxes(this);
   const compose::QueueServices queueing{
       services_.app.configuration(), services_.app.contacts(), services_.app.files().dataDir, boxes,
-      [this](const std::string& line) { services_.app.log().AjouterLog(line); }, services_.random, now(),
+      [this](const std::string& line) { services_.app.log().logAndShow(line); }, services_.random, now(),
       [this] { QMainWindow::hide(); }};
   const auto result = compose::queueComposed(message, queueing);
   // What queueing changed shows in the fields (resolved names, "Sans Titre", the signature file).
@@ -538,7 +538,7 @@ void ComposeWindow::closeEvent(QCloseEvent* event) {
 }
 
 ComposeWindow* ComposeWindows::open() {
-  services_.app.log().AjouterLog(texts::kComposeWriting);
+  services_.app.log().logAndShow(texts::kComposeWriting);
   return new ComposeWindow(services_);
 }
 

@@ -218,7 +218,7 @@ void MainWindow::route(const app::OutsideRequest& request) {
       if (messageWindows.openFile)
         messageWindows.openFile(request.path);
       else
-        core_.log().AjouterLog2(std::string(texts::kWouldOpen) + request.path);
+        core_.log().logOnly(std::string(texts::kWouldOpen) + request.path);
       return;
     case Kind::WriteTo:
     case Kind::SendFiles:
@@ -235,7 +235,7 @@ void MainWindow::route(const app::OutsideRequest& request) {
     line = texts::kWouldSendFiles;
     for (const auto& file : request.files) line += file + "|";
   }
-  core_.log().AjouterLog2(line);
+  core_.log().logOnly(line);
 }
 
 void MainWindow::quitProgram() {

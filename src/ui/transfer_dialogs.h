@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/worker_hosts.h"
+#include "engine/transfer_questions.h"
 
 class QCheckBox;
 class QLineEdit;
