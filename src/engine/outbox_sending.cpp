@@ -38,7 +38,7 @@ std::string referToContentId(std::string_view html, std::string_view name, std::
   std::string out(html);
   for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
     out.replace(at, from.size(), to);
-  // A page background chosen in the compose window names its attached image the same way.
+  // A page background chosen for the message names its attached image the same way.
   const std::string fromBackground = " background=\"" + std::string(name) + "\"";
   const std::string toBackground = " background=\"cid:" + std::string(contentId) + "\"";
   for (std::size_t at = out.find(fromBackground); at != std::string::npos;

@@ -341,7 +341,7 @@ bool RetrievalJob::retrieveSession(JobChannel& channel, std::size_t index) {
     // The download question: whether the stored message is deleted on the server.
     const auto deleteOnServer = [&](const Item& item) {
       if (!offerToKeep) return true;
-      if (item.alreadyStored) return false;  // its dialog was answered in the cut session
+      if (item.alreadyStored) return false;  // its question was answered in the cut session
       if (isKept(item)) return false;
       DownloadAnswer answer = lastAnswer_;
       if (!sameAnswers_) {
@@ -489,8 +489,8 @@ bool RetrievalJob::retrieveSession(JobChannel& channel, std::size_t index) {
       }
     }
     channel.send();  // the last events of the download, before the deletions and the commit
-    // Before QUIT, so that nothing is deleted before the kept messages are known as kept (in the
-    // dialog's mode by their ids from now on).
+    // Before QUIT, so that nothing is deleted before the kept messages are known as kept (when
+    // keeping is offered, by their ids from now on).
     memory.save(offerToKeep && uids && !uids->empty());
     if (!toDelete.empty()) client.removeMany(toDelete);
 

@@ -24,11 +24,11 @@ struct RetrievalRequest {
   enum class Mode {
     All,         // every account, every message
     OneAccount,  // the account `account`, every message
-    Selected,    // every account, only the messages of the selected server listing rows
+    Selected,    // every account, only the messages chosen by date text and size
   };
   Mode mode = Mode::All;
   std::size_t account = 0;
-  // Selected mode: the date texts and the sizes of the selected rows (matched independently;
+  // Selected mode: the date texts and the sizes of the chosen messages (matched independently;
   // each match uses up one of each).
   std::vector<std::string> dateTexts, sizes;
 };

@@ -1,7 +1,7 @@
 #pragma once
-// The server deletion: deletes chosen messages on the POP3 servers without
-// downloading them. Messages are known by the two values the server listing rows carry, their
-// date text and size, matched independently; each match uses up one date and one size.
+// The server deletion: deletes chosen messages on the POP3 servers without downloading them.
+// Messages are known by the two values a check gives of them, their date text and size, matched
+// independently; each match uses up one date and one size.
 #include <atomic>
 #include <memory>
 #include <thread>
@@ -17,7 +17,7 @@
 namespace plumeroc::engine {
 
 struct DeletionRequest {
-  // One per distinct server and user name among the chosen rows. The port and the secure flag
+  // One per distinct server and user name among the chosen messages. The port and the secure flag
   // come from the account of that server and user (port 110 without TLS when there is none).
   struct Server {
     std::string host, user, password;

@@ -39,7 +39,7 @@ class WorkerSteps {
         }))
       throw WorkerStopped{};
   }
-  // An effect that needs no answer and no haste (a status text, a progress bar): it runs on the
+  // An effect that needs no answer and no haste (a job's event): it runs on the
   // main thread with the next step or post, so that a burst of effects costs the main thread one
   // wake-up, not one per effect. A stop drops what is still queued.
   void later(std::function<void()> effect) { queued_.push_back(std::move(effect)); }

@@ -79,7 +79,7 @@ TEST(TransferServers, CheckListsTwoAccountsThenRetrievalStoresEverythingAndEmpti
             (std::vector<std::string>{"Deux", "Trois", "Un"}));
   EXPECT_EQ(testing::storedSubjects(testing::accountFolder(dir.path(), inputs.accounts[1])),
             (std::vector<std::string>{"Cinq", "Quatre"}));
-  const store::StoredMessage& first = retrieval.registered().front().stored;
+  const store::StoredMessage first = retrieval.registered().front().stored;
   EXPECT_TRUE(platform::fileExists(first.path));
   EXPECT_EQ(first.origin, text::accountFolderName("localhost", a.name));
   EXPECT_EQ(retrieval.registered().front().folder, first.origin);
