@@ -77,7 +77,7 @@ void Application::firstShowing() {
   log_.logAndShow(std::to_string(TimerState::kHeartbeatMs));
   loading_.visible = true;
   loadUserLists();
-  CHARGECONF();
+  loadConfigurationAndStore();
   startupDone_ = true;
 }
 
@@ -105,8 +105,8 @@ void Application::loadUserLists() {
   load(kAntispamFile, [&] { filtering::loadAntispamLists(paths_.dataDir, antispam_); });
 }
 
-bool Application::CHARGECONF() {
-  log_.markTrace("Tform1 CHARGECONF");
+bool Application::loadConfigurationAndStore() {
+  log_.markTrace("Tform1 loadConfigurationAndStore");
   const std::string databasePath = files_.path(store::kDatabaseFileName);
   databaseLoaded_ = catalog_.loadFile(databasePath);
   if (!databaseLoaded_) reportUnreadable(databasePath);
@@ -145,7 +145,7 @@ bool Application::CHARGECONF() {
 
   windcompte();
   loading_.visible = true;
-  ChargerBOITEENVOIE();
+  reloadOutbox();
   if (settings.spamFiltering) {
     const text::MatchList noExemptions;
     ListLoadContext context{paths_.dataDir, catalog_,     log_,      ui_,          sortDirection_, loading_.progress,
@@ -189,8 +189,8 @@ void Application::finishLoading() {
   loading_.visible = false;
 }
 
-bool Application::SAVECONF() {
-  log_.markTrace("Tform1 SAVECONF");
+bool Application::saveConfiguration() {
+  log_.markTrace("Tform1 saveConfiguration");
   platform::removeTree(paths_.programDir + std::string(kTempFolder));
   log_.logAndShow(texts::kSavingConfiguration);
   statusProgress_.set(1, 5);
@@ -275,7 +275,7 @@ void Application::Killwind() {
 
 void Application::MAJMENU() { retrievalMenus_ = retrievalMenuEntries(config_.accounts); }
 
-void Application::ChargerBOITEENVOIE() { fillOutboxList(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
+void Application::reloadOutbox() { fillOutboxList(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
 
 void Application::fillAccountSummary() {
   std::vector<ListRow> rows;

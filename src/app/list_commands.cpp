@@ -61,7 +61,7 @@ void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
     engine::removeOutboxItem(outboxItemPath(app, *it));
   }
   // The list is read again from the folder: its rows and their paths stay in step.
-  app.ChargerBOITEENVOIE();
+  app.reloadOutbox();
 }
 
 void sendOutboxItem(Application& app, std::size_t row) {

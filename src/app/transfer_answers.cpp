@@ -26,7 +26,7 @@ std::optional<std::string> TransferAnswers::newPassword(const engine::AccountRef
     }
   if (changed) {
     try {
-      app_.SAVECONF();
+      app_.saveConfiguration();
     } catch (const std::exception& e) {
       app_.log().logAndShow(e.what());
     }

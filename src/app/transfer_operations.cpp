@@ -381,7 +381,7 @@ void TransferOperations::send() {
     app_.log().logOnly(texts::kSendingBlocked);
     return;
   }
-  app_.ChargerBOITEENVOIE();
+  app_.reloadOutbox();
   app_.log().logAndShow(texts::kUserStartsSending);
   startSending(app_.outboxPaths());
 }

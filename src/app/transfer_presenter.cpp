@@ -182,7 +182,7 @@ void TransferPresenter::on(const event::JobFinished& e) {
       models_.sending.clear();
       models_.sendingState.clear();
       app_.log().logAndShow(end);
-      app_.ChargerBOITEENVOIE();
+      app_.reloadOutbox();
       app_.flags().sending = false;
       // The recipients whitelisted during the run are kept.
       try {
@@ -402,7 +402,7 @@ void TransferPresenter::on(const event::KeptOnServer& e) {
   if (!app_.leftOnServer().contains(e.key)) app_.leftOnServer().add(e.key);
 }
 
-void TransferPresenter::on(const event::OutboxItemQueued&) { app_.ChargerBOITEENVOIE(); }
+void TransferPresenter::on(const event::OutboxItemQueued&) { app_.reloadOutbox(); }
 
 // ---- The server deletion ----
 

@@ -102,7 +102,7 @@ void ReadingSession::sendReadNotification(const store::ParsedHeader& header) {
   // Queued first: a notification whose writing failed is tried again at the next opening.
   services_.outbox->queue(dataDir(), *name, message);
   app.catalog().setNotification(store::containerPath(basePath_), store::NotificationState::Sent);
-  app.ChargerBOITEENVOIE();
+  app.reloadOutbox();
 }
 
 bool ReadingSession::openOutboxItem() {

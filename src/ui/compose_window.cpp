@@ -487,7 +487,7 @@ bool ComposeWindow::queueMessage() {
   }
   itemName_ = result.itemName;
   lastMailPath_ = result.mailPath;
-  services_.app.ChargerBOITEENVOIE();
+  services_.app.reloadOutbox();
   closeWithoutAsking();
   return true;
 }

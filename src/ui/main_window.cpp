@@ -350,7 +350,7 @@ void MainWindow::openSettings() {
                   {.stopWorkers = [this] { core_.destructproc(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
                    .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
-                   .saveConfiguration = [this] { core_.SAVECONF(); }},
+                   .saveConfiguration = [this] { core_.saveConfiguration(); }},
                   this);
   settings.exec();
   core_.afterSettings(settings.rebuildNeeded());

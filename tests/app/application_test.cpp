@@ -394,7 +394,7 @@ TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
   added.user = "eve";
   added.name = "Eve";
   app->configuration().accounts.push_back(added);
-  app->SAVECONF();
+  app->saveConfiguration();
 
   app->afterSettings(false);
   EXPECT_TRUE(heard.empty());
@@ -462,7 +462,7 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   plumeroc::testing::writeBytes(dir.file("temp/secret.txt"), "x");
   app->configuration().settings.checkIntervalMinutes = 12;
   app->configuration().folders.push_back({"Perso", "perso"});
-  EXPECT_TRUE(app->SAVECONF());
+  EXPECT_TRUE(app->saveConfiguration());
 
   EXPECT_FALSE(platform::directoryExists(dir.file("temp")));
   EXPECT_EQ(app->timers().checkMs, 720000);
@@ -479,7 +479,7 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   // Periods from a hand-edited file stay within what a timer takes.
   app->configuration().settings.checkIntervalMinutes = 2000000000;
   app->configuration().settings.sendIntervalMinutes = -3;
-  app->SAVECONF();
+  app->saveConfiguration();
   EXPECT_EQ(app->timers().checkMs, std::numeric_limits<int>::max());
   EXPECT_EQ(app->timers().sendMs, 0);
 }

@@ -215,7 +215,7 @@ TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAn
 
   // Later sends of the session, by hand and by the timer, are not refused.
   queueItem(core, "apres", sender.address, to.address);
-  core.app->ChargerBOITEENVOIE();
+  core.app->reloadOutbox();
   core.ops->onSendTimer();
   EXPECT_TRUE(core.app->flags().sending);
   core.runUntilIdle();
