@@ -7,13 +7,6 @@
 #include "text/case.h"
 
 namespace plumeroc::app {
-namespace {
-
-std::string_view subItem(const ListRow& row, std::size_t i) {
-  return i < row.subItems.size() ? std::string_view(row.subItems[i]) : std::string_view();
-}
-
-}  // namespace
 
 std::optional<std::string> TransferAnswers::newPassword(const engine::AccountRef& account) {
   auto password = ui_.askNewPassword(account.server, account.user);
@@ -37,10 +30,12 @@ std::optional<std::string> TransferAnswers::newPassword(const engine::AccountRef
 filtering::SpamVerdict TransferAnswers::spamAtCheck(const filtering::CheckedHeader& header) {
   const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamExtremeBlocking};
   std::vector<filtering::SenderAndDate> listed, spam;
-  for (const auto& row : app_.tabs().serverListing().rows())
-    listed.push_back({subItem(row, kListingSender), subItem(row, kListingDate)});
+  const ListModel& listing = app_.tabs().serverListing();
+  for (std::size_t i = 0; i < listing.size(); ++i)
+    listed.push_back({listing.cell(i, 1 + kListingSender), listing.cell(i, 1 + kListingDate)});
   // The anti-spam list: sender and date after the server caption.
-  for (const auto& row : app_.tabs().spamList().rows()) spam.push_back({subItem(row, 0), subItem(row, 3)});
+  const ListModel& spamList = app_.tabs().spamList();
+  for (std::size_t i = 0; i < spamList.size(); ++i) spam.push_back({spamList.cell(i, 1), spamList.cell(i, 4)});
   auto verdict = filtering::decideAtCheck(context, header, listed, spam, std::time(nullptr));
   for (const auto line : verdict.logLines) app_.log().logAndShow(line);
   return verdict;

@@ -84,8 +84,7 @@ void TransferPresenter::report(const engine::TransferEvent& event) {
 // ---- Accounts ----
 
 TransferPresenter::AccountView& TransferPresenter::view(const engine::AccountRef& account) {
-  static AccountView none;
-  if (account.index == engine::AccountRef::kNoIndex) return none = {};
+  if (account.index == engine::AccountRef::kNoIndex) return noAccount_ = {};
   if (accounts_.size() <= account.index) accounts_.resize(account.index + 1);
   return accounts_[account.index];
 }

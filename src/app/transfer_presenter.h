@@ -103,6 +103,7 @@ class TransferPresenter final : public engine::TransferEvents {
   TransferModels& models_;
   Hooks hooks_;
   std::vector<AccountView> accounts_;
+  AccountView noAccount_;  // what a server that is no account of the list gathers: nothing kept
   NewMailNotice notice_;                      // the check's, since it started
   std::vector<std::string> sendingFailures_;  // the sending's, since it started
 };

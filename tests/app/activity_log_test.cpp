@@ -21,7 +21,7 @@ class Log : public ::testing::Test {
   ActivityLog log{dir.path(), [] { return std::time_t{1796821509}; }};  // 09/12/2026 13:05:09 UTC
 };
 
-TEST_F(Log, LinesAreDatedNewestFirstAndTheStatusFollowsAjouterLogOnly) {
+TEST_F(Log, LinesAreDatedNewestFirstAndTheStatusFollowsLogAndShowOnly) {
   log.logAndShow("Chargement de la configuration de plumeroc");
   log.logOnly("Le logiciel a sauvegard\xE9 ses param\xE8tres");
   log.logAndShow("");
@@ -64,7 +64,7 @@ TEST_F(Log, LogFileIsCreatedLoadedAndCleaned) {
   EXPECT_FALSE(platform::fileExists(log.logFilePath()));
 }
 
-TEST_F(Log, ObserversHearChangesAndAFailingOneCannotBreakAjouterLog) {
+TEST_F(Log, ObserversHearChangesAndAFailingOneCannotBreakLogAndShow) {
   std::vector<ActivityLog::Change> heard;
   const int id = log.subscribe([&](ActivityLog::Change c) { heard.push_back(c); });
   log.logAndShow("a");

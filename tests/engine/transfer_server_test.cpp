@@ -88,8 +88,8 @@ TEST(TransferServers, CheckListsTwoAccountsThenRetrievalStoresEverythingAndEmpti
   EXPECT_EQ(timer.offMainThread + host.offMainThread + retrieval.offMainThread, 0);
 }
 
-TEST(TransferServers, ProposeModeLeftToCountDownKeepsTheMessagesAndTheirKeys) {
-  const auto user = servers().addUser("propose");
+TEST(TransferServers, OfferToKeepLeftToCountDownKeepsTheMessagesAndTheirKeys) {
+  const auto user = servers().addUser("offerkeep");
   servers().seed(user, {testing::datedMessage(1, "Gardez-moi"), testing::datedMessage(2, "Moi aussi")});
   ::plumeroc::testing::TempDir dir;
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
@@ -109,7 +109,7 @@ TEST(TransferServers, ProposeModeLeftToCountDownKeepsTheMessagesAndTheirKeys) {
   EXPECT_EQ(testing::storedSubjects(testing::accountFolder(dir.path(), inputs.accounts[0])).size(), 2u);
 
   // "Oui" to deletion and the same answer for the others: one question, both deleted.
-  const auto other = servers().addUser("propose2");
+  const auto other = servers().addUser("offerkeep2");
   servers().seed(other, {testing::datedMessage(3, "A"), testing::datedMessage(4, "B")});
   auto second = testing::inputsFor(dir.path(), {testing::accountOf(other, servers().pop3, false)});
   second.settings.offerToKeepOnServer = true;
