@@ -586,6 +586,50 @@ void sendThrough(const FakeServer& server, const std::string& dataDir, const std
   testing::runUntilFinished(main, sending);
 }
 
+// The sending reports its stages and the protocol's states without waiting for the main thread:
+// its whole session with the server runs before the main thread has served anything, and the
+// events then come in the order they were reported.
+TEST(TransferTranscript, TheSendingDoesNotWaitForTheMainThreadToShowItsProgress) {
+  ::plumeroc::testing::TempDir dir;
+  OutboxMessage m;
+  m.from = "moi@plumeroc.test";
+  m.to = "toi@example.org";
+  m.subject = "vite";
+  m.parts = {{"text/plain", "texte"}};
+  writeOutboxItem(dir.path(), "vite", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
+  const auto queue = listOutboxItems(dir.path());
+  FakeServer server(smtpHello() + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+                    expect("RCPT TO:<toi@example.org>") + send("250 ok\r\n") + expect("DATA") + send("354 go\r\n") +
+                    Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") + expect("QUIT") +
+                    send("221 bye\r\n"));
+  TransferInputs inputs;
+  inputs.dataDir = dir.path();
+  inputs.settings.smtpServer = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  inputs.connection.readTimeoutMs = 5000;
+  RecordingTransfer host;
+  platform::HeadlessMainThread main;
+  OutboxSendingJob sending(main, host, host, inputs, queue);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.received().empty() || server.received().back() != "QUIT") {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the sending waited for the main thread";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(host.events.empty());  // the main thread has not run anything yet
+  testing::runUntilFinished(main, sending);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  std::vector<SendingStage> stages;
+  for (const auto& e : host.all<event::SendingProgressed>()) stages.push_back(e.stage);
+  EXPECT_EQ(stages, (std::vector<SendingStage>{SendingStage::Connecting, SendingStage::Connected,
+                                               SendingStage::ItemStarted, SendingStage::Extracting,
+                                               SendingStage::Transmitting, SendingStage::AllSent}));
+  EXPECT_FALSE(host.all<event::SmtpState>().empty());
+  EXPECT_EQ(host.all<event::ItemSent>().size(), 1u);
+  EXPECT_TRUE(host.finished(Job::Sending));
+  EXPECT_EQ(host.offMainThread, 0);
+}
+
 TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
   ::plumeroc::testing::TempDir dir;
   for (const auto* name : {"a-refuse", "b-accepte"}) {
