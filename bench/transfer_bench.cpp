@@ -110,45 +110,24 @@ engine::TransferInputs inputsFor(const std::string& user, const std::string& dat
   return inputs;
 }
 
-// The application core reduced to what costs: the database lines of the stored messages.
-class BenchHost final : public engine::CheckHost, public engine::RetrievalHost {
+// The rest of the program reduced to what costs: the database lines of the stored messages.
+class BenchHost final : public engine::TransferEvents, public engine::TransferQuestions {
  public:
   store::MessageDatabase database;
 
-  void log(const std::string&) override {}
-  void logOnly(const std::string&) override {}
-  void status(const std::string&) override {}
-  void progress(int, int) override {}
-  void trayIcon(engine::TrayIcon) override {}
-  void setRunning(engine::Operation, bool) override {}
-  void inform(const std::string&, const std::string&) override {}
-  void accountStatus(std::size_t, const std::string&) override {}
-  void accountSenders(std::size_t, const std::string&) override {}
-  void askPassword(std::size_t, const std::string&, const std::string&) override {}
-  void clearServerListing() override {}
-  void clearJunkList() override {}
-  void clearAccountSenders() override {}
-  filtering::SpamVerdict testSpamAtCheck(const filtering::CheckedHeader&) override { return {}; }
-  void addListingRow(const engine::ServerListingRow&) override { ++listed; }
-  void addAntispamRow(const engine::AntispamRow&) override {}
-  void addJunkRow(const engine::JunkRow&) override {}
-  void showJunkAssistant() override {}
-  void startRetrievalAfterCheck() override {}
-  void notifyNewMail(const engine::NewMailNotice&) override {}
-  void removeListingRowOfSize(std::uint64_t) override {}
-  void transferProgress(const engine::TransferProgress&) override {}
-  void clearTransfer() override {}
-  bool isKept(const std::string&) override { return false; }
-  void keep(const std::string&) override {}
-  engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
-  engine::RuleResult askRules(const std::string&, const std::string&) override { return {}; }
-  bool isSpamAtRetrieval(const std::string&, const std::string&, const std::string&) override { return false; }
-  void registerMessage(const engine::Registration& r) override {
-    database.add(store::databaseRecordOf(r.message.stored));
+  void report(const engine::TransferEvent& event) override {
+    if (std::holds_alternative<engine::event::ListingEntryFound>(event)) ++listed;
+    if (const auto* stored = std::get_if<engine::event::MessageStored>(&event))
+      database.add(store::databaseRecordOf(stored->message.stored));
   }
-  void outboxChanged() override {}
-  void recordFiledInArchive(const std::string&, const std::string&) override {}
-  void showFilterReport() override {}
+  std::optional<std::string> newPassword(const engine::AccountRef&) override { return std::nullopt; }
+  filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return {}; }
+  void reviewJunk() override {}
+  bool keptOnServer(const std::string&) override { return false; }
+  engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
+  engine::RuleResult fileByRules(const std::string&, const std::string&) override { return {}; }
+  bool spamAtRetrieval(const std::string&, const std::string&, std::uint64_t) override { return false; }
+  void acknowledgeNotStored(const engine::event::MessageNotStored&) override {}
 
   std::size_t listed = 0;
 };
@@ -191,8 +170,8 @@ void BM_Check1000(benchmark::State& state) {
   for (auto _ : state) {
     BenchHost host;
     platform::HeadlessMainThread main;
-    engine::THNumber check(main, host, inputsFor("benchcheck", dataDir, delayed ? proxy->port() : instance().pop3),
-                           true);
+    engine::ServerCheckJob check(main, host, host,
+                                 inputsFor("benchcheck", dataDir, delayed ? proxy->port() : instance().pop3), true);
     serveUntilFinished(main, check);
     if (host.listed != 1000) state.SkipWithError("not every message listed");
   }
@@ -222,7 +201,7 @@ void BM_Retrieve(benchmark::State& state) {
       platform::HeadlessMainThread main;
       auto inputs = inputsFor(user, dataDir, instance().pop3);
       inputs.flush = flush;
-      engine::THRETRIEVE retrieval(main, host, std::move(inputs), {});
+      engine::RetrievalJob retrieval(main, host, host, std::move(inputs), {});
       serveUntilFinished(main, retrieval);
     }
     host.database.saveFile(dataDir + "database.OVT");  // durable: written, fsynced, renamed

@@ -19,9 +19,9 @@ void ActivityLog::addLine(std::string_view message) {
   lines_.push_front(std::move(line));
 }
 
-void ActivityLog::AjouterLog(std::string_view message) {
+void ActivityLog::logAndShow(std::string_view message) {
   try {
-    LogCle("Tform1 AjouterLog");
+    markTrace("Tform1 logAndShow");
     status_ = message;
     addLine(message);
     notify(Change::StatusText);
@@ -31,8 +31,8 @@ void ActivityLog::AjouterLog(std::string_view message) {
   }
 }
 
-void ActivityLog::AjouterLog2(std::string_view message) {
-  LogCle("Tform1 AjouterLog2");
+void ActivityLog::logOnly(std::string_view message) {
+  markTrace("Tform1 logOnly");
   addLine(message);
   notify(Change::LogLine);
 }
@@ -42,7 +42,7 @@ void ActivityLog::setStatusText(std::string_view text) {
   notify(Change::StatusText);
 }
 
-void ActivityLog::LogCle(std::string_view marker) {
+void ActivityLog::markTrace(std::string_view marker) {
   trace_.emplace_front(marker);
   trace_.resize(5);
 }
@@ -68,11 +68,11 @@ void ActivityLog::ensureLogFile() {
 bool ActivityLog::loadLogFile() {
   const std::string path = logFilePath();
   if (!platform::fileExists(path)) return false;
-  AjouterLog(texts::kLoadingTotalLog);
+  logAndShow(texts::kLoadingTotalLog);
   const auto content = platform::readFile(path);
   attention_ = content ? text::splitLines(*content) : std::vector<std::string>{};
   notify(Change::Attention);
-  AjouterLog(texts::kTotalLogLoaded);
+  logAndShow(texts::kTotalLogLoaded);
   return true;
 }
 

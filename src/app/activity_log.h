@@ -22,11 +22,11 @@ class ActivityLog {
   explicit ActivityLog(std::string programDir, Clock clock = {});
 
   // A dated line at the top of the log and the message as status text. Never throws.
-  void AjouterLog(std::string_view message);
+  void logAndShow(std::string_view message);
   // A dated line at the top of the log; the status text stays.
-  void AjouterLog2(std::string_view message);
+  void logOnly(std::string_view message);
   // Puts a trace marker in front of the trace positions; exactly five remain.
-  void LogCle(std::string_view marker);
+  void markTrace(std::string_view marker);
 
   // Sets the status text without a log line (e.g. "Colonnes rangées" while a list sorts).
   void setStatusText(std::string_view text);

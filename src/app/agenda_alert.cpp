@@ -13,7 +13,7 @@ void dismissAgendaAlert(Application& app, std::time_t now) {
   try {
     contacts::saveCalendar(app.files().path("calendar.dat"), app.agenda());
   } catch (const std::exception& e) {
-    app.log().AjouterLog(e.what());
+    app.log().logAndShow(e.what());
   }
 }
 

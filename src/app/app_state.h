@@ -16,24 +16,24 @@ enum class Operation { Check, Retrieve, Send, Delete };
 // Set by a starter, cleared by the worker's last step (or by a stop). Check, retrieval and
 // deletion exclude each other; sending runs beside them.
 struct OperationFlags {
-  bool CheckRunning = false;
-  bool RetrieveRunning = false;
-  bool SendRunning = false;
-  bool DeleteRunning = false;
+  bool checking = false;
+  bool retrieving = false;
+  bool sending = false;
+  bool deleting = false;
 
-  bool any() const { return CheckRunning || RetrieveRunning || SendRunning || DeleteRunning; }
+  bool any() const { return checking || retrieving || sending || deleting; }
   bool& flag(Operation op) {
     switch (op) {
       case Operation::Check:
-        return CheckRunning;
+        return checking;
       case Operation::Retrieve:
-        return RetrieveRunning;
+        return retrieving;
       case Operation::Send:
-        return SendRunning;
+        return sending;
       case Operation::Delete:
-        return DeleteRunning;
+        return deleting;
     }
-    return CheckRunning;
+    return checking;
   }
   void clear() { *this = {}; }
 };
@@ -44,7 +44,7 @@ class WorkerControl {
   virtual ~WorkerControl() = default;
   // Ends that worker at once; nothing when none runs.
   virtual void stop(Operation op) = 0;
-  // The send command: reloads the outbox, logs the start, sets SendRunning and starts the
+  // The send command: reloads the outbox, logs the start, sets the sending flag and starts the
   // sending (refused while one runs).
   virtual void startSending() = 0;
 };

@@ -49,12 +49,12 @@ Application::Application(platform::ProgramPaths paths, config::ScrambleKeys keys
 Application::~Application() = default;
 
 void Application::create() {
-  log_.LogCle("Tform1 FormCreate");
+  log_.markTrace("Tform1 FormCreate");
   flags_.clear();
   platform::ensureDataDirectory(paths_);
   log_.ensureLogFile();
   if (!platform::fileExists(files_.path(kConfIni))) {
-    log_.AjouterLog(std::string(texts::kFirstStart) + paths_.userFolder);
+    log_.logAndShow(std::string(texts::kFirstStart) + paths_.userFolder);
     firstStart_ = true;
   }
   platform::ensureDirectory(paths_.dataDir + std::string(store::kArchiveFolder) + "/");
@@ -64,20 +64,20 @@ void Application::show() {
   if (!startupDone_) {
     firstShowing();
   } else {
-    log_.LogCle("Tform1 FormShow");
+    log_.markTrace("Tform1 FormShow");
   }
   showMessageWindows();
   timers_.agenda = true;
 }
 
 void Application::firstShowing() {
-  log_.LogCle("Tform1 FormShow");
+  log_.markTrace("Tform1 FormShow");
   // The welcome window (first start) is the window's to show; it has been told by now.
   firstStart_ = false;
-  log_.AjouterLog(std::to_string(TimerState::kHeartbeatMs));
+  log_.logAndShow(std::to_string(TimerState::kHeartbeatMs));
   loading_.visible = true;
   loadUserLists();
-  CHARGECONF();
+  loadConfigurationAndStore();
   startupDone_ = true;
 }
 
@@ -105,8 +105,8 @@ void Application::loadUserLists() {
   load(kAntispamFile, [&] { filtering::loadAntispamLists(paths_.dataDir, antispam_); });
 }
 
-bool Application::CHARGECONF() {
-  log_.LogCle("Tform1 CHARGECONF");
+bool Application::loadConfigurationAndStore() {
+  log_.markTrace("Tform1 loadConfigurationAndStore");
   const std::string databasePath = files_.path(store::kDatabaseFileName);
   databaseLoaded_ = catalog_.loadFile(databasePath);
   if (!databaseLoaded_) reportUnreadable(databasePath);
@@ -122,13 +122,13 @@ bool Application::CHARGECONF() {
     }
   }
 
-  log_.AjouterLog(texts::kLoadingConfiguration);
+  log_.logAndShow(texts::kLoadingConfiguration);
   statusProgress_.set(0, 6);
   const config::LoadReport report = config::loadConfiguration(files_, config_);
   for (const auto failure : report.failures) ui_.inform(texts::kCaptionAttention, failure, MessageIcon::Error);
   if (!report.confIniFound) {
     statusProgress_.setPosition(6);
-    log_.AjouterLog(texts::kDefaultConfiguration);
+    log_.logAndShow(texts::kDefaultConfiguration);
     startupDone_ = true;
     finishLoading();
     return false;
@@ -145,7 +145,7 @@ bool Application::CHARGECONF() {
 
   windcompte();
   loading_.visible = true;
-  ChargerBOITEENVOIE();
+  reloadOutbox();
   if (settings.spamFiltering) {
     const text::MatchList noExemptions;
     ListLoadContext context{paths_.dataDir, catalog_,     log_,      ui_,          sortDirection_, loading_.progress,
@@ -157,7 +157,7 @@ bool Application::CHARGECONF() {
   timers_.checkMs = minutesToMs(settings.checkIntervalMinutes);
   timers_.sendMs = minutesToMs(settings.sendIntervalMinutes);
   statusProgress_.setPosition(6);
-  log_.AjouterLog(texts::kConfigurationLoaded);
+  log_.logAndShow(texts::kConfigurationLoaded);
   finishLoading();
   return true;
 }
@@ -189,10 +189,10 @@ void Application::finishLoading() {
   loading_.visible = false;
 }
 
-bool Application::SAVECONF() {
-  log_.LogCle("Tform1 SAVECONF");
+bool Application::saveConfiguration() {
+  log_.markTrace("Tform1 saveConfiguration");
   platform::removeTree(paths_.programDir + std::string(kTempFolder));
-  log_.AjouterLog(texts::kSavingConfiguration);
+  log_.logAndShow(texts::kSavingConfiguration);
   statusProgress_.set(1, 5);
   config::saveSettingsFile(files_, config_.settings);
   statusProgress_.setPosition(2);
@@ -204,16 +204,16 @@ bool Application::SAVECONF() {
   timers_.checkMs = minutesToMs(config_.settings.checkIntervalMinutes);
   timers_.sendMs = minutesToMs(config_.settings.sendIntervalMinutes);
   statusProgress_.setPosition(5);
-  log_.AjouterLog(texts::kSaveDone);
+  log_.logAndShow(texts::kSaveDone);
   startupDone_ = true;
-  log_.AjouterLog2(texts::kSettingsSaved);
+  log_.logOnly(texts::kSettingsSaved);
   return true;
 }
 
 void Application::windcompte() {
-  log_.LogCle("Tform1 windcompte");
+  log_.markTrace("Tform1 windcompte");
   if (tabs_.hasDynamicTabs()) Killwind();
-  log_.AjouterLog(texts::kBuildingTabs);
+  log_.logAndShow(texts::kBuildingTabs);
   const config::Settings& settings = config_.settings;
   // Before the tree and the targets are made, so that the tab indices they keep stay true.
   tabs_.setSpamTab(settings.spamFiltering);
@@ -257,17 +257,17 @@ void Application::fillLists() {
   for (const auto& [tab, containers] : folders) {
     if (tab->kind == TabKind::Pop3Account || tab->kind == TabKind::ImapAccount) {
       const config::Account& a = config_.accounts[tab->index];
-      log_.AjouterLog(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
+      log_.logAndShow(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
     } else if (tab->kind == TabKind::Favourites) {
-      log_.AjouterLog(texts::kLoadingFavourites);
+      log_.logAndShow(texts::kLoadingFavourites);
     }
     fillMessageList(context, *tab->list, containers, tab->folder);
   }
 }
 
 void Application::Killwind() {
-  log_.LogCle("Tform1 Killwind");
-  log_.AjouterLog(texts::kRemovingTabs);
+  log_.markTrace("Tform1 Killwind");
+  log_.logAndShow(texts::kRemovingTabs);
   transferMenus_.clear();
   transferTargets_.clear();
   tabs_.removeDynamicTabs();
@@ -275,7 +275,7 @@ void Application::Killwind() {
 
 void Application::MAJMENU() { retrievalMenus_ = retrievalMenuEntries(config_.accounts); }
 
-void Application::ChargerBOITEENVOIE() { fillOutboxList(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
+void Application::reloadOutbox() { fillOutboxList(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
 
 void Application::fillAccountSummary() {
   std::vector<ListRow> rows;

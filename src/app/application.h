@@ -91,18 +91,18 @@ class Application {
   void stopOperation(Operation op);
 
   // ---- Configuration ----
-  // `CHARGECONF`: loads the database, the configuration and everything built from it; false when
-  // conf.ini was missing and the defaults were taken.
-  bool CHARGECONF();
-  // `SAVECONF`: writes conf.ini, dossier.ini, ConfSmtp.cof and confpop3.ini. Throws
+  // Loads the database, the configuration and everything built from it; false when conf.ini was
+  // missing and the defaults were taken.
+  bool loadConfigurationAndStore();
+  // Writes conf.ini, dossier.ini, ConfSmtp.cof and confpop3.ini. Throws
   // std::system_error when a file cannot be written (the error reaches the error report).
-  bool SAVECONF();
+  bool saveConfiguration();
 
   // ---- The settings window ----
   // Before it opens: while a check or a retrieval runs, or an IMAP operation is registered, the
   // user is asked whether to stop them (and they are stopped); false when the user said no.
   bool beforeSettings();
-  // After it closed and saved (through SAVECONF): the retrieval menus again and, when the
+  // After it closed and saved (through saveConfiguration): the retrieval menus again and, when the
   // accounts, the folders or the window's layout changed, the tabs.
   void afterSettings(bool rebuildTabs);
 
@@ -114,7 +114,8 @@ class Application {
   void Killwind();
   // `MAJMENU`: the per-account retrieval entries.
   void MAJMENU();
-  void ChargerBOITEENVOIE();
+  // The outbox list, read again from BOITEENVOI/.
+  void reloadOutbox();
   // The account summary: one row per account (server, user, three empty cells).
   void fillAccountSummary();
   // A click on a column header of a list.

@@ -24,7 +24,7 @@ void Application::saveIdentifierLists(bool withLeftOnServer) {
 }
 
 CloseOutcome Application::close() {
-  log_.LogCle("Tform1 FormClose");
+  log_.markTrace("Tform1 FormClose");
   if (startupDone_) {
     try {
       saveViewState(files_.path(kViewStateFileName), viewState_);
@@ -86,29 +86,29 @@ CloseOutcome Application::quitPath() {
 }
 
 void Application::endSession() {
-  log_.LogCle("Tform1 WMQueryEndSession");
+  log_.markTrace("Tform1 WMQueryEndSession");
   saveIdentifierLists(false);
   sessionEnding_ = true;
 }
 
 void Application::destructproc() {
-  log_.LogCle("Tform1 destructproc");
+  log_.markTrace("Tform1 destructproc");
   for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete})
     if (flags_.flag(op) && workers_) workers_->stop(op);
   flags_.clear();
-  log_.AjouterLog(texts::kProcessesEnded);
+  log_.logAndShow(texts::kProcessesEnded);
   statusProgress_.set(10, 10);
 }
 
 void Application::stopAllOperations() {
-  log_.LogCle("Tform1 stop");
+  log_.markTrace("Tform1 stop");
   flags_.clear();
   if (workers_)
     for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete})
       workers_->stop(op);
-  log_.AjouterLog(texts::kProcessEnded);
+  log_.logAndShow(texts::kProcessEnded);
   statusProgress_.set(10, 10);
-  log_.AjouterLog2(texts::kThreadStoppedByUser);
+  log_.logOnly(texts::kThreadStoppedByUser);
 }
 
 }  // namespace plumeroc::app

@@ -6,8 +6,8 @@
 namespace plumeroc::app {
 
 bool Application::beforeSettings() {
-  log_.LogCle("Tform1 Configuration");
-  if (!flags_.CheckRunning && !flags_.RetrieveRunning && imapThreads_.keys.empty()) return true;
+  log_.markTrace("Tform1 Configuration");
+  if (!flags_.checking && !flags_.retrieving && imapThreads_.keys.empty()) return true;
   if (ui_.ask(texts::kCaptionSettings, texts::kStopBeforeSettings, MessageIcon::Information, MessageButtons::YesNo) !=
       Answer::Yes)
     return false;
@@ -19,7 +19,7 @@ bool Application::beforeSettings() {
 }
 
 void Application::afterSettings(bool rebuildTabs) {
-  log_.LogCle("Tform2 FormClose");
+  log_.markTrace("Tform2 FormClose");
   try {
     MAJMENU();
   } catch (const std::exception&) {
@@ -32,7 +32,7 @@ void Application::afterSettings(bool rebuildTabs) {
 }
 
 void Application::stopOperation(Operation op) {
-  log_.LogCle("Tform1 stop1");
+  log_.markTrace("Tform1 stop1");
   flags_.flag(op) = false;
   if (workers_) workers_->stop(op);
   struct Texts {
@@ -52,8 +52,8 @@ void Application::stopOperation(Operation op) {
     }
     return {texts::kProcessEndedDelete, texts::kDeleteStoppedByUser};
   }();
-  log_.AjouterLog(t.ended);
-  log_.AjouterLog2(t.stopped);
+  log_.logAndShow(t.ended);
+  log_.logOnly(t.stopped);
   statusProgress_.set(10, 10);
 }
 

@@ -32,7 +32,7 @@ bool CertificateTrust::decide(const net::CertificateError& refusal) {
   // A question already up for it (another worker's connection while the box is shown) is not
   // asked twice.
   if (holds(refused_, key) || holds(asking_, key)) {
-    app_.log().AjouterLog(refusal.what());
+    app_.log().logAndShow(refusal.what());
     return false;
   }
   asking_.push_back(key);
@@ -45,11 +45,11 @@ bool CertificateTrust::decide(const net::CertificateError& refusal) {
   std::erase(asking_, key);
   if (answer != Answer::Yes) {
     refused_.push_back(key);
-    app_.log().AjouterLog(refusal.what());
+    app_.log().logAndShow(refusal.what());
     return false;
   }
   accepted_.push_back(key);
-  app_.log().AjouterLog(std::string(texts::kCertificateTrusted) + key);
+  app_.log().logAndShow(std::string(texts::kCertificateTrusted) + key);
   try {
     auto list = net::TrustedCertificates::load(listPath());
     list.add(refusal.hostPort(), refusal.fingerprint());
@@ -57,7 +57,7 @@ bool CertificateTrust::decide(const net::CertificateError& refusal) {
     list.save(listPath());
   } catch (const std::exception& e) {
     // Trusted until the program ends all the same; the user is asked again at the next start.
-    app_.log().AjouterLog(e.what());
+    app_.log().logAndShow(e.what());
   }
   return true;
 }

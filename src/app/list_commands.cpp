@@ -1,7 +1,7 @@
 #include "app/list_commands.h"
 
 #include "app/app_texts.h"
-#include "app/transfer_hosts.h"
+#include "app/transfer_presenter.h"
 #include "engine/outbox_item.h"
 #include "filtering/antispam_lists.h"
 
@@ -12,7 +12,7 @@ void saveLists(Application& app) {
   try {
     filtering::saveAntispamLists(app.paths().dataDir, app.antispam());
   } catch (const std::exception& e) {
-    app.log().AjouterLog(e.what());
+    app.log().logAndShow(e.what());
   }
 }
 
@@ -50,7 +50,7 @@ std::string outboxItemPath(const Application& app, std::size_t row) {
 
 void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
   if (rows.empty()) return;
-  if (app.flags().SendRunning) {
+  if (app.flags().sending) {
     app.ui().inform(texts::kOutboxDeleteWhileSendingCaption, texts::kOutboxDeleteWhileSending, MessageIcon::Error);
     return;
   }
@@ -61,7 +61,7 @@ void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
     engine::removeOutboxItem(outboxItemPath(app, *it));
   }
   // The list is read again from the folder: its rows and their paths stay in step.
-  app.ChargerBOITEENVOIE();
+  app.reloadOutbox();
 }
 
 void sendOutboxItem(Application& app, std::size_t row) {

@@ -92,7 +92,7 @@ MailImportJob::Import dbxStoreImport(std::string storeFolder) {
 }
 
 void afterMimeImport(Application& core) {
-  core.SAVECONF();
+  core.saveConfiguration();
   const config::ConfigFiles& files = core.files();
   config::saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), core.configuration().knownPasswords);
   core.MAJMENU();

@@ -5,8 +5,8 @@
 namespace plumeroc::app {
 
 std::optional<NewMailNotification> decideNewMailNotification(const config::Settings& settings,
-                                                             const engine::NewMailNotice& notice,
-                                                             std::size_t listingRows, bool acknowledged) {
+                                                             const NewMailNotice& notice, std::size_t listingRows,
+                                                             bool acknowledged) {
   if (notice.total == 0 || acknowledged) return std::nullopt;
   NewMailNotification n;
   const bool rows = listingRows > 0;
@@ -21,13 +21,13 @@ std::optional<NewMailNotification> decideNewMailNotification(const config::Setti
   n.scrollingText = std::string(18, ' ') + n.popupText + std::string(texts::kScrollSenders) + notice.senders +
                     std::string(texts::kScrollSubjects) + notice.subjects;
   if (!notice.spam.empty()) n.scrollingText += std::string(texts::kScrollFiltered) + notice.spam;
-  n.balloonTitle = notice.balloonTitle;
-  n.balloonText = notice.balloonText;
+  n.balloonTitle = std::string(texts::kBalloonTitle);
+  n.balloonText = std::string(texts::kYouHave) + count + std::string(texts::kBalloonEnd);
   return n;
 }
 
 const std::optional<NewMailNotification>& NewMailState::raise(const config::Settings& settings,
-                                                              const engine::NewMailNotice& notice,
+                                                              const NewMailNotice& notice,
                                                               std::size_t listingRows) {
   current_ = decideNewMailNotification(settings, notice, listingRows, acknowledged_);
   if (current_) {

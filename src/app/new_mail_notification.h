@@ -8,9 +8,17 @@
 
 #include "app/observers.h"
 #include "config/settings.h"
-#include "engine/transfer_rows.h"
 
 namespace plumeroc::app {
+
+// What a check found, for the notifications raised at its end.
+struct NewMailNotice {
+  std::size_t total = 0;   // messages on the servers
+  std::size_t listed = 0;  // rows of the server listing the check added
+  std::string senders;     // " , " + sender for each listed message
+  std::string subjects;    // " , " + subject
+  std::string spam;        // server + " + " + sender + " " for each spam deleted on a server
+};
 
 struct NewMailNotification {
   bool popup = false;   // [NOTIF] POPUP
@@ -28,8 +36,8 @@ struct NewMailNotification {
 // What the end of a check raises: nothing when no message waits or the user already acknowledged
 // the notifications; the windows only while the server listing has rows.
 std::optional<NewMailNotification> decideNewMailNotification(const config::Settings& settings,
-                                                             const engine::NewMailNotice& notice,
-                                                             std::size_t listingRows, bool acknowledged);
+                                                             const NewMailNotice& notice, std::size_t listingRows,
+                                                             bool acknowledged);
 
 // The shared state the windows read: the last notification, the tray state and the flag.
 class NewMailState {
@@ -44,7 +52,7 @@ class NewMailState {
 
   // The end of a check; returns what was raised.
   const std::optional<NewMailNotification>& raise(const config::Settings& settings,
-                                                  const engine::NewMailNotice& notice, std::size_t listingRows);
+                                                  const NewMailNotice& notice, std::size_t listingRows);
   // A notification window was shown (acknowledges with "OPtion1"), or the user moved over or
   // clicked one (acknowledges with "Pres1").
   void shown(const config::Settings& settings);

@@ -5,9 +5,9 @@
 #include "app/app_texts.h"
 #include "app/transfer_texts.h"
 #include "app/worker_gate.h"
-#include "engine/engine_texts.h"
 #include "engine/outbox_sending.h"
 #include "engine/server_check.h"
+#include "store/store_texts.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
@@ -24,9 +24,11 @@ class TransferOperations::Job {
 template <class Worker>
 class TransferOperations::JobOf final : public TransferOperations::Job {
  public:
-  template <class Host, class... Args>
-  JobOf(platform::MainThread& main, CertificateTrust& trust, Host& host, engine::TransferInputs inputs, Args&&... args)
-      : gate_(main), worker_(gate_, host, askingTrust(std::move(inputs), trust), std::forward<Args>(args)...) {}
+  template <class... Args>
+  JobOf(platform::MainThread& main, CertificateTrust& trust, engine::TransferEvents& events,
+        engine::TransferQuestions& questions, engine::TransferInputs inputs, Args&&... args)
+      : gate_(main),
+        worker_(gate_, events, questions, askingTrust(std::move(inputs), trust), std::forward<Args>(args)...) {}
   ~JobOf() override {
     worker_.stop();
     gate_.close();
@@ -61,22 +63,23 @@ TransferOperations::TransferOperations(Application& app, platform::MainThread& m
       connectivity_(connectivity),
       options_(std::move(options)),
       trust_(app),
-      hosts_(app, ui, models_,
-             {[this] {
-                // The check found mail and automatic retrieval is on.
-                if (app_.flags().RetrieveRunning || app_.flags().DeleteRunning) {
-                  app_.log().AjouterLog(texts::kRetrievalAlreadyRunning);
-                  return;
-                }
-                startRetrieval({});
-              },
-              [this] { checkTimerBlocked_ = false; }}) {
+      presenter_(app, ui, models_,
+                 {[this] {
+                    // The check found mail and automatic retrieval is on.
+                    if (app_.flags().retrieving || app_.flags().deleting) {
+                      app_.log().logAndShow(texts::kRetrievalAlreadyRunning);
+                      return;
+                    }
+                    startRetrieval({});
+                  },
+                  [this] { checkTimerBlocked_ = false; }}),
+      answers_(app, ui) {
   app_.setWorkers(this);
 }
 
 TransferOperations::~TransferOperations() {
   app_.setWorkers(nullptr);
-  // The jobs go first, while the hosts and models their steps touch still exist.
+  // The jobs go first, while the presenter and the models their events touch still exist.
   check_.reset();
   retrieve_.reset();
   delete_.reset();
@@ -86,7 +89,7 @@ TransferOperations::~TransferOperations() {
 
 bool TransferOperations::busy() const {
   const OperationFlags& f = app_.flags();
-  return f.CheckRunning || f.RetrieveRunning || f.DeleteRunning;
+  return f.checking || f.retrieving || f.deleting;
 }
 
 bool TransferOperations::idle() const {
@@ -144,22 +147,22 @@ engine::TransferInputs TransferOperations::inputs() const {
 
 void TransferOperations::logRunning() {
   const OperationFlags& f = app_.flags();
-  if (f.CheckRunning) {
-    app_.log().AjouterLog2(texts::kCheckBlocked);
+  if (f.checking) {
+    app_.log().logOnly(texts::kCheckBlocked);
     tasksWindow_.label = text(texts::kCheckRunningLabel);
   }
-  if (f.RetrieveRunning) {
-    app_.log().AjouterLog2(texts::kRetrieveBlocked);
+  if (f.retrieving) {
+    app_.log().logOnly(texts::kRetrieveBlocked);
     tasksWindow_.label = text(texts::kRetrieveRunningLabel);
   }
-  if (f.DeleteRunning) {
-    app_.log().AjouterLog2(texts::kDeleteBlocked);
+  if (f.deleting) {
+    app_.log().logOnly(texts::kDeleteBlocked);
     tasksWindow_.label = text(texts::kDeleteRunningLabel);
   }
 }
 
 void TransferOperations::refuse(std::string_view refusal, std::string_view task) {
-  app_.log().AjouterLog(refusal);
+  app_.log().logAndShow(refusal);
   // Without an account the task could never run: queuing it would only refuse it again at
   // every tick.
   if (app_.configuration().accounts.empty()) return;
@@ -173,34 +176,34 @@ void TransferOperations::refuse(std::string_view refusal, std::string_view task)
 
 void TransferOperations::startCheck(bool checkAll) {
   retire(check_);
-  app_.flags().CheckRunning = true;
+  app_.flags().checking = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  check_ = std::make_unique<JobOf<engine::THNumber>>(mainThread_, trust_, static_cast<engine::CheckHost&>(hosts_),
-                                                     inputs(), checkAll);
+  check_ = std::make_unique<JobOf<engine::ServerCheckJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
+                                                           checkAll);
 }
 
 void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
   retire(retrieve_);
-  app_.flags().RetrieveRunning = true;
+  app_.flags().retrieving = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  retrieve_ = std::make_unique<JobOf<engine::THRETRIEVE>>(
-      mainThread_, trust_, static_cast<engine::RetrievalHost&>(hosts_), inputs(), std::move(request));
+  retrieve_ = std::make_unique<JobOf<engine::RetrievalJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
+                                                             std::move(request));
 }
 
 void TransferOperations::startDeletion(engine::DeletionRequest request) {
   retire(delete_);
-  app_.flags().DeleteRunning = true;
-  delete_ = std::make_unique<JobOf<engine::THDELETE>>(mainThread_, trust_, static_cast<engine::DeletionHost&>(hosts_),
-                                                      inputs(), std::move(request));
+  app_.flags().deleting = true;
+  delete_ = std::make_unique<JobOf<engine::ServerDeletionJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
+                                                                std::move(request));
 }
 
 void TransferOperations::startSending(std::vector<std::string> queue) {
   retire(send_);
-  app_.flags().SendRunning = true;
-  send_ = std::make_unique<JobOf<engine::THSEND>>(mainThread_, trust_, static_cast<engine::SendingHost&>(hosts_),
-                                                  inputs(), std::move(queue));
+  app_.flags().sending = true;
+  send_ = std::make_unique<JobOf<engine::OutboxSendingJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
+                                                            std::move(queue));
 }
 
 void TransferOperations::check() {
@@ -208,7 +211,7 @@ void TransferOperations::check() {
     refuse(texts::kAlreadyChecking, texts::kCheckTask);
     return;
   }
-  app_.log().AjouterLog2(texts::kUserStartsCheck);
+  app_.log().logOnly(texts::kUserStartsCheck);
   startCheck(true);
 }
 
@@ -217,7 +220,7 @@ void TransferOperations::retrieveAll() {
     refuse(texts::kAlreadyRetrieving, texts::kRetrieveTask);
     return;
   }
-  app_.log().AjouterLog(texts::kUserStartsRetrieval);
+  app_.log().logAndShow(texts::kUserStartsRetrieval);
   startRetrieval({});
 }
 
@@ -238,8 +241,8 @@ void TransferOperations::retrieveSelected(const std::vector<std::size_t>& listin
   std::vector<std::string> dates, sizes;
   for (const std::size_t i : listingRows) {
     if (i >= listing.size()) continue;
-    if (listing.cell(i, 1 + kListingSender) == engine::texts::kPlaceholderAddress) {
-      hosts_.inform(text(texts::kCaptionWarning), text(texts::kUnreadableSelected));
+    if (listing.cell(i, 1 + kListingSender) == store::kUnreadableHeaderAddress) {
+      app_.ui().inform(texts::kCaptionWarning, texts::kUnreadableSelected, MessageIcon::Information);
       return;
     }
     dates.emplace_back(listing.cell(i, 1 + kListingDate));
@@ -252,11 +255,11 @@ void TransferOperations::retrieveSelected(const std::vector<std::size_t>& listin
 void TransferOperations::retrieveMatching(std::vector<std::string> dateTexts, std::vector<std::string> sizes) {
   if (app_.configuration().accounts.empty() || dateTexts.empty()) return;
   if (busy()) {
-    app_.log().AjouterLog(texts::kAlreadyRetrieving);
+    app_.log().logAndShow(texts::kAlreadyRetrieving);
     logRunning();
     return;
   }
-  app_.log().AjouterLog2(texts::kUserStartsSelected);
+  app_.log().logOnly(texts::kUserStartsSelected);
   engine::RetrievalRequest request;
   request.mode = engine::RetrievalRequest::Mode::Selected;
   request.dateTexts = std::move(dateTexts);
@@ -343,7 +346,7 @@ void TransferOperations::deleteJunk(const std::vector<std::size_t>& junkRows) {
   engine::DeletionRequest request = deletionServers(serverUsers);
   request.dateTexts = std::move(dates);
   request.sizes = std::move(sizes);
-  request.spamRows = true;
+  request.asSpam = true;
   startDeletion(std::move(request));
 }
 
@@ -362,7 +365,7 @@ void TransferOperations::finishJunkAssistant() {
   try {
     filtering::saveAntispamLists(app_.paths().dataDir, lists);
   } catch (const std::exception& e) {
-    app_.log().AjouterLog(e.what());
+    app_.log().logAndShow(e.what());
   }
   if (ticked.empty()) return;
   if (busy()) {
@@ -373,38 +376,38 @@ void TransferOperations::finishJunkAssistant() {
 }
 
 void TransferOperations::send() {
-  if (app_.flags().SendRunning) {
-    app_.log().AjouterLog(texts::kAlreadySending);
-    app_.log().AjouterLog2(texts::kSendingBlocked);
+  if (app_.flags().sending) {
+    app_.log().logAndShow(texts::kAlreadySending);
+    app_.log().logOnly(texts::kSendingBlocked);
     return;
   }
-  app_.ChargerBOITEENVOIE();
-  app_.log().AjouterLog(texts::kUserStartsSending);
+  app_.reloadOutbox();
+  app_.log().logAndShow(texts::kUserStartsSending);
   startSending(app_.outboxPaths());
 }
 
 void TransferOperations::sendItem(const std::string& mailPath) {
-  if (app_.flags().SendRunning) {
-    app_.log().AjouterLog(texts::kAlreadySending);
-    app_.log().AjouterLog2(texts::kSendingBlocked);
+  if (app_.flags().sending) {
+    app_.log().logAndShow(texts::kAlreadySending);
+    app_.log().logOnly(texts::kSendingBlocked);
     return;
   }
-  app_.log().AjouterLog(texts::kUserStartsSending);
+  app_.log().logAndShow(texts::kUserStartsSending);
   startSending({mailPath});
 }
 
 // ---- Timers ----
 
 void TransferOperations::automaticCheck() {
-  app_.log().AjouterLog2(texts::kAutoCheck);
+  app_.log().logOnly(texts::kAutoCheck);
   startCheck(false);
 }
 
 // A check that runs while the others are idle may be stuck: "DEBLOCK" ends it and starts anew.
 void TransferOperations::unblockCheck(std::string_view line) {
-  app_.log().AjouterLog(line);
+  app_.log().logAndShow(line);
   stop(Operation::Check);
-  app_.flags().CheckRunning = false;
+  app_.flags().checking = false;
   automaticCheck();
 }
 
@@ -416,17 +419,17 @@ void TransferOperations::onCheckTimer() {
     return;
   }
   const bool online = connectivity_.online();
-  const bool othersIdle = !app_.flags().RetrieveRunning && !app_.flags().DeleteRunning;
+  const bool othersIdle = !app_.flags().retrieving && !app_.flags().deleting;
   if (s.pauseAutomaticWhenOffline) {
     if (!online) {
-      app_.log().AjouterLog2(texts::kOffline);
+      app_.log().logOnly(texts::kOffline);
       return;
     }
     if (!busy()) {
       automaticCheck();
       return;
     }
-    app_.log().AjouterLog(texts::kAlreadyChecking2);
+    app_.log().logAndShow(texts::kAlreadyChecking2);
     if (s.unblockAutomaticCheck && othersIdle) {
       unblockCheck(texts::kUnblockOnline);
       return;
@@ -438,13 +441,13 @@ void TransferOperations::onCheckTimer() {
       automaticCheck();
       return;
     }
-    app_.log().AjouterLog(texts::kAlreadyChecking2);
+    app_.log().logAndShow(texts::kAlreadyChecking2);
     if (s.unblockAutomaticCheck && othersIdle) unblockCheck(texts::kUnblockDialUp);
     return;
   }
   // Dialling belongs to the dial-up manager; the check waits for its connection.
   checkPending_ = true;
-  app_.log().AjouterLog(texts::kDialing);
+  app_.log().logAndShow(texts::kDialing);
 }
 
 void TransferOperations::onSendTimer() {
@@ -456,20 +459,20 @@ void TransferOperations::onSendTimer() {
   }
   const bool online = connectivity_.online();
   if (online) {
-    if (app_.flags().SendRunning) {
-      app_.log().AjouterLog(texts::kAlreadySending2);
+    if (app_.flags().sending) {
+      app_.log().logAndShow(texts::kAlreadySending2);
       return;
     }
-    app_.log().AjouterLog2(texts::kAutoSend);
+    app_.log().logOnly(texts::kAutoSend);
     send();
     return;
   }
   if (s.pauseAutomaticWhenOffline) {
-    app_.log().AjouterLog2(texts::kOffline);
+    app_.log().logOnly(texts::kOffline);
     return;
   }
   sendPending_ = true;
-  app_.log().AjouterLog(texts::kDialing);
+  app_.log().logAndShow(texts::kDialing);
 }
 
 void TransferOperations::onConnectionTimer() {

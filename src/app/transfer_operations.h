@@ -14,7 +14,8 @@
 #include "app/certificate_trust.h"
 #include "app/observers.h"
 #include "app/server_operations.h"
-#include "app/transfer_hosts.h"
+#include "app/transfer_answers.h"
+#include "app/transfer_presenter.h"
 #include "engine/retrieval.h"
 #include "engine/server_deletion.h"
 #include "engine/transfer_inputs.h"
@@ -122,7 +123,8 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   Options options_;
   CertificateTrust trust_;
   TransferModels models_;
-  TransferHosts hosts_;
+  TransferPresenter presenter_;
+  TransferAnswers answers_;
   TasksWindow tasksWindow_;
   Observers<TasksWindow::Change> tasksObservers_;
   bool checkTimerBlocked_ = false;

@@ -69,5 +69,8 @@ inline constexpr std::string_view kNewMessages = " nouveau(x) message(s)";
 inline constexpr std::string_view kScrollSenders = " , Les personnes suivantes vous ont \xE9""crit : ";
 inline constexpr std::string_view kScrollSubjects = " , avec les sujets : ";
 inline constexpr std::string_view kScrollFiltered = " ,les messages des serveurs suivants ont \xE9t\xE9 filtr\xE9s : ";
+inline constexpr std::string_view kBalloonTitle = "Vous avez des nouveaux messages !";
+// After kYouHave and the count of listed messages.
+inline constexpr std::string_view kBalloonEnd = " messages sur le serveur !";
 
 }  // namespace plumeroc::app::texts

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/worker_hosts.h"
+#include "engine/transfer_questions.h"
 
 namespace plumeroc::app {
 
@@ -26,7 +26,7 @@ class UiCallbacks {
   // Shows the attention window ("Attention :") with the log's attention list.
   virtual void showAttention() {}
 
-  // The transfer threads' dialogs; the defaults are what a run without windows answers.
+  // The transfer jobs' dialogs; the defaults are what a run without windows answers.
   // "Mot de passe refusé :": the new password typed, or nothing.
   virtual std::optional<std::string> askNewPassword(std::string_view /*server*/, std::string_view /*user*/) {
     return std::nullopt;

@@ -4,10 +4,10 @@
 
 #include "cli/cli_command.h"
 #include "engine/headless_writer_host.h"
-#include "engine/mime_import.h"
 #include "importers/import_sources.h"
 #include "importers/importers_texts.h"
 #include "importers/mail_import.h"
+#include "importers/mime_import.h"
 #include "platform/file_io.h"
 #include "store/container_summary.h"
 #include "store/message_database.h"
@@ -108,7 +108,7 @@ void importEml(CliContext& ctx, const Arguments& args) {
 
   MessageImportRun run(ctx);
   const auto result =
-      engine::importMimeFiles(run.host(), run.configuration().folders, run.configuration().accounts, folder, files);
+      importers::importMimeFiles(run.host(), run.configuration().folders, run.configuration().accounts, folder, files);
   for (const auto& message : result.stored) printLine(ctx.out, message.stored.path);
   for (const auto& failure : result.failures) printLine(std::cerr, failure);
   run.save(result.folderAdded);

@@ -94,7 +94,7 @@ std::optional<std::string> forwardStoredMessage(ForwardServices& services, std::
         return true;
       case ForwardOutcome::Queued:
         queued = result.itemName;
-        app.ChargerBOITEENVOIE();
+        app.reloadOutbox();
         return true;
     }
     return true;

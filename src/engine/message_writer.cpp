@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/engine_texts.h"
+#include "store/store_texts.h"
 #include "mail/encoded_words.h"
 #include "mail/message_ids.h"
 #include "mail/rfc822_date.h"
@@ -108,7 +108,7 @@ class RuleQuestionProbe final : public MessageWriterHost {
 
 WriterOptions WriterOptions::imapDownload() {
   WriterOptions o;
-  o.applyRules = o.receiptNotification = o.spamRelegation = o.decodeAttFile = o.nonConformeSubject = false;
+  o.applyRules = o.receiptNotification = o.spamRelegation = o.decodeAttFile = o.replaceUndecodableSubject = false;
   o.vlxSubjectMeansQp = true;
   o.registerMessage = false;
   return o;
@@ -156,7 +156,7 @@ void MessageWriter::addLine(std::string_view line) {
 }
 
 std::string MessageWriter::decodedSubject(const std::string& raw) const {
-  if (mail::hasUndecodableWord(raw)) return options_.nonConformeSubject ? std::string(texts::kNonConforme) : raw;
+  if (mail::hasUndecodableWord(raw)) return options_.replaceUndecodableSubject ? std::string(store::kUndecodableSubject) : raw;
   return mail::decodeEncodedWords(raw);
 }
 
@@ -307,7 +307,7 @@ void MessageWriter::setUpStorage() {
   // A folder the host keeps a listing of is there already.
   const platform::FolderNames* known = host_.folderNames(folder);
   if (!known) {
-    if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
+    store::requireFolder(folder);
     known = host_.folderNames(folder);
   }
 
@@ -316,7 +316,7 @@ void MessageWriter::setUpStorage() {
   };
   const auto name = known ? store::newMessageBaseName(*known, dateText_, random)
                           : store::newMessageBaseName(folder, dateText_, random);
-  if (!name) throw std::runtime_error(std::string(texts::kCannotCreate) + folder);
+  if (!name) throw std::runtime_error(std::string(store::kCannotCreateFolder) + folder);
   out_.basePath = folder + *name;
 
   const config::Settings& settings = host_.settings();
@@ -595,7 +595,7 @@ store::ContainerImage MessageWriter::buildImage() {
   for (const auto& [id, name] : imageMap_) replaceAll(body, "cid:" + id, name);
   if (!encryptedAttachment_.empty() && options_.decodeAttFile && host_.settings().decodeWebForms) {
     const auto& att = attachments_[attachmentIndex_.at(encryptedAttachment_)].content;
-    body += std::string(texts::kAttDecoded) + mail::decodeFormText(att) + "\r\n";
+    body += std::string(store::kDecodedFormHeading) + mail::decodeFormText(att) + "\r\n";
   }
 
   if (options_.receiptNotification) {
@@ -610,15 +610,14 @@ store::ContainerImage MessageWriter::buildImage() {
 
   // The pack, from the attachments in their order.
   const auto pack = store::buildPack(attachments_);
-  if (!pack) throw std::runtime_error(std::string(texts::kTooManyAttachments));
+  if (!pack) throw std::runtime_error(std::string(store::kTooManyAttachments));
 
   return {info_, *pack, std::move(body), header_};
 }
 
 WrittenMessage MessageWriter::storeImage(const store::ContainerImage& image) {
   const std::string container = store::encodeContainer(image);
-  const std::string now = platform::dateText(host_.now());
-  out_.journalLine = "Recu le " + now + std::string(texts::kSavedAs) + out_.basePath;
+  out_.storedAt = host_.now();
 
   if (options_.spamRelegation && host_.settings().spamFiltering && !host_.settings().offerToKeepOnServer &&
       host_.isSpam(out_, serverSize_)) {

@@ -24,7 +24,7 @@ struct WriterOptions {
   bool receiptNotification = true;
   bool spamRelegation = true;
   bool decodeAttFile = true;        // the ".ATT" web-form attachment appended to the body
-  bool nonConformeSubject = true;   // an undecodable subject becomes "Non Conforme"
+  bool replaceUndecodableSubject = true;  // an undecodable subject becomes store::kUndecodableSubject
   bool vlxSubjectMeansQp = false;   // IMAP: a subject starting "VLX|| -> " means quoted-printable
   bool registerMessage = true;
   std::string folder;               // relative to the data directory; empty: the account's folder

@@ -4,7 +4,7 @@
 //                text parts (quoted-printable, cp1252), and a last line "."
 //   N + ".pack"  the attachments, in the pack layout ("   0" for none), attached at send time
 //   N + ".html"  a producer's copy of the HTML body; N + ".txt" a producer's side file (neither sent)
-// The outbox list shows one row per ".mail"; an item exists once its ".mail" does.
+// An item exists once its ".mail" does.
 #include <ctime>
 #include <optional>
 #include <string>

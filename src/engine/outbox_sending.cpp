@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/engine_texts.h"
 #include "engine/outbox_item.h"
 #include "net/net_error.h"
 #include "net/smtp_client.h"
@@ -18,8 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 constexpr std::size_t kMaxItemBytes = std::size_t{256} << 20;
-
-std::string text(std::string_view t) { return std::string(t); }
 
 std::string baseOf(const std::string& mailPath) {
   return mailPath.substr(0, mailPath.size() - std::min(mailPath.size(), kOutboxMailExtension.size()));
@@ -41,7 +38,7 @@ std::string referToContentId(std::string_view html, std::string_view name, std::
   std::string out(html);
   for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size()))
     out.replace(at, from.size(), to);
-  // A page background chosen in the compose window names its attached image the same way.
+  // A page background chosen for the message names its attached image the same way.
   const std::string fromBackground = " background=\"" + std::string(name) + "\"";
   const std::string toBackground = " background=\"cid:" + std::string(contentId) + "\"";
   for (std::size_t at = out.find(fromBackground); at != std::string::npos;
@@ -50,50 +47,53 @@ std::string referToContentId(std::string_view html, std::string_view name, std::
   return out;
 }
 
-THSEND::THSEND(platform::MainThread& main, SendingHost& host, TransferInputs inputs, std::vector<std::string> queue)
-    : main_(main), host_(host), inputs_(std::move(inputs)), queue_(std::move(queue)) {
+OutboxSendingJob::OutboxSendingJob(platform::MainThread& main, TransferEvents& events, TransferQuestions& questions,
+                                   TransferInputs inputs, std::vector<std::string> queue)
+    : main_(main), events_(events), questions_(questions), inputs_(std::move(inputs)), queue_(std::move(queue)) {
   thread_ = std::jthread([this](std::stop_token token) {
-    runTransferThread(main_, token, *cancel_, finished_, [this](WorkerSteps& steps) { run(steps); });
+    runTransferThread(main_, token, *cancel_, finished_, [this](WorkerSteps& steps) {
+      JobChannel channel(steps, events_, questions_);
+      run(channel);
+    });
   });
 }
 
-THSEND::~THSEND() {
+OutboxSendingJob::~OutboxSendingJob() {
   thread_.request_stop();
   if (thread_.joinable()) thread_.join();
 }
 
-void THSEND::run(WorkerSteps& steps) {
+void OutboxSendingJob::run(JobChannel& channel) {
+  channel.report(event::JobStarted{Job::Sending});
   if (queue_.empty()) {
-    steps([&] { host_.status(text(texts::kNothingToSend)); });
-    return endStep(steps);
+    channel.report(event::SendingProgressed{SendingStage::NothingToSend});
+    channel.report(event::JobFinished{Job::Sending, 0});
+    return;
   }
   net::SmtpOptions options;
   options.connection = inputs_.connection;
   options.connection.connectTimeoutMs = 5000;
   options.connection.cancel = cancel_;
   net::SmtpClient client(options);
-  client.setStatusHandler([&](std::string_view state) {
-    const std::string shown(state);
-    steps([&] { host_.sendingState(shown); });
-  });
-  steps([&] { host_.status(text(texts::kConnectingSmtp)); });
-  if (connect(steps, client)) {
-    steps([&] { host_.status(text(texts::kConnected)); });
+  // The protocol's states go with the run's next event: no wait for each of them.
+  client.setStatusHandler([&](std::string_view state) { channel.later(event::SmtpState{std::string(state)}); });
+  channel.report(event::SendingProgressed{SendingStage::Connecting});
+  if (connect(channel, client)) {
+    channel.report(event::SendingProgressed{SendingStage::Connected});
     for (std::size_t i = 0; i < queue_.size(); ++i)
-      if (!sendItem(steps, client, i, queue_[i])) {
+      if (!sendItem(channel, client, i, queue_[i])) {
         unsent_ += queue_.size() - i - 1;  // the connection is gone: the others wait
         break;
       }
-    steps([&] { host_.status(text(texts::kSendingEnd)); });
-    steps([&] { host_.progress(10, 10); });
+    channel.report(event::SendingProgressed{SendingStage::AllSent});
     client.quit();
   } else {
     unsent_ = queue_.size();
   }
-  endStep(steps);
+  channel.report(event::JobFinished{Job::Sending, unsent_});
 }
 
-bool THSEND::connect(WorkerSteps& steps, net::SmtpClient& client) {
+bool OutboxSendingJob::connect(JobChannel& channel, net::SmtpClient& client) {
   const config::Settings& s = inputs_.settings;
   net::MailServer server;
   server.host = s.smtpServer;
@@ -105,18 +105,17 @@ bool THSEND::connect(WorkerSteps& steps, net::SmtpClient& client) {
     client.connect(server, s.smtpAuthentication);
     return true;
   } catch (const std::exception& e) {
-    steps.throwIfStopped();
-    const std::string error = text(texts::kCannotConnectSmtp) + e.what();
-    failures_.push_back(error);
-    steps([&] { host_.log(error); });
-    steps([&] { host_.status(text(texts::kConnectionImpossible) + text(texts::kSeeLog)); });
+    channel.steps().throwIfStopped();
+    channel.report(event::SmtpConnectFailed{e.what()});
     return false;
   }
 }
 
-bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t position, const std::string& mailPath) {
+bool OutboxSendingJob::sendItem(JobChannel& channel, net::SmtpClient& client, std::size_t position,
+                                const std::string& mailPath) {
+  using Reason = event::ItemNotSent::Reason;
   const std::string base = baseOf(mailPath);
-  steps([&] { host_.status(text(texts::kMessageNumber) + std::to_string(position + 1)); });
+  channel.report(event::SendingProgressed{SendingStage::ItemStarted, position});
 
   auto content = platform::readFile(mailPath, kMaxItemBytes);
   if (content) *content = withMessageId(*content, inputs_.now());
@@ -124,19 +123,17 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   if (!loaded) {
     // Left in the outbox: a file we cannot read is still the user's message.
     ++unsent_;
-    failures_.push_back(text(texts::kNotSent) + text(texts::kUnreadableFile) + mailPath);
-    steps([&] { host_.log(text(texts::kUnreadableFile) + mailPath); });
-    steps([&] { host_.status(text(texts::kCannotLoadMail) + text(texts::kSeeLog)); });
+    channel.report(event::ItemNotSent{Reason::Unreadable, mailPath, {}, {}});
     return true;
   }
+  const std::string& subject = loaded->fields.subject;
   const std::string from = loaded->fields.fromAddress;
   std::vector<std::string> recipients = addressesOf(loaded->fields.to);
   if (const auto* cc = loaded->fields.field("Cc"))
     for (auto& address : addressesOf(*cc)) recipients.push_back(std::move(address));
   if (from.empty() || recipients.empty()) {
     ++unsent_;
-    failures_.push_back(text(texts::kNotSent) + loaded->fields.subject + " -> " + text(texts::kIncomplete));
-    steps([&] { host_.status(text(texts::kIncomplete)); });
+    channel.report(event::ItemNotSent{Reason::Incomplete, mailPath, subject, {}});
     return true;
   }
 
@@ -144,8 +141,8 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
   const std::string pack = platform::readFile(packPath, kMaxItemBytes).value_or(std::string());
   bool whole = true;
   const auto files = packAttachments(pack, whole);
-  if (!whole) steps([&] { host_.status(text(texts::kBadAttachments) + text(texts::kSeeLog)); });
-  steps([&] { host_.status(text(texts::kExtracting)); });
+  if (!whole) channel.report(event::SendingProgressed{SendingStage::AttachmentsInvalid, position});
+  channel.report(event::SendingProgressed{SendingStage::Extracting, position});
 
   std::vector<OutboxPart> parts = loaded->parts;
   const std::string keptBody =
@@ -161,8 +158,7 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
                           : composeWithAttachments(loaded->header, parts, attachments,
                                                    mimeBoundary(inputs_.randomBelow(1000000000)));
 
-  steps([&] { host_.status(text(texts::kToSmtpServer)); });
-  steps([&] { host_.status(text(texts::kSending)); });
+  channel.report(event::SendingProgressed{SendingStage::Transmitting, position});
   const auto started = Clock::now();
   auto lastShown = Clock::time_point{};
   const std::uint64_t size = message.size();
@@ -173,37 +169,25 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
       if (now - lastShown < kProgressInterval) return;
       lastShown = now;
       const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
-      const auto progress = transferProgress(sent, size, static_cast<std::uint64_t>(elapsed));
-      steps([&] { host_.sendingProgress(progress); });
+      channel.report(event::TransferProgress{Job::Sending, sent, size, static_cast<std::uint64_t>(elapsed)});
     });
   } catch (const std::exception& e) {
-    steps.throwIfStopped();
-    const std::string error = e.what();
+    channel.steps().throwIfStopped();
     ++unsent_;
-    failures_.push_back(text(texts::kNotSent) + loaded->fields.subject + " -> " + error);
-    steps([&] { host_.log(text(texts::kTransmissionError) + error); });
-    steps([&] { host_.status(text(texts::kFourDots) + text(texts::kConnectionImpossible) + text(texts::kSeeLog)); });
+    channel.report(event::ItemNotSent{Reason::Transmission, mailPath, subject, e.what()});
     // A refusal leaves the connection usable; a lost one is made again for the next item.
-    return client.connected() || connect(steps, client);
+    return client.connected() || connect(channel, client);
   }
 
-  std::string recipientsText;
-  for (const auto& r : recipients) recipientsText += (recipientsText.empty() ? "" : ", ") + r;
-  steps([&] { host_.whitelistRecipients(recipientsText); });
-  steps([&] { host_.log(text(texts::kSentStart) + loaded->fields.subject + text(texts::kSentEnd)); });
+  event::ItemSent sent{subject, recipients, {}, std::nullopt};
   // Sent to the others: the recipients the server refused did not get it.
-  for (const auto& refusal : result.refused) {
-    std::string line = text(texts::kRecipientRefused) + loaded->fields.subject + " : " + refusal.recipient + " -> " +
-                       refusal.reply;
-    steps([&] { host_.logOnly(line); });
-    failures_.push_back(std::move(line));
-  }
+  for (const auto& refusal : result.refused) sent.refused.push_back({refusal.recipient, refusal.reply});
 
   // The sent copy is durable before the item leaves the outbox. A copy that cannot be written
   // does not keep the item: the server has it, and it would be sent again at every tick.
   try {
     const std::string sentFolder = store::messageFolder(inputs_.dataDir, store::kSentFolder);
-    if (!platform::ensureDirectory(sentFolder)) throw std::runtime_error(text(texts::kCannotCreate) + sentFolder);
+    store::requireFolder(sentFolder);
     store::ContainerImage image;
     image.info = store::formatInfoFile({std::to_string(inputs_.randomBelow(1000000)), "1", "11"});
     image.pack = pack.empty() ? std::string(store::kEmptyPack) : pack;
@@ -211,30 +195,11 @@ bool THSEND::sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t p
     image.header = *content;
     platform::writeFileAtomically(store::containerPath(sentFolder + fileNameOf(base)), store::encodeContainer(image));
   } catch (const std::exception& e) {
-    const std::string error = e.what();
-    failures_.push_back(text(texts::kSentCopyFailed) + loaded->fields.subject + " -> " + error);
-    steps([&] { host_.log(text(texts::kCannotWrite) + error); });
+    sent.copyFailure = e.what();
   }
   removeOutboxItem(mailPath);
-  steps([&] { host_.status(text(texts::kSent)); });
+  channel.report(std::move(sent));
   return true;
-}
-
-void THSEND::endStep(WorkerSteps& steps) {
-  const std::string end = unsent_ > 0 ? text(texts::kSendingThreadFailed) + std::to_string(unsent_) +
-                                            text(texts::kNotSentCount)
-                          : failures_.empty() ? text(texts::kSendingThreadEnd)
-                                              : text(texts::kSendingThreadErrors);
-  steps([&] {
-    host_.trayIcon(TrayIcon::Idle);
-    host_.enableCheckTimer();
-    host_.clearSending();
-    host_.log(end);
-    host_.outboxChanged();
-    host_.setRunning(Operation::Send, false);
-  });
-  steps([&] { host_.saveAntispamLists(); });
-  if (!failures_.empty()) steps([&] { host_.reportFailures(failures_); });
 }
 
 }  // namespace plumeroc::engine

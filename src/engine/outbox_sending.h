@@ -1,18 +1,19 @@
 #pragma once
-// `THSEND`, the sending: sends outbox items through the SMTP server of the settings, one
+// The outbox sending: sends outbox items through the SMTP server of the settings, one
 // connection for the whole queue. An item is sent with its pack's attachments (images of the HTML
 // body referred to by "cid:"), kept as a container in ARCHIVE/ENVOYES/ and only then removed
 // from the outbox: an item is either wholly in the outbox or wholly sent (once the server has
 // accepted it, it leaves the outbox even when its copy cannot be written; that is reported). A
-// run that left items unsent says so at its end, and its failures go to the attention window.
+// run's end tells how many items it left unsent.
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/transfer_events.h"
 #include "engine/transfer_inputs.h"
-#include "engine/worker_hosts.h"
+#include "engine/transfer_questions.h"
 #include "engine/worker_steps.h"
 #include "net/cancel_signal.h"
 #include "platform/main_thread.h"
@@ -23,15 +24,16 @@ class SmtpClient;
 
 namespace plumeroc::engine {
 
-class THSEND {
+class OutboxSendingJob {
  public:
   // Starts at once. queue: the ".mail" paths to send, in order (the outbox list, or one item).
-  // The host's methods run on `main` through MainThread::sync.
-  THSEND(platform::MainThread& main, SendingHost& host, TransferInputs inputs, std::vector<std::string> queue);
-  // Stops the thread if it still runs and waits for it (see THNumber about where).
-  ~THSEND();
-  THSEND(const THSEND&) = delete;
-  THSEND& operator=(const THSEND&) = delete;
+  // Events and questions run on `main`.
+  OutboxSendingJob(platform::MainThread& main, TransferEvents& events, TransferQuestions& questions,
+                   TransferInputs inputs, std::vector<std::string> queue);
+  // Stops the thread if it still runs and waits for it (see ServerCheckJob about where).
+  ~OutboxSendingJob();
+  OutboxSendingJob(const OutboxSendingJob&) = delete;
+  OutboxSendingJob& operator=(const OutboxSendingJob&) = delete;
 
   // From any thread, returns at once: the message being sent is cut before its end, so the
   // server drops it and the item stays in the outbox.
@@ -39,19 +41,17 @@ class THSEND {
   bool finished() const { return finished_; }
 
  private:
-  void run(WorkerSteps& steps);
+  void run(JobChannel& channel);
   // False when the connection is lost and cannot be made again: the items left stay queued.
-  bool sendItem(WorkerSteps& steps, net::SmtpClient& client, std::size_t position, const std::string& mailPath);
-  bool connect(WorkerSteps& steps, net::SmtpClient& client);
-  void endStep(WorkerSteps& steps);
+  bool sendItem(JobChannel& channel, net::SmtpClient& client, std::size_t position, const std::string& mailPath);
+  bool connect(JobChannel& channel, net::SmtpClient& client);
 
   platform::MainThread& main_;
-  SendingHost& host_;
+  TransferEvents& events_;
+  TransferQuestions& questions_;
   TransferInputs inputs_;
   std::vector<std::string> queue_;
-  // What went wrong, for the end of the run (the worker's own).
-  std::size_t unsent_ = 0;
-  std::vector<std::string> failures_;
+  std::size_t unsent_ = 0;  // items left in the outbox (the worker's own)
   std::shared_ptr<net::CancelSignal> cancel_ = std::make_shared<net::CancelSignal>();
   std::atomic<bool> finished_{false};
   std::jthread thread_;

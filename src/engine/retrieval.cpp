@@ -10,16 +10,16 @@
 #include <optional>
 #include <thread>
 
-#include "engine/engine_texts.h"
 #include "engine/message_writer.h"
 #include "engine/account_memory.h"
 #include "engine/retrieval_journal.h"
 #include "engine/retrieval_writer_host.h"
 #include "net/net_error.h"
-#include "net/net_texts.h"
 #include "net/pop3_client.h"
 #include "platform/file_io.h"
 #include "platform/group_commit.h"
+#include "store/left_on_server.h"
+#include "store/store_layout.h"
 #include "text/case.h"
 #include "text/name_filters.h"
 
@@ -34,7 +34,8 @@ constexpr std::size_t kBatchBytes = std::size_t{4} << 20;
 // Sessions of one account in a run: each message too large to be read to its end costs one.
 constexpr int kSessionsPerAccount = 4;
 
-std::string text(std::string_view t) { return std::string(t); }
+// The file of a message the writer could not store: this, a number and ".txt".
+constexpr std::string_view kRawFilePrefix = "MIME";
 
 bool loginRefused(std::string_view error) { return text::toUpperCp1252(error).find("LOGIN") != std::string::npos; }
 
@@ -50,7 +51,7 @@ bool takeOne(std::vector<std::string>& list, const std::string& value) {
 struct Item {
   std::uint32_t number = 0;
   std::uint64_t size = 0;
-  HeaderFacts facts;
+  store::ServerHeader facts;
   std::string uid;
   bool alreadyStored = false;  // by an earlier session that did not reach QUIT
 };
@@ -80,7 +81,7 @@ class ReceivedQueue {
  public:
   struct Entry {
     std::optional<net::Pop3Message> message;  // or else a progress of the message being received
-    TransferProgress progress;
+    event::TransferProgress progress;
   };
   struct Abandoned {};  // thrown on the network side once the storing side has gone
 
@@ -169,89 +170,90 @@ class ReceivedQueue {
   std::exception_ptr error_;
 };
 
+// The message's key in the list of messages left on the server.
+std::string keepKey(const store::ServerHeader& facts, std::uint64_t size) {
+  return store::leftOnServerKey(facts.dateText, facts.subject, size);
+}
+
 }  // namespace
 
-THRETRIEVE::THRETRIEVE(platform::MainThread& main, RetrievalHost& host, TransferInputs inputs, RetrievalRequest request)
-    : main_(main), host_(host), inputs_(std::move(inputs)), request_(std::move(request)) {
+RetrievalJob::RetrievalJob(platform::MainThread& main, TransferEvents& events, TransferQuestions& questions,
+                           TransferInputs inputs, RetrievalRequest request)
+    : main_(main), events_(events), questions_(questions), inputs_(std::move(inputs)), request_(std::move(request)) {
   thread_ = std::jthread([this](std::stop_token token) {
-    runTransferThread(main_, token, *cancel_, finished_, [this](WorkerSteps& steps) { run(steps); });
+    runTransferThread(main_, token, *cancel_, finished_, [this](WorkerSteps& steps) {
+      JobChannel channel(steps, events_, questions_);
+      run(channel);
+    });
   });
 }
 
-THRETRIEVE::~THRETRIEVE() {
+RetrievalJob::~RetrievalJob() {
   thread_.request_stop();
   if (thread_.joinable()) thread_.join();
 }
 
-void THRETRIEVE::run(WorkerSteps& steps) {
-  steps([&] {
-    host_.trayIcon(TrayIcon::Searching);
-    host_.progress(0, 0);
-  });
+void RetrievalJob::run(JobChannel& channel) {
+  channel.report(event::JobStarted{Job::Retrieval});
   if (request_.mode == RetrievalRequest::Mode::OneAccount) {
-    if (request_.account < inputs_.accounts.size()) retrieveAccount(steps, request_.account);
+    if (request_.account < inputs_.accounts.size()) retrieveAccount(channel, request_.account);
   } else {
-    for (std::size_t i = 0; i < inputs_.accounts.size(); ++i) retrieveAccount(steps, i);
+    for (std::size_t i = 0; i < inputs_.accounts.size(); ++i) retrieveAccount(channel, i);
   }
-  steps([&] { host_.log(text(texts::kRetrievalEnd)); });
-  steps([&] { host_.showFilterReport(); });
-  steps([&] {
-    host_.trayIcon(TrayIcon::Idle);
-    host_.clearTransfer();
-    host_.log(text(texts::kRetrievalThreadEnd));
-    host_.setRunning(Operation::Retrieve, false);
-  });
+  channel.report(event::JobFinished{Job::Retrieval});
 }
 
-void THRETRIEVE::retrieveAccount(WorkerSteps& steps, std::size_t index) {
+void RetrievalJob::retrieveAccount(JobChannel& channel, std::size_t index) {
   if (inputs_.accounts[index].isImap()) return;
   for (int session = 0; session < kSessionsPerAccount; ++session)
-    if (!retrieveSession(steps, index)) return;
+    if (!retrieveSession(channel, index)) return;
 }
 
-bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
-  const config::Account& account = inputs_.accounts[index];
+bool RetrievalJob::retrieveSession(JobChannel& channel, std::size_t index) {
+  WorkerSteps& steps = channel.steps();
+  config::Account& account = inputs_.accounts[index];
+  const AccountRef ref{index, account.server, account.user};
   const bool selected = request_.mode == RetrievalRequest::Mode::Selected;
-  const bool propose = inputs_.settings.offerToKeepOnServer;
-  // "status": the account's status cell and the status bar.
-  const auto status = [&](const std::string& t) {
-    steps([&] {
-      host_.accountStatus(index, t);
-      host_.status(t);
-    });
+  const bool offerToKeep = inputs_.settings.offerToKeepOnServer;
+  const auto failed = [&](AccountFailure reason, std::string detail) {
+    channel.report(event::AccountFailed{Job::Retrieval, ref, reason, std::move(detail)});
   };
-  const auto statusAndLog = [&](const std::string& t) {
-    steps([&] {
-      host_.accountStatus(index, t);
-      host_.log(t);
-    });
-  };
-  statusAndLog(text(texts::kRetrieving));
-  status(text(texts::kConnectingTo) + account.server + " -> " + account.user);
+  channel.report(event::AccountVisited{Job::Retrieval, ref, inputs_.accounts.size()});
+  channel.report(event::AccountConnecting{Job::Retrieval, ref});
 
   const std::string folder = inputs_.dataDir + text::accountFolderName(account.server, account.user) + "/";
   RetrievalJournal journal(folder + std::string(kRetrievalJournalName));
   AccountMemory memory(folder);
-  const auto refuse = [&](const Item& item, const std::string& reason) {
+  const auto refuse = [&](const Item& item, Refusal reason, std::string detail) {
     memory.refuse(markOf(item));
-    statusAndLog(text(texts::kRefusedMessage) + std::to_string(item.number) + " (" + std::to_string(item.size) +
-                 text(texts::kRefusedLeftOnServer) + reason);
+    channel.report(event::MessageRefused{ref, item.number, item.size, reason, std::move(detail)});
   };
   // The message that cut the session, too large to be read to its end.
   std::optional<Item> cut;
   net::Pop3Client client(pop3Options(inputs_, cancel_));
   std::uint32_t count = 0;
   try {
-    if (!platform::ensureDirectory(folder)) throw std::runtime_error(text(texts::kCannotCreate) + folder);
+    store::requireFolder(folder);
+  } catch (const std::exception& e) {
+    failed(AccountFailure::FolderMissing, e.what());
+    return false;
+  }
+  try {
     client.connect(accountServer(account));
     count = client.stat().count;
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     const std::string error = e.what();
-    if (loginRefused(error)) steps([&] { host_.askPassword(index, account.server, account.user); });
-    statusAndLog(text(texts::kCannotConnect) + error);
+    if (loginRefused(error)) {
+      if (auto password = channel.ask([&](TransferQuestions& q) { return q.newPassword(ref); }))
+        account.password = std::move(*password);
+      failed(AccountFailure::LoginRefused, error);
+    } else {
+      failed(AccountFailure::Unreachable, error);
+    }
     return false;
   }
+  channel.report(event::AccountOpened{Job::Retrieval, ref, count, inputs_.now()});
 
   try {
     journal.load();
@@ -278,13 +280,13 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
       // left on the server, and to know a message without an id from one session to the next.
       std::vector<std::uint32_t> numbers;
       for (const auto& item : items)
-        if ((selected || propose || item.uid.empty()) && !memory.isRefused(markOf(item))) numbers.push_back(item.number);
+        if ((selected || offerToKeep || item.uid.empty()) && !memory.isRefused(markOf(item))) numbers.push_back(item.number);
       std::size_t headersRead = 0;
       try {
         if (!numbers.empty())
           client.headers(numbers, [&](net::Pop3Message& m) {
             ++headersRead;
-            items[byNumber[m.number]].facts = readHeaderFacts(m.lines, m.ok, inputs_.now());
+            items[byNumber[m.number]].facts = serverHeader(m, inputs_.now());
           });
       } catch (...) {
         if (const auto number = tooLargeAt(std::current_exception(), numbers, headersRead))
@@ -298,7 +300,7 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
     const auto isKept = [&](const Item& item) {
       if (const auto kept = memory.keptById(markOf(item))) return *kept;
       const std::string key = keepKey(item.facts, item.size);
-      if (!steps.ask([&] { return host_.isKept(key); })) return false;
+      if (!channel.ask([&](TransferQuestions& q) { return q.keptOnServer(key); })) return false;
       memory.keep(markOf(item));  // by its id from now on
       return true;
     };
@@ -318,48 +320,40 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
       }
       if (memory.isRefused(markOf(item))) continue;  // reported when it was refused
       if (item.size > inputs_.maxMessageBytes) {
-        refuse(item, text(net::texts::kMessageTooLarge));
+        refuse(item, Refusal::TooLarge, {});
         continue;
       }
-      if (!selected && propose && isKept(item)) continue;
+      if (!selected && offerToKeep && isKept(item)) continue;
       item.alreadyStored = !item.uid.empty() && journal.storedContainer(item.uid).has_value();
       taken.push_back(std::move(item));
     }
 
     platform::GroupCommit batch;
-    RetrievalWriterHost writerHost(steps, host_, inputs_, batch);
+    RetrievalWriterHost writerHost(channel, inputs_, batch);
     writerHost.setAccount(index, &journal);
     std::vector<std::uint32_t> toDelete;
     std::map<std::uint32_t, const Item*> byNumber;
     std::vector<std::uint32_t> toFetch;
 
     const auto announce = [&](const Item& item) {
-      const std::string shown = text(selected ? texts::kFiltering : texts::kDownloading) +
-                                std::to_string(item.number) + text(texts::kOf) + std::to_string(count);
-      const std::uint64_t size = item.size;
-      steps.later([this, index, shown] {
-        host_.accountStatus(index, shown);
-        host_.status(shown);
-      });
-      steps.later([this, size] { host_.removeListingRowOfSize(size); });
+      channel.later(event::MessageDownloading{ref, item.number, count, item.size, selected});
     };
-    // The download dialog's step: whether the stored message is deleted on the server.
+    // The download question: whether the stored message is deleted on the server.
     const auto deleteOnServer = [&](const Item& item) {
-      if (!propose) return true;
-      if (item.alreadyStored) return false;  // its dialog was answered in the cut session
+      if (!offerToKeep) return true;
+      if (item.alreadyStored) return false;  // its question was answered in the cut session
       if (isKept(item)) return false;
       DownloadAnswer answer = lastAnswer_;
       if (!sameAnswers_) {
         const DownloadQuestion question{item.facts.subject, item.facts.from, item.facts.dateText};
-        answer = steps.ask([&] { return host_.askDownload(question); });
+        answer = channel.ask([&](TransferQuestions& q) { return q.askDownload(question); });
         if (answer.sameForOthers) {
           sameAnswers_ = true;
           lastAnswer_ = answer;
         }
       }
       if (answer.neverDownloadAgain) {
-        const std::string key = keepKey(item.facts, item.size);
-        steps([&] { host_.keep(key); });
+        channel.later(event::KeptOnServer{keepKey(item.facts, item.size)});
         memory.keep(markOf(item));
       }
       return answer.deleteFromServer;
@@ -402,7 +396,7 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
                 lastShown = now;
                 const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - started).count();
                 const std::uint64_t size = byNumber.at(number)->size;
-                received.push({std::nullopt, transferProgress(bytes, size, static_cast<std::uint64_t>(elapsed))}, 0);
+                received.push({std::nullopt, {Job::Retrieval, bytes, size, static_cast<std::uint64_t>(elapsed)}}, 0);
               });
         } catch (...) {
           error = std::current_exception();
@@ -440,9 +434,9 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
             if (auto question = MessageWriter::ruleQuestion(writerHost, waiting.entry.message->lines))
               questions.emplace_back(&waiting, std::move(*question));
         if (questions.size() > 1)  // a lone message asks as it is written, in a step it needs anyway
-          steps([&] {
+          channel.ask([&](TransferQuestions& q) {
             for (auto& [waiting, question] : questions)
-              waiting->rule = RetrievalWriterHost::PresetRule{question, host_.askRules(question.from, question.subject)};
+              waiting->rule = RetrievalWriterHost::PresetRule{question, q.fileByRules(question.from, question.subject)};
           });
         return true;
       };
@@ -467,18 +461,18 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
           arrived.pop_front();
           const ReceivedQueue::Entry* entry = &next.entry;
           if (!entry->message) {
-            steps.later([this, progress = entry->progress] { host_.transferProgress(progress); });
+            channel.later(entry->progress);
             continue;
           }
           const net::Pop3Message& m = *entry->message;
           const Item& item = *byNumber.at(m.number);
           announce(item);
           if (!m.ok) {
-            statusAndLog(text(texts::kCannotDecode) + m.error);
+            channel.report(event::MessageNotStored{ref, item.number, m.error, std::nullopt});
             continue;
           }
           writerHost.presetRule(std::move(next.rule));
-          switch (storeMessage(steps, writerHost, index, item.uid, item.size, m.lines, selected)) {
+          switch (storeMessage(channel, writerHost, ref, item.number, item.uid, item.size, m.lines, selected)) {
             case StoreOutcome::Stored:
               if (deleteOnServer(item)) toDelete.push_back(item.number);
               break;
@@ -494,10 +488,10 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
         throw;
       }
     }
-    steps.flush();  // the last effects of the download, before the deletions and the commit
-    // Before QUIT, so that nothing is deleted before the kept messages are known as kept (in the
-    // dialog's mode by their ids from now on).
-    memory.save(propose && uids && !uids->empty());
+    channel.send();  // the last events of the download, before the deletions and the commit
+    // Before QUIT, so that nothing is deleted before the kept messages are known as kept (when
+    // keeping is offered, by their ids from now on).
+    memory.save(offerToKeep && uids && !uids->empty());
     if (!toDelete.empty()) client.removeMany(toDelete);
 
     // Group commit. The server deletes the messages marked above only at QUIT (RFC 1939: a
@@ -509,30 +503,30 @@ bool THRETRIEVE::retrieveSession(WorkerSteps& steps, std::size_t index) {
       batch.commit(inputs_.flush);
     } catch (const std::exception& e) {
       client.disconnect();
-      statusAndLog(text(texts::kCannotCommit) + e.what());
+      failed(AccountFailure::NotDurable, e.what());
       return false;
     }
     // Only an acknowledged QUIT is known to have deleted: otherwise the journal stays and the
     // next session finds the messages already stored.
     if (client.quit()) journal.clear();
-    status(timeText(inputs_.now()) + text(texts::kCommunicationEnded));
+    channel.report(event::AccountDone{Job::Retrieval, ref, inputs_.now()});
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     client.disconnect();
     memory.saveQuietly();
     if (cut) {
-      refuse(*cut, e.what());
+      refuse(*cut, Refusal::CutOff, e.what());
       return true;
     }
-    statusAndLog(text(texts::kCannotConnect) + e.what());
+    failed(AccountFailure::SessionFailed, e.what());
   }
   return false;
 }
 
-THRETRIEVE::StoreOutcome THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalWriterHost& writerHost,
-                                                  std::size_t index, const std::string& uid, std::uint64_t size,
-                                                  const net::MessageLines& lines, bool selected) {
-  const config::Account& account = inputs_.accounts[index];
+RetrievalJob::StoreOutcome RetrievalJob::storeMessage(JobChannel& channel, RetrievalWriterHost& writerHost,
+                                                      const AccountRef& account, std::uint32_t number,
+                                                      const std::string& uid, std::uint64_t size,
+                                                      const net::MessageLines& lines, bool selected) {
   const std::string identifier = std::to_string(inputs_.randomBelow(1000000));
   writerHost.setMessageUid(uid);
   try {
@@ -541,29 +535,21 @@ THRETRIEVE::StoreOutcome THRETRIEVE::storeMessage(WorkerSteps& steps, RetrievalW
     writer.finish();
     return StoreOutcome::Stored;
   } catch (const std::exception& e) {
-    steps.throwIfStopped();
-    const std::string error = e.what();
-    if (selected) steps([&] { host_.inform(text(texts::kCaptionError), text(texts::kCannotDecodeBox)); });
+    channel.steps().throwIfStopped();
     const std::string path = saveRawMessage(lines);
-    if (selected)
-      steps([&] {
-        host_.inform(text(texts::kCaptionError), text(texts::kRawFileBoxStart) + path + text(texts::kRawFileBoxEnd));
-      });
-    const std::string line = text(texts::kCannotDecode) + error + text(texts::kFileInfoAt) + path;
-    steps([&] {
-      host_.accountStatus(index, line);
-      host_.log(line);
-    });
+    const event::MessageNotStored failure{account, number, e.what(), path};
+    if (selected) channel.ask([&](TransferQuestions& q) { q.acknowledgeNotStored(failure); });
+    channel.report(failure);
     // Not deleted on the server; the run goes on with the next message.
     return path.empty() ? StoreOutcome::Failed : StoreOutcome::SavedRaw;
   }
 }
 
-std::string THRETRIEVE::saveRawMessage(const net::MessageLines& lines) {
+std::string RetrievalJob::saveRawMessage(const net::MessageLines& lines) {
   const std::string content = lines.joined();
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string path =
-        inputs_.dataDir + text(texts::kRawFilePrefix) + std::to_string(inputs_.randomBelow(7142421)) + ".txt";
+        inputs_.dataDir + std::string(kRawFilePrefix) + std::to_string(inputs_.randomBelow(7142421)) + ".txt";
     if (platform::fileExists(path)) continue;
     try {
       platform::writeFileAtomically(path, content);

@@ -1,6 +1,5 @@
 #include "engine/retrieval_writer_host.h"
 
-#include "engine/engine_texts.h"
 #include "filtering/notifications.h"
 #include "filtering/filtering_texts.h"
 #include "mail/message_ids.h"
@@ -52,52 +51,25 @@ RuleResult RetrievalWriterHost::askRules(const std::string& from, const std::str
   std::optional<PresetRule> preset = std::move(preset_);
   preset_.reset();
   if (preset && preset->first == MessageWriter::RuleQuestion{from, subject}) return std::move(preset->second);
-  return steps_.ask([&] { return host_.askRules(from, subject); });
+  return channel_.ask([&](TransferQuestions& q) { return q.fileByRules(from, subject); });
 }
 
 bool RetrievalWriterHost::isSpam(const WrittenMessage& message, long serverSize) {
-  const std::string size = std::to_string(serverSize);
-  return steps_.ask([&] { return host_.isSpamAtRetrieval(message.stored.sender, message.stored.subject, size); });
+  return channel_.ask([&](TransferQuestions& q) {
+    return q.spamAtRetrieval(message.stored.sender, message.stored.subject, static_cast<std::uint64_t>(serverSize));
+  });
 }
 
-void RetrievalWriterHost::registerMessage(const WrittenMessage& message) {
+void RetrievalWriterHost::stored(const WrittenMessage& message) {
   const config::Account& account = inputs_.accounts[account_];
-  const Registration registration{message, account.server, account.user};
-  steps_.later([&host = host_, registration] { host.registerMessage(registration); });
+  channel_.later(event::MessageStored{{account_, account.server, account.user}, message});
   // Messages that come one after the other do not cost the main thread a wake-up each: the
-  // registration goes with the next step (the rules' question for the next messages), which
-  // follows at once.
-  if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
-}
-
-void RetrievalWriterHost::reportFiledInArchive(const WrittenMessage& message) {
-  steps_.later([&host = host_, rule = message.rule.name, basePath = message.basePath] {
-    host.recordFiledInArchive(rule, basePath);
-  });
-  if (!moreWaiting_ || !moreWaiting_()) steps_.flush();
-}
-
-void RetrievalWriterHost::reportSpam(const WrittenMessage& message) {
-  const config::Account& account = inputs_.accounts[account_];
-  const store::StoredMessage& m = message.stored;
-  const AntispamRow row{account.server,
-                        m.sender,
-                        m.recipients,
-                        m.subject,
-                        store::messageDateText(m.date),
-                        std::string(texts::kRecoverable),
-                        m.identifier,
-                        m.path};
-  steps_([&] {
-    host_.accountStatus(account_, std::string(texts::kSpamRemoved));
-    host_.log(std::string(texts::kSpamRemoved));
-    host_.addAntispamRow(row);
-  });
+  // event goes with the next message's (its rules' question, or its own event).
+  if (!moreWaiting_ || !moreWaiting_()) channel_.send();
 }
 
 void RetrievalWriterHost::queueReceiptNotification(const WrittenMessage& message) {
-  engine::queueReceiptNotification(message, inputs_);
-  steps_([&] { host_.outboxChanged(); });
+  channel_.report(event::OutboxItemQueued{engine::queueReceiptNotification(message, inputs_)});
 }
 
 const platform::FolderNames* RetrievalWriterHost::folderNames(const std::string& folder) {

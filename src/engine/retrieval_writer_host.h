@@ -1,7 +1,7 @@
 #pragma once
-// The message writer's host during a retrieval: each thing the writer asks of the program becomes
-// a step on the main thread through the retrieval's host; containers are written into the
-// session's group commit, each one recorded first in the account's retrieval journal.
+// The message writer's host during a retrieval: what the writer asks becomes a question of the
+// retrieval's channel, what it stores an event; containers are written into the session's group
+// commit, each one recorded first in the account's retrieval journal.
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +13,6 @@
 #include "engine/outbox_item.h"
 #include "engine/retrieval_journal.h"
 #include "engine/transfer_inputs.h"
-#include "engine/worker_hosts.h"
 #include "engine/worker_steps.h"
 #include "engine/writer_host.h"
 #include "platform/group_commit.h"
@@ -31,8 +30,8 @@ std::string queueReceiptNotification(const WrittenMessage& message, TransferInpu
 
 class RetrievalWriterHost final : public MessageWriterHost {
  public:
-  RetrievalWriterHost(WorkerSteps& steps, RetrievalHost& host, TransferInputs& inputs, platform::GroupCommit& batch)
-      : steps_(steps), host_(host), inputs_(inputs), batch_(batch) {}
+  RetrievalWriterHost(JobChannel& channel, TransferInputs& inputs, platform::GroupCommit& batch)
+      : channel_(channel), inputs_(inputs), batch_(batch) {}
 
   // The account served now, its journal, and the id on the server of the message being written
   // (empty when the server gives none: the message is then not journaled).
@@ -41,8 +40,8 @@ class RetrievalWriterHost final : public MessageWriterHost {
     journal_ = journal;
   }
   void setMessageUid(std::string uid) { uid_ = std::move(uid); }
-  // Whether another message is already there to be stored: then a registration waits for that
-  // message's first step instead of taking a step of its own (empty: never).
+  // Whether another message is already there to be stored: then a stored message's event waits
+  // to go with that message's events instead of being sent alone (empty: never).
   void setMoreWaiting(std::function<bool()> moreWaiting) { moreWaiting_ = std::move(moreWaiting); }
   // The rules' answer to the next message's question, asked beforehand together with other
   // messages' in one step; the writer gets it without a step of its own when it asks that very
@@ -56,19 +55,21 @@ class RetrievalWriterHost final : public MessageWriterHost {
   int randomBelow(int below) override;
   RuleResult askRules(const std::string& from, const std::string& subject) override;
   bool isSpam(const WrittenMessage& message, long serverSize) override;
-  void registerMessage(const WrittenMessage& message) override;
-  void reportFiledInArchive(const WrittenMessage& message) override;
-  void reportSpam(const WrittenMessage& message) override;
+  void registerMessage(const WrittenMessage& message) override { stored(message); }
+  void reportFiledInArchive(const WrittenMessage& message) override { stored(message); }
+  void reportSpam(const WrittenMessage& message) override { stored(message); }
   void queueReceiptNotification(const WrittenMessage& message) override;
   const config::AccountList& accounts() const override { return inputs_.accounts; }
   const platform::FolderNames* folderNames(const std::string& folder) override;
   void writeContainer(const std::string& path, const std::string& bytes) override;
 
  private:
+  // Registered, set aside as spam or filed in an archive: the message's event.
+  void stored(const WrittenMessage& message);
+
   // Listed once per session: this session alone adds messages to the folders it stores in.
   std::map<std::string, std::unique_ptr<platform::FolderListing>, std::less<>> listings_;
-  WorkerSteps& steps_;
-  RetrievalHost& host_;
+  JobChannel& channel_;
   TransferInputs& inputs_;
   platform::GroupCommit& batch_;
   std::size_t account_ = 0;

@@ -49,4 +49,10 @@ net::Pop3Options pop3Options(const TransferInputs& inputs, std::shared_ptr<net::
   return options;
 }
 
+store::ServerHeader serverHeader(const net::Pop3Message& message, std::time_t now) {
+  if (!message.ok) return store::readServerHeader(std::nullopt, now);
+  const std::string lines = message.lines.joined();
+  return store::readServerHeader(lines, now);
+}
+
 }  // namespace plumeroc::engine

@@ -11,6 +11,7 @@
 #include "net/mail_server.h"
 #include "net/pop3_client.h"
 #include "platform/group_commit.h"
+#include "store/server_header.h"
 #include "store/store_layout.h"
 
 namespace plumeroc::engine {
@@ -37,11 +38,15 @@ struct TransferInputs {
   unsigned randomBelow(unsigned bound);
 };
 
-// Where an account's server is: its port (110 when not a number), and TLS required when its
-// secure flag is "Oui": from the first byte, or through STLS on port 110.
+// Where an account's server is: its port (110 when not a number), and TLS required when the
+// account is marked secure: from the first byte, or through STLS on port 110.
 net::MailServer accountServer(const config::Account& account);
 
 // The POP3 client's options for a thread: 5000 ms to connect, the thread's cancel signal.
 net::Pop3Options pop3Options(const TransferInputs& inputs, std::shared_ptr<net::CancelSignal> cancel);
+
+// The facts of a message's header lines as the server sent them (TOP n 0); the placeholder
+// facts when the server did not send them.
+store::ServerHeader serverHeader(const net::Pop3Message& message, std::time_t now);
 
 }  // namespace plumeroc::engine

@@ -11,6 +11,7 @@ void runTransferThread(platform::MainThread& main, const std::stop_token& token,
   WorkerSteps steps(main, token);
   try {
     body(steps);
+    steps.flush();
   } catch (const WorkerStopped&) {
     // Stopped between steps: the connection is dropped without QUIT (no deletion is committed)
     // and every file the thread wrote is whole, so there is nothing to undo.

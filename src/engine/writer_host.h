@@ -22,7 +22,7 @@ struct RuleResult {
 
 // What the writer leaves for its caller.
 struct WrittenMessage {
-  // The message as the catalogue and the lists take it: its container path (in the spam folder
+  // The stored message: its container path (in the spam folder
   // after relegation), its account's folder name as origin (or the origin word of the writer's
   // options), unread, no notification sent yet. Its identifier may come from an "[ID=" tag of the
   // subject.
@@ -31,9 +31,9 @@ struct WrittenMessage {
   std::string folder;    // the folder of the data directory it is in ("SPAM" after relegation)
   RuleResult rule;
   bool relegatedToSpam = false;
-  std::string journalLine;  // "Recu le ... Enregistré sous B"
-  std::string messageId;    // the message's own identifier "<...>", if it has one
-  std::string references;   // the identifiers of its References, blank-separated
+  std::time_t storedAt = 0;  // when its container was written
+  std::string messageId;     // the message's own identifier "<...>", if it has one
+  std::string references;    // the identifiers of its References, blank-separated
 };
 
 class MessageWriterHost {
@@ -52,13 +52,13 @@ class MessageWriterHost {
   // The two anti-spam tests: true when the sender is not trusted and the message matches a
   // blocked list.
   virtual bool isSpam(const WrittenMessage& message, long serverSize) = 0;
-  // The message is stored: into the catalogue and the lists.
+  // The message is stored in its folder: for the message catalogue.
   virtual void registerMessage(const WrittenMessage& message) = 0;
-  // The message went to the spam folder: status and log line, the anti-spam list's row.
+  // The message was set aside in the spam folder instead.
   virtual void reportSpam(const WrittenMessage& message) = 0;
   // Queue the receipt notification of a customer-service account's message.
   virtual void queueReceiptNotification(const WrittenMessage& message) = 0;
-  // The account rows, to find a customer-service account by server and user.
+  // The accounts, to find a customer-service account by server and user.
   virtual const config::AccountList& accounts() const = 0;
   // The files of the folder a new message is named in, when the host keeps them (a session that
   // stores many messages there; a folder it lists is there already); nothing: the writer makes
@@ -67,8 +67,8 @@ class MessageWriterHost {
     (void)folder;
     return nullptr;
   }
-  // A message an archive rule filed: it is not registered (no list shows the archive), but the
-  // rules' report of the run lists it.
+  // A message an archive rule filed: it is not registered (the catalogue leaves the archive
+  // out), but the rules' report of the run names it.
   virtual void reportFiledInArchive(const WrittenMessage& message) { (void)message; }
   // Writes a new container (or its copy in the spam folder). Durable when this returns, unless
   // the host batches the flush (the retrieval flushes a session's containers before QUIT).

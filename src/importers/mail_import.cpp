@@ -3,11 +3,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/engine_texts.h"
-#include "engine/mime_import.h"
 #include "importers/importers_texts.h"
 #include "importers/maildir_reader.h"
 #include "importers/message_sink.h"
+#include "importers/mime_import.h"
 #include "platform/file_io.h"
 
 namespace plumeroc::importers {
@@ -79,17 +78,17 @@ class Import {
 // The user folder of an mbox or Maildir import, once the source is known to be readable.
 void addFolder(MailImportReport& report, config::UserFolderList& folders, const config::AccountList& accounts) {
   report.folderAdded = !config::addUserFolder(
-      folders, accounts, {std::string(engine::texts::kMimeImportTab) + report.folder, report.folder});
+      folders, accounts, {std::string(texts::kMimeImportTab) + report.folder, report.folder});
 }
 
 }  // namespace
 
 std::string mailImportFolderName(std::string_view typed, std::string_view source) {
-  if (!typed.empty()) return engine::mimeImportFolderName(typed);
+  if (!typed.empty()) return mimeImportFolderName(typed);
   while (!source.empty() && source.back() == '/') source.remove_suffix(1);
   std::string_view name = source.substr(source.find_last_of('/') + 1);
   if (const std::size_t dot = name.rfind('.'); dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-  return engine::mimeImportFolderName(name);
+  return mimeImportFolderName(name);
 }
 
 MailImportReport importMbox(engine::MessageWriterHost& host, config::UserFolderList& folders,
@@ -166,7 +165,7 @@ MailImportReport importDroppedMail(engine::MessageWriterHost& host, config::User
                                    const std::vector<std::string>& paths, const ImportProgress& progress) {
   // Every source into the one folder: an empty name is the message files' default, not the
   // source's own name.
-  const std::string typed(typedFolder.empty() ? engine::texts::kDefaultImportFolder : typedFolder);
+  const std::string typed(typedFolder.empty() ? texts::kDefaultImportFolder : typedFolder);
   MailImportReport report;
   report.folder = mailImportFolderName(typed, {});
   const auto take = [&](MailImportReport part) {
@@ -187,7 +186,7 @@ MailImportReport importDroppedMail(engine::MessageWriterHost& host, config::User
         take(importMbox(host, folders, accounts, typed, path, MboxQuoting::Mboxo, progress));
         break;
       case DroppedMail::MessageFile: {
-        auto part = engine::importMimeFiles(host, folders, accounts, typed, {path});
+        auto part = importMimeFiles(host, folders, accounts, typed, {path});
         MailImportReport one;
         one.folderAdded = part.folderAdded;
         for (auto& message : part.stored) {

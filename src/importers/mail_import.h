@@ -12,7 +12,6 @@
 
 #include "config/accounts.h"
 #include "config/user_folders.h"
-#include "engine/engine_texts.h"
 #include "engine/writer_host.h"
 #include "importers/dbx_store.h"
 #include "importers/mbox_reader.h"
@@ -54,9 +53,6 @@ MailImportReport importMaildir(engine::MessageWriterHost& host, config::UserFold
 // extension); nothing for anything else, which the window does not take.
 enum class DroppedMail { MessageFile, Mbox, Maildir };
 std::optional<DroppedMail> droppedMailKind(std::string_view path);
-
-// The folder the window proposes, and the one an empty typed name stands for.
-inline constexpr std::string_view kDefaultImportFolder = engine::texts::kDefaultImportFolder;
 
 // The MIME import window's list, in its order, into the one typed folder: message files through
 // the MIME file import ("Fichier ILLISIBLE : " + name for one that fails), mbox files (">From "

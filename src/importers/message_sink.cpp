@@ -3,10 +3,10 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/engine_texts.h"
 #include "engine/message_writer.h"
 #include "importers/importers_texts.h"
 #include "platform/group_commit.h"
+#include "store/store_layout.h"
 
 namespace plumeroc::importers {
 
@@ -57,7 +57,7 @@ class MessageSink::BatchHost final : public engine::MessageWriterHost {
 MessageSink::MessageSink(engine::MessageWriterHost& host, std::string folder)
     : host_(std::make_unique<BatchHost>(host)), folder_(std::move(folder)) {
   const std::string path = host.dataDirectory() + folder_;
-  if (!platform::ensureDirectory(path)) throw std::runtime_error(std::string(engine::texts::kCannotCreate) + path);
+  store::requireFolder(path);
   // The folder may be new: its own entry is flushed with the first batch.
   host_->batch.add(path);
 }

@@ -102,7 +102,7 @@ void ReadingSession::sendReadNotification(const store::ParsedHeader& header) {
   // Queued first: a notification whose writing failed is tried again at the next opening.
   services_.outbox->queue(dataDir(), *name, message);
   app.catalog().setNotification(store::containerPath(basePath_), store::NotificationState::Sent);
-  app.ChargerBOITEENVOIE();
+  app.reloadOutbox();
 }
 
 bool ReadingSession::openOutboxItem() {
@@ -147,7 +147,7 @@ void ReadingSession::onExtractionFailed() {
   const std::string pack = basePath_ + std::string(store::kPackExtension);
   try {
     rebuildPackFile(store::findComponentFile(basePath_, store::kPackExtension).value_or(pack));
-    services_.app.log().AjouterLog(std::string(texts::kPackRepaired) + pack);
+    services_.app.log().logAndShow(std::string(texts::kPackRepaired) + pack);
   } catch (const std::exception&) {
   }
   view_.inform(texts::kCaptionAttention, texts::kPackCorrupt, app::MessageIcon::Error);
@@ -157,7 +157,7 @@ void ReadingSession::onExtractionFailed() {
 
 void ReadingSession::onExtracted(Extraction extraction) {
   for (const auto& name : extraction.refusedNames)
-    services_.app.log().AjouterLog2(std::string(texts::kAttachmentNameRefused) + name);
+    services_.app.log().logOnly(std::string(texts::kAttachmentNameRefused) + name);
   if (!extraction.attachments.empty()) attachments_.clear();
   for (const auto& a : extraction.attachments) {
     // `attachFile`

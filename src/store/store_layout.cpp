@@ -2,9 +2,11 @@
 
 #include <array>
 #include <random>
+#include <stdexcept>
 
 #include "platform/file_io.h"
 #include "store/component_files.h"
+#include "store/store_texts.h"
 #include "text/case.h"
 #include "text/name_filters.h"
 
@@ -98,6 +100,10 @@ bool isMessageFolderName(std::string_view name) {
 
 std::string messageFolder(std::string_view dataDir, std::string_view name) {
   return platform::joinPath(dataDir, name) + "/";
+}
+
+void requireFolder(std::string_view folder) {
+  if (!platform::ensureDirectory(folder)) throw std::runtime_error(std::string(kCannotCreateFolder) + std::string(folder));
 }
 
 RandomSource systemRandomSource() {

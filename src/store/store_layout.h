@@ -34,6 +34,9 @@ inline constexpr std::string_view kLeftOnServerFileName = "ontheserveur.OVT";
 bool isMessageFolderName(std::string_view name);
 // A message folder of the data directory (which ends with '/'), with a trailing '/'.
 std::string messageFolder(std::string_view dataDir, std::string_view name);
+// Makes the folder (and its parents) when it is not there; throws std::runtime_error, in the
+// store's words, when it cannot be made.
+void requireFolder(std::string_view folder);
 
 // Draws a number in [0, bound). Passed in so that names can be reproduced in tests.
 using RandomSource = std::function<unsigned(unsigned bound)>;

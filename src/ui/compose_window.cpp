@@ -471,7 +471,7 @@ bool ComposeWindow::queueMessage() {
   WindowBoxes boxes(this);
   const compose::QueueServices queueing{
       services_.app.configuration(), services_.app.contacts(), services_.app.files().dataDir, boxes,
-      [this](const std::string& line) { services_.app.log().AjouterLog(line); }, services_.random, now(),
+      [this](const std::string& line) { services_.app.log().logAndShow(line); }, services_.random, now(),
       [this] { QMainWindow::hide(); }};
   const auto result = compose::queueComposed(message, queueing);
   // What queueing changed shows in the fields (resolved names, "Sans Titre", the signature file).
@@ -486,7 +486,7 @@ bool ComposeWindow::queueMessage() {
   }
   itemName_ = result.itemName;
   lastMailPath_ = result.mailPath;
-  services_.app.ChargerBOITEENVOIE();
+  services_.app.reloadOutbox();
   closeWithoutAsking();
   return true;
 }
@@ -537,7 +537,7 @@ void ComposeWindow::closeEvent(QCloseEvent* event) {
 }
 
 ComposeWindow* ComposeWindows::open() {
-  services_.app.log().AjouterLog(texts::kComposeWriting);
+  services_.app.log().logAndShow(texts::kComposeWriting);
   return new ComposeWindow(services_);
 }
 

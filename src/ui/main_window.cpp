@@ -221,7 +221,7 @@ void MainWindow::route(const app::OutsideRequest& request) {
       if (messageWindows.openFile)
         messageWindows.openFile(request.path);
       else
-        core_.log().AjouterLog2(std::string(texts::kWouldOpen) + request.path);
+        core_.log().logOnly(std::string(texts::kWouldOpen) + request.path);
       return;
     case Kind::WriteTo:
     case Kind::SendFiles:
@@ -238,7 +238,7 @@ void MainWindow::route(const app::OutsideRequest& request) {
     line = texts::kWouldSendFiles;
     for (const auto& file : request.files) line += file + "|";
   }
-  core_.log().AjouterLog2(line);
+  core_.log().logOnly(line);
 }
 
 void MainWindow::quitProgram() {
@@ -395,7 +395,7 @@ void MainWindow::showSettings(bool rebuild) {
                   {.stopWorkers = [this] { core_.destructproc(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
                    .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
-                   .saveConfiguration = [this] { core_.SAVECONF(); }},
+                   .saveConfiguration = [this] { core_.saveConfiguration(); }},
                   this);
   settings.exec();
   core_.afterSettings(rebuild || settings.rebuildNeeded());

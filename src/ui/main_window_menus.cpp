@@ -241,7 +241,7 @@ void MainWindow::refreshActivity() {
   const app::OperationFlags& f = core_.flags();
   for (QAction* stop : stopActions_) stop->setEnabled(f.any());
   if (infoStop_) infoStop_->setEnabled(f.any());
-  const std::array<bool, 4> running = {f.CheckRunning, f.RetrieveRunning, f.SendRunning, f.DeleteRunning};
+  const std::array<bool, 4> running = {f.checking, f.retrieving, f.sending, f.deleting};
   for (std::size_t i = 0; i < running.size(); ++i) {
     operationStops_[i]->setVisible(running[i]);
     if (activity_[i]) activity_[i]->setChecked(running[i]);

@@ -343,7 +343,7 @@ void MainWindow::openRow(MessageListView& view) {
   const auto rows = view.selectedRows();
   app::ListModel* list = view.listModel().list();
   if (rows.empty() || !list) return;
-  core_.log().AjouterLog(texts::kReadingMessage);
+  core_.log().logAndShow(texts::kReadingMessage);
   std::vector<std::string> messages;
   for (std::size_t row : rows) messages.push_back(row < list->size() ? list->row(row).messagePath : std::string());
   // Every selected row is marked read; the first one opens.
@@ -354,7 +354,7 @@ void MainWindow::openRow(MessageListView& view) {
   if (messageWindows.openStored)
     messageWindows.openStored(base);
   else
-    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + reading::containerPath(base));
+    core_.log().logOnly(std::string(texts::kWouldOpen) + reading::containerPath(base));
 }
 
 void MainWindow::listMenu(MessageListView& view, QPoint at) {

@@ -105,7 +105,7 @@ void MainWindow::openOutboxRow(MessageListView& view) {
   if (messageWindows.openOutbox)
     messageWindows.openOutbox(mail);
   else
-    core_.log().AjouterLog2(std::string(texts::kWouldOpen) + mail);
+    core_.log().logOnly(std::string(texts::kWouldOpen) + mail);
 }
 
 void MainWindow::outboxMenu(MessageListView& view, QPoint at) {

@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
-#include "importers/mail_import.h"
+#include "importers/importers_texts.h"
 #include "text/name_filters.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -81,7 +81,7 @@ MimeImportWindow::MimeImportWindow(app::Application& core, std::function<void()>
   list_ = new DropList(*this, this);
   list_->setObjectName("mimeFiles");
   list_->setMinimumSize(520, 220);
-  folder_ = new QLineEdit(qs(importers::kDefaultImportFolder), this);
+  folder_ = new QLineEdit(qs(importers::texts::kDefaultImportFolder), this);
   folder_->setObjectName("mimeFolder");
   folder_->setMaxLength(kMaxFolderName);
   // The name becomes a folder of the data directory: what a folder name cannot hold becomes "R".

@@ -36,7 +36,7 @@ StopWindow::StopWindow(app::Application& core, bool fromQuit, QWidget* parent)
   layout->addWidget(stop);
   connect(stop, &QPushButton::clicked, this, [this] {
     core_.statusProgress().set(1, 1);
-    core_.log().AjouterLog(texts::kOperationsStopped);
+    core_.log().logAndShow(texts::kOperationsStopped);
     stopChosen_ = true;
     accept();
   });

@@ -21,24 +21,24 @@ class Log : public ::testing::Test {
   ActivityLog log{dir.path(), [] { return std::time_t{1796821509}; }};  // 09/12/2026 13:05:09 UTC
 };
 
-TEST_F(Log, LinesAreDatedNewestFirstAndTheStatusFollowsAjouterLogOnly) {
-  log.AjouterLog("Chargement de la configuration de plumeroc");
-  log.AjouterLog2("Le logiciel a sauvegard\xE9 ses param\xE8tres");
-  log.AjouterLog("");
+TEST_F(Log, LinesAreDatedNewestFirstAndTheStatusFollowsLogAndShowOnly) {
+  log.logAndShow("Chargement de la configuration de plumeroc");
+  log.logOnly("Le logiciel a sauvegard\xE9 ses param\xE8tres");
+  log.logAndShow("");
   ASSERT_EQ(log.lines().size(), 3u);
   EXPECT_EQ(log.lines()[0], "09/12/2026 13:05:09 ----> ");
   EXPECT_EQ(log.lines()[1], "09/12/2026 13:05:09 ----> Le logiciel a sauvegard\xE9 ses param\xE8tres");
   EXPECT_EQ(log.lines()[2], "09/12/2026 13:05:09 ----> Chargement de la configuration de plumeroc");
   EXPECT_EQ(log.statusText(), "");
 
-  log.AjouterLog("Fin de la sauvegarde");
-  log.AjouterLog2("sans statut");
+  log.logAndShow("Fin de la sauvegarde");
+  log.logOnly("sans statut");
   EXPECT_EQ(log.statusText(), "Fin de la sauvegarde");
 }
 
 TEST_F(Log, TracePositionsKeepTheLastFiveNewestFirst) {
   EXPECT_EQ(log.tracePositions(), (std::deque<std::string>{"1", "1", "1", "1", "1"}));
-  for (int i = 1; i <= 7; ++i) log.LogCle("Tform1 " + std::to_string(i));
+  for (int i = 1; i <= 7; ++i) log.markTrace("Tform1 " + std::to_string(i));
   EXPECT_EQ(log.tracePositions(),
             (std::deque<std::string>{"Tform1 7", "Tform1 6", "Tform1 5", "Tform1 4", "Tform1 3"}));
 }
@@ -64,17 +64,17 @@ TEST_F(Log, LogFileIsCreatedLoadedAndCleaned) {
   EXPECT_FALSE(platform::fileExists(log.logFilePath()));
 }
 
-TEST_F(Log, ObserversHearChangesAndAFailingOneCannotBreakAjouterLog) {
+TEST_F(Log, ObserversHearChangesAndAFailingOneCannotBreakLogAndShow) {
   std::vector<ActivityLog::Change> heard;
   const int id = log.subscribe([&](ActivityLog::Change c) { heard.push_back(c); });
-  log.AjouterLog("a");
+  log.logAndShow("a");
   log.addAttention("b");
   EXPECT_EQ(heard, (std::vector<ActivityLog::Change>{ActivityLog::Change::StatusText, ActivityLog::Change::LogLine,
                                                       ActivityLog::Change::Attention}));
   log.unsubscribe(id);
   log.subscribe([](ActivityLog::Change) { throw std::runtime_error("fenetre fermee"); });
-  EXPECT_NO_THROW(log.AjouterLog("c"));
-  EXPECT_THROW(log.AjouterLog2("d"), std::runtime_error);
+  EXPECT_NO_THROW(log.logAndShow("c"));
+  EXPECT_THROW(log.logOnly("d"), std::runtime_error);
 }
 
 }  // namespace

@@ -293,7 +293,7 @@ TEST_F(Core, QuittingAsksInTheProgramsOrder) {
   EXPECT_FALSE(app->quitRequested());
 
   // Operations running: never a quit; "Yes" opens the stop window.
-  app->flags().SendRunning = true;
+  app->flags().sending = true;
   for (const Answer answer : {Answer::No, Answer::Yes}) {
     app->requestQuit();
     ui.answers = {Answer::No, answer};
@@ -337,8 +337,8 @@ TEST_F(Core, QuittingAsksInTheProgramsOrder) {
 TEST_F(Core, StoppingWorkersClearsTheFlags) {
   prepareStore();
   auto app = start();
-  app->flags().CheckRunning = true;
-  app->flags().SendRunning = true;
+  app->flags().checking = true;
+  app->flags().sending = true;
   app->destructproc();
   EXPECT_EQ(workers.stopped, (std::vector<Operation>{Operation::Check, Operation::Send}));
   EXPECT_FALSE(app->flags().any());
@@ -360,9 +360,9 @@ TEST_F(Core, TheSettingsWindowStopsRunningOperationsOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(ui.shown.empty());
 
   // Sending alone does not hold the settings window back; a check does.
-  app->flags().SendRunning = true;
+  app->flags().sending = true;
   EXPECT_TRUE(app->beforeSettings());
-  app->flags().CheckRunning = true;
+  app->flags().checking = true;
   ui.answers = {Answer::No};
   EXPECT_FALSE(app->beforeSettings());
   ASSERT_EQ(ui.shown.size(), 1u);
@@ -394,7 +394,7 @@ TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
   added.user = "eve";
   added.name = "Eve";
   app->configuration().accounts.push_back(added);
-  app->SAVECONF();
+  app->saveConfiguration();
 
   app->afterSettings(false);
   EXPECT_TRUE(heard.empty());
@@ -417,12 +417,12 @@ TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
 TEST_F(Core, AnIndividualStopEndsThatOperationAlone) {
   prepareStore();
   auto app = start();
-  app->flags().RetrieveRunning = true;
-  app->flags().SendRunning = true;
+  app->flags().retrieving = true;
+  app->flags().sending = true;
   app->stopOperation(Operation::Retrieve);
   EXPECT_EQ(workers.stopped, std::vector<Operation>{Operation::Retrieve});
-  EXPECT_FALSE(app->flags().RetrieveRunning);
-  EXPECT_TRUE(app->flags().SendRunning);
+  EXPECT_FALSE(app->flags().retrieving);
+  EXPECT_TRUE(app->flags().sending);
   EXPECT_EQ(app->log().statusText(), "Fin du processus pour la r\xE9""ception");
   EXPECT_EQ(logMessages(app->log()).back(), "Le thread de r\xE9""ception a \xE9t\xE9 stopp\xE9 par l'utilisateur !");
   EXPECT_EQ(app->statusProgress().position(), 10);
@@ -462,7 +462,7 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   plumeroc::testing::writeBytes(dir.file("temp/secret.txt"), "x");
   app->configuration().settings.checkIntervalMinutes = 12;
   app->configuration().folders.push_back({"Perso", "perso"});
-  EXPECT_TRUE(app->SAVECONF());
+  EXPECT_TRUE(app->saveConfiguration());
 
   EXPECT_FALSE(platform::directoryExists(dir.file("temp")));
   EXPECT_EQ(app->timers().checkMs, 720000);
@@ -479,7 +479,7 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   // Periods from a hand-edited file stay within what a timer takes.
   app->configuration().settings.checkIntervalMinutes = 2000000000;
   app->configuration().settings.sendIntervalMinutes = -3;
-  app->SAVECONF();
+  app->saveConfiguration();
   EXPECT_EQ(app->timers().checkMs, std::numeric_limits<int>::max());
   EXPECT_EQ(app->timers().sendMs, 0);
 }

@@ -77,7 +77,7 @@ TEST(OutboxCommands, DeletionIsRefusedWhileSendingAndAsksFirst) {
     }
     core.start();
     ASSERT_EQ(core.app->tabs().outbox().size(), 2u);
-    core.app->flags().SendRunning = c.sending;
+    core.app->flags().sending = c.sending;
     core.ui.answer = c.answer;
     deleteOutboxItems(*core.app, {1});
     EXPECT_EQ(core.ui.informed, c.informed);
@@ -108,22 +108,22 @@ TEST(JunkAssistantButton, TickedRowsAreDeletedAndTheOthersWhitened) {
   junk.append({"127.0.0.1", 1, {"bob", "Promo 2", "spam@example.org", "01/05/2025 12:00:00", "3", "140"}});
 
   // Another operation runs: the others are whitened all the same, nothing is deleted.
-  core.app->flags().RetrieveRunning = true;
+  core.app->flags().retrieving = true;
   core.ops->finishJunkAssistant();
   EXPECT_EQ(core.ui.informed,
             std::vector<std::string>{"Erreur: Impossible de supprimer les spams une autre op\xE9ration est en cours !"});
-  EXPECT_FALSE(core.app->flags().DeleteRunning);
+  EXPECT_FALSE(core.app->flags().deleting);
   EXPECT_EQ(core.app->antispam().whitelist.items(), std::vector<std::string>{"ami@example.org"});
   EXPECT_EQ(core.app->antispam().whitenedSizes, std::vector<std::string>{"300"});
   filtering::AntispamLists saved;
   filtering::loadAntispamLists(core.data(), saved);
   EXPECT_EQ(saved.whitelist.items(), std::vector<std::string>{"ami@example.org"});
 
-  core.app->flags().RetrieveRunning = false;
+  core.app->flags().retrieving = false;
   core.ops->finishJunkAssistant();
-  EXPECT_TRUE(core.app->flags().DeleteRunning);
+  EXPECT_TRUE(core.app->flags().deleting);
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().DeleteRunning);
+  EXPECT_FALSE(core.app->flags().deleting);
 }
 
 TEST(AgendaAlert, TodaysNoteIsShownUntilDismissed) {

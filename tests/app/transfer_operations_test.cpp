@@ -142,15 +142,15 @@ TEST(TransferStarters, DeletingOnTheServerAsksFirstAndMayStopWhatExcludesIt) {
     SCOPED_TRACE(c.name);
     TransferCore core;
     startWithOneListedMessage(core);
-    core.app->flags().CheckRunning = c.checking;
-    core.app->flags().SendRunning = true;  // sending does not exclude a deletion: never stopped for it
+    core.app->flags().checking = c.checking;
+    core.app->flags().sending = true;  // sending does not exclude a deletion: never stopped for it
     core.ui.answers = c.answers;
     core.ops->deleteSelected({0});
     EXPECT_EQ(core.ui.asked, c.asked);
-    EXPECT_EQ(core.app->flags().DeleteRunning, c.deletes);
-    EXPECT_EQ(core.app->flags().CheckRunning, c.checking && !c.deletes);
-    EXPECT_TRUE(core.app->flags().SendRunning);
-    core.app->flags().SendRunning = false;
+    EXPECT_EQ(core.app->flags().deleting, c.deletes);
+    EXPECT_EQ(core.app->flags().checking, c.checking && !c.deletes);
+    EXPECT_TRUE(core.app->flags().sending);
+    core.app->flags().sending = false;
     core.runUntilIdle();
   }
 }
@@ -176,7 +176,7 @@ TEST(TransferStarters, AnUnreadableHeaderCannotBeRetrievedSelectively) {
   EXPECT_EQ(core.ui.informed, (std::vector<std::string>{
                                   "Attention: Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si "
                                   "celui-ci est illisible !"}));
-  EXPECT_FALSE(core.app->flags().RetrieveRunning);
+  EXPECT_FALSE(core.app->flags().retrieving);
   EXPECT_TRUE(core.ops->idle());
 }
 
@@ -185,17 +185,17 @@ TEST(TransferStarters, TheTickRunsAQueuedRetrievalOfOneAccountAndAFailureIsNoted
   core.configure(oneAccount(closedPort()));
   core.start();
   core.app->tasks() = {kRetrieveTask + " 0"};
-  core.app->flags().CheckRunning = true;
+  core.app->flags().checking = true;
   core.ops->onConnectionTimer();  // a check runs: the task waits
   EXPECT_EQ(core.app->tasks().size(), 1u);
-  core.app->flags().CheckRunning = false;
+  core.app->flags().checking = false;
   core.ops->onConnectionTimer();
-  EXPECT_TRUE(core.app->flags().RetrieveRunning);
+  EXPECT_TRUE(core.app->flags().retrieving);
   EXPECT_TRUE(core.app->tasks().empty());
   EXPECT_FALSE(core.ops->tasksWindow().visible);
   EXPECT_EQ(core.ops->tasksWindow().label, "R\xE9""cup\xE9ration en cours");
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().RetrieveRunning);
+  EXPECT_FALSE(core.app->flags().retrieving);
   EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
   const std::string status(core.app->tabs().accountSummary().cell(0, 2));
   EXPECT_EQ(status.rfind("Erreur : Impossible de se connecter", 0), 0u) << status;
@@ -216,8 +216,8 @@ TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver)
     core.app->setServerOperations(core.ops.get());
     EXPECT_TRUE(core.ops->idle());  // loading alone starts nothing
     core.app->runStartupAction();
-    EXPECT_EQ(core.app->flags().CheckRunning, c.checks);
-    EXPECT_EQ(core.app->flags().RetrieveRunning, c.retrieves);
+    EXPECT_EQ(core.app->flags().checking, c.checks);
+    EXPECT_EQ(core.app->flags().retrieving, c.retrieves);
     core.runUntilIdle();
   }
 }
@@ -231,14 +231,14 @@ TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
   core.connectivity.isOnline = false;
   core.ops->onCheckTimer();
   EXPECT_TRUE(core.logged("Vous n'\xEAtes pas connect\xE9 au net la v\xE9rification ne sera pas d\xE9marr\xE9""e ..."));
-  EXPECT_FALSE(core.app->flags().CheckRunning);
+  EXPECT_FALSE(core.app->flags().checking);
 
   core.connectivity.isOnline = true;
   core.ops->onCheckTimer();
-  EXPECT_TRUE(core.app->flags().CheckRunning);
+  EXPECT_TRUE(core.app->flags().checking);
   EXPECT_TRUE(core.logged("Le logiciel d\xE9marre le thread de v\xE9rification, automatiquement ..."));
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().CheckRunning);
+  EXPECT_FALSE(core.app->flags().checking);
 
   // The timer's check skips an account without the automatic-check flag.
   core.app->configuration().accounts[0].checkedAutomatically = false;
@@ -256,14 +256,14 @@ TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
   core.configure(c);
   core.start();
   core.ops->check();
-  ASSERT_TRUE(core.app->flags().CheckRunning);
+  ASSERT_TRUE(core.app->flags().checking);
   core.mainThread.runFor(std::chrono::milliseconds(50));
 
   const auto before = std::chrono::steady_clock::now();
   core.ops->onCheckTimer();  // the check hangs on a silent server: a new one replaces it
   EXPECT_TRUE(core.logged("Chargement d\xE9j\xE0 en cours Verif 2"));
   EXPECT_TRUE(core.logged("Deblocage du thread N\xB0""1"));
-  EXPECT_TRUE(core.app->flags().CheckRunning);
+  EXPECT_TRUE(core.app->flags().checking);
   EXPECT_FALSE(core.ops->idle());
 
   core.ops->stop(Operation::Check);  // an individual stop
@@ -279,13 +279,11 @@ TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
 }
 
 TEST(NewMailNotification, TheDecisionFollowsTheSettingsTheListingAndTheAcknowledgement) {
-  engine::NewMailNotice notice;
+  NewMailNotice notice;
   notice.total = 5;
   notice.listed = 5;
   notice.senders = " , a@x.org , b@x.org";
   notice.subjects = " , Un , Deux";
-  notice.balloonTitle = "Vous avez des nouveaux messages !";
-  notice.balloonText = "Vous avez 5 messages sur le serveur !";
   config::Settings all;
   all.announceByPopup = all.announceByBanner = all.playSound = all.announceInTray = true;
   all.soundFile = "son.wav";
@@ -301,7 +299,7 @@ TEST(NewMailNotification, TheDecisionFollowsTheSettingsTheListingAndTheAcknowled
                                          {"nothing on the servers", 0, 0, false, false, false},
                                          {"all set aside as spam", 2, 0, false, true, false}}) {
     SCOPED_TRACE(c.name);
-    engine::NewMailNotice n = notice;
+    NewMailNotice n = notice;
     n.total = c.total;
     const auto decided = decideNewMailNotification(all, n, c.rows, c.acknowledged);
     ASSERT_EQ(decided.has_value(), c.raised);
@@ -322,6 +320,7 @@ TEST(NewMailNotification, TheDecisionFollowsTheSettingsTheListingAndTheAcknowled
                                   "Vous avez 5 nouveau(x) message(s) , Les personnes suivantes vous ont \xE9""crit :  , "
                                   "a@x.org , b@x.org , avec les sujets :  , Un , Deux ,les messages des serveurs "
                                   "suivants ont \xE9t\xE9 filtr\xE9s : pop.x.org + c@x.org ");
+  EXPECT_EQ(d->balloonTitle, "Vous avez des nouveaux messages !");
   EXPECT_EQ(d->balloonText, "Vous avez 5 messages sur le serveur !");
   EXPECT_EQ(d->soundFile, "son.wav");
 

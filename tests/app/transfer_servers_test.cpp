@@ -67,7 +67,7 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   core.start(serverOptions());
 
   core.ops->check();
-  EXPECT_TRUE(core.app->flags().CheckRunning);
+  EXPECT_TRUE(core.app->flags().checking);
   core.runUntilIdle();
   EXPECT_FALSE(core.app->flags().any());
   const ListModel& listing = core.app->tabs().serverListing();
@@ -181,14 +181,14 @@ TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
   ASSERT_EQ(core.app->tabs().outbox().size(), 1u);
 
   core.ops->send();
-  EXPECT_TRUE(core.app->flags().SendRunning);
+  EXPECT_TRUE(core.app->flags().sending);
   core.runUntilIdle();
   ASSERT_TRUE(servers().waitForMessages(to, 1));
   EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
   EXPECT_TRUE(core.app->tabs().outbox().empty());
   EXPECT_TRUE(platform::fileExists(core.data("ARCHIVE/ENVOYES/item1.pvlx")));
   EXPECT_TRUE(core.app->antispam().whitelist.containsIgnoreCase(to.address));
-  EXPECT_FALSE(core.app->flags().SendRunning);
+  EXPECT_FALSE(core.app->flags().sending);
 }
 
 // The quit path's "Oui" goes through the real send command: the outbox is sent, and sending is
@@ -205,19 +205,19 @@ TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAn
   core.app->requestQuit();
   core.ui.answer = Answer::Yes;
   EXPECT_EQ(core.app->close(), CloseOutcome::QuitAbandoned);
-  EXPECT_TRUE(core.app->flags().SendRunning);
+  EXPECT_TRUE(core.app->flags().sending);
   core.runUntilIdle();
   ASSERT_TRUE(servers().waitForMessages(to, 1));
-  EXPECT_FALSE(core.app->flags().SendRunning);
+  EXPECT_FALSE(core.app->flags().sending);
   EXPECT_TRUE(core.app->tabs().outbox().empty());
   EXPECT_TRUE(core.logged("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
   EXPECT_FALSE(core.logged("La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0"));
 
   // Later sends of the session, by hand and by the timer, are not refused.
   queueItem(core, "apres", sender.address, to.address);
-  core.app->ChargerBOITEENVOIE();
+  core.app->reloadOutbox();
   core.ops->onSendTimer();
-  EXPECT_TRUE(core.app->flags().SendRunning);
+  EXPECT_TRUE(core.app->flags().sending);
   core.runUntilIdle();
   ASSERT_TRUE(servers().waitForMessages(to, 2));
   EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
@@ -247,7 +247,7 @@ TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
   EXPECT_EQ(attention[0].rfind("Message non envoy\xE9 : Refus\xE9 -> ", 0), 0u) << attention[0];
   EXPECT_EQ(core.ui.attentionShown, 1);
   EXPECT_EQ(engine::listOutboxItems(core.data()).size(), 1u);
-  EXPECT_FALSE(core.app->flags().SendRunning);
+  EXPECT_FALSE(core.app->flags().sending);
 }
 
 // Without the test authority the servers' certificate fails verification, as a home server's

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "compose/forward.h"
-#include "engine/fake_transfer_host.h"
+#include "engine/recording_transfer.h"
 #include "engine/outbox_item.h"
 #include "engine/outbox_sending.h"
 #include "engine/retrieval.h"
@@ -17,10 +17,10 @@ namespace {
 
 using plumeroc::testing::TestServers;
 
-template <class Worker, class Host, class... Args>
-void runToEnd(Host& host, engine::TransferInputs inputs, Args&&... args) {
+template <class Job, class... Args>
+void runToEnd(plumeroc::testing::RecordingTransfer& host, engine::TransferInputs inputs, Args&&... args) {
   platform::HeadlessMainThread main;
-  Worker worker(main, host, std::move(inputs), std::forward<Args>(args)...);
+  Job worker(main, host, host, std::move(inputs), std::forward<Args>(args)...);
   plumeroc::testing::runUntilFinished(main, worker);
 }
 
@@ -53,13 +53,14 @@ TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
   inputs.settings.smtpUsername = sender.name;
   inputs.settings.smtpPassword = sender.password;
   inputs.settings.smtpSsl = true;
-  plumeroc::testing::FakeTransferHost host;
-  runToEnd<engine::THSEND>(host, inputs, engine::listOutboxItems(store.data()));
-  ASSERT_TRUE(servers.waitForMessages(to, 1)) << ::testing::PrintToString(host.logs);
+  plumeroc::testing::RecordingTransfer host;
+  runToEnd<engine::OutboxSendingJob>(host, inputs, engine::listOutboxItems(store.data()));
+  ASSERT_TRUE(servers.waitForMessages(to, 1));
+  EXPECT_EQ(host.all<engine::event::ItemSent>().size(), 1u);
 
-  runToEnd<engine::THRETRIEVE>(host, inputs, engine::RetrievalRequest{});
-  ASSERT_EQ(host.registered.size(), 1u);
-  const auto& got = host.registered[0].message;
+  runToEnd<engine::RetrievalJob>(host, inputs, engine::RetrievalRequest{});
+  ASSERT_EQ(host.registered().size(), 1u);
+  const auto got = host.registered()[0];
   EXPECT_EQ(got.stored.subject, "TR : Devis sign\xE9");
   const auto stored = store::decodeContainer(*platform::readFile(got.stored.path));
   ASSERT_TRUE(stored);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/fake_writer_host.h"
+#include "platform/date_text.h"
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/component_files.h"
@@ -106,7 +107,7 @@ TEST_F(Writer, PlainTextBodyGetsLinksAndLineBreaks) {
   EXPECT_EQ(s.image.pack, "   0");
   EXPECT_EQ(s.header.subject, "Le lien");
   EXPECT_EQ(host.registered, std::vector<std::string>{s.written.basePath});
-  EXPECT_EQ(s.written.journalLine, "Recu le 09/12/2026 13:05:09 Enregistr\xE9 sous " + s.written.basePath);
+  EXPECT_EQ(platform::dateText(s.written.storedAt), "09/12/2026 13:05:09");  // the received journal's time
 }
 
 TEST_F(Writer, TheStoredMessageIsWhatTheCatalogueAndTheListsTake) {

@@ -1,7 +1,7 @@
 // A retrieval of one account, run as a child process that the crash-injection test kills at
-// random points. Every step the retrieval makes on the main thread writes one byte to standard
-// output and waits for one byte on standard input (none once that is closed), so that the test
-// sets the pace and chooses where to strike.
+// random points. Every event the retrieval reports and every question it asks writes one byte to
+// standard output when it reaches the main thread, and waits there for one byte on standard input
+// (none once that is closed), so that the test sets the pace and chooses where to strike.
 //   retrieval_crash_child DATA_DIR PORT USER PASSWORD CA_FILE
 #include <unistd.h>
 
@@ -15,31 +15,17 @@ namespace {
 
 using namespace plumeroc;
 
-class TickingHost final : public engine::RetrievalHost {
+class TickingTransfer final : public engine::TransferEvents, public engine::TransferQuestions {
  public:
-  void log(const std::string&) override { tick(); }
-  void logOnly(const std::string&) override { tick(); }
-  void status(const std::string&) override { tick(); }
-  void progress(int, int) override { tick(); }
-  void trayIcon(engine::TrayIcon) override { tick(); }
-  void setRunning(engine::Operation, bool) override { tick(); }
-  void inform(const std::string&, const std::string&) override { tick(); }
-  void accountStatus(std::size_t, const std::string&) override { tick(); }
-  void accountSenders(std::size_t, const std::string&) override { tick(); }
-  void askPassword(std::size_t, const std::string&, const std::string&) override { tick(); }
-  void removeListingRowOfSize(std::uint64_t) override { tick(); }
-  void transferProgress(const engine::TransferProgress&) override { tick(); }
-  void clearTransfer() override { tick(); }
-  bool isKept(const std::string&) override { return tick(), false; }
-  void keep(const std::string&) override { tick(); }
+  void report(const engine::TransferEvent&) override { tick(); }
+  std::optional<std::string> newPassword(const engine::AccountRef&) override { return tick(), std::nullopt; }
+  filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return tick(), filtering::SpamVerdict{}; }
+  void reviewJunk() override { tick(); }
+  bool keptOnServer(const std::string&) override { return tick(), false; }
   engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return tick(), engine::DownloadAnswer{}; }
-  engine::RuleResult askRules(const std::string&, const std::string&) override { return tick(), engine::RuleResult{}; }
-  bool isSpamAtRetrieval(const std::string&, const std::string&, const std::string&) override { return tick(), false; }
-  void registerMessage(const engine::Registration&) override { tick(); }
-  void addAntispamRow(const engine::AntispamRow&) override { tick(); }
-  void outboxChanged() override { tick(); }
-  void recordFiledInArchive(const std::string&, const std::string&) override { tick(); }
-  void showFilterReport() override { tick(); }
+  engine::RuleResult fileByRules(const std::string&, const std::string&) override { return tick(), engine::RuleResult{}; }
+  bool spamAtRetrieval(const std::string&, const std::string&, std::uint64_t) override { return tick(), false; }
+  void acknowledgeNotStored(const engine::event::MessageNotStored&) override { tick(); }
 
  private:
   void tick() {
@@ -68,9 +54,9 @@ int main(int argc, char** argv) {
   inputs.connection.caFile = argv[5];
   inputs.connection.readTimeoutMs = 10000;
 
-  TickingHost host;
+  TickingTransfer peer;
   platform::HeadlessMainThread main;
-  engine::THRETRIEVE retrieval(main, host, inputs, {});
+  engine::RetrievalJob retrieval(main, peer, peer, inputs, {});
   while (!retrieval.finished()) main.runFor(std::chrono::milliseconds(100));
   return 0;
 }

@@ -1,6 +1,12 @@
 // Crash injection: a retrieval of 50 messages, run in a child process killed with SIGKILL at
 // random points 20 times, then run to its end. Every message must then be stored exactly once,
 // in a valid container, and nothing else may be left in the account's folder.
+//
+// The strikes are drawn from a seed the test prints ("crash seed N") and records as the test's
+// property "seed". To replay a run's strikes, give that seed back:
+//   PLUMEROC_CRASH_SEED=N ctest --test-dir build/test -L integration -R RetrievalCrash
+// (the child's own timing still varies from run to run, so a replay strikes at the same steps of
+// the retrieval, not at the same instructions).
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 
@@ -81,18 +89,24 @@ TEST(RetrievalCrash, KilledAtRandomPointsThenRunToTheEndStoresEveryMessageOnce) 
   s.seed(user, seeded);
   ::plumeroc::testing::TempDir dir;
 
-  std::mt19937 random(std::random_device{}());
+  const char* replay = std::getenv("PLUMEROC_CRASH_SEED");
+  const std::uint32_t seed = replay ? static_cast<std::uint32_t>(std::strtoul(replay, nullptr, 10)) : std::random_device{}();
+  std::printf("crash seed %u\n", seed);
+  RecordProperty("seed", std::to_string(seed));
+  SCOPED_TRACE("crash seed " + std::to_string(seed) + " (PLUMEROC_CRASH_SEED replays it)");
+  std::mt19937 random(seed);
   const config::Account account = testing::accountOf(user, s.pop3, false);
   const std::string folder = testing::accountFolder(dir.path(), account);
   int cutWithMessagesStoredAndOnTheServer = 0;
   for (int round = 0; round < 20; ++round) {
     Child child = spawnRetrieval(dir.path(), user);
-    // A run makes six steps before its first message, then three steps for each message an
-    // earlier run stored and six for each it stores: strike mostly just past what is stored (a
-    // few messages further each round), sometimes anywhere before, then a little later still, so
-    // that the kill falls anywhere between two steps (in a write, a flush, a command).
-    std::size_t steps = 6 + 3 * store::listContainers(folder).size() +
-                        std::uniform_int_distribution<std::size_t>(0, 60)(random);
+    // A run makes four steps before its first message (started, account visited, connecting,
+    // opened), then one for each message an earlier run stored and three for each it stores (its
+    // download, its rules' question, its storing): strike mostly just past what is stored (a few
+    // messages further each round), sometimes anywhere before, then a little later still, so that
+    // the kill falls anywhere between two steps (in a write, a flush, a command).
+    std::size_t steps = 4 + store::listContainers(folder).size() +
+                        std::uniform_int_distribution<std::size_t>(0, 30)(random);
     if (round % 4 == 3) steps = std::uniform_int_distribution<std::size_t>(0, steps)(random);
     allowSteps(child, steps);
     const auto until = std::chrono::steady_clock::now() +

@@ -1,13 +1,12 @@
-// The four transfer threads against the real Dovecot and Postfix, end to end, with a fake core.
+// The four transfer jobs against the real Dovecot and Postfix, end to end, their events recorded.
 #include <gtest/gtest.h>
 
-#include "engine/engine_texts.h"
 #include "engine/outbox_item.h"
 #include "engine/outbox_sending.h"
 #include "engine/retrieval.h"
 #include "engine/server_check.h"
 #include "engine/server_deletion.h"
-#include "engine/fake_transfer_host.h"
+#include "engine/recording_transfer.h"
 #include "engine/transfer_test_support.h"
 #include "mail/message_ids.h"
 #include "store/component_files.h"
@@ -17,7 +16,7 @@
 namespace plumeroc::engine {
 namespace {
 
-using testing::FakeTransferHost;
+using testing::RecordingTransfer;
 using testing::TestServers;
 
 const TestServers& servers() { return TestServers::get(); }
@@ -26,10 +25,10 @@ bool endsWith(const std::string& s, std::string_view end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-template <class Worker, class Host, class... Args>
-void runToEnd(Host& host, TransferInputs inputs, Args&&... args) {
+template <class Job, class... Args>
+void runToEnd(RecordingTransfer& host, TransferInputs inputs, Args&&... args) {
   platform::HeadlessMainThread main;
-  Worker worker(main, host, std::move(inputs), std::forward<Args>(args)...);
+  Job worker(main, host, host, std::move(inputs), std::forward<Args>(args)...);
   testing::runUntilFinished(main, worker);
 }
 
@@ -45,75 +44,78 @@ TEST(TransferServers, CheckListsTwoAccountsThenRetrievalStoresEverythingAndEmpti
                                                 testing::accountOf(empty, servers().pop3, false)});
   inputs.accounts[1].checkedAutomatically = false;
 
-  FakeTransferHost host;
-  runToEnd<THNumber>(host, inputs, false);  // the timer's check skips account 1
-  EXPECT_EQ(host.listing.size(), 3u);
+  RecordingTransfer timer;
+  runToEnd<ServerCheckJob>(timer, inputs, false);  // the timer's check skips account 1
+  EXPECT_EQ(timer.listed().size(), 3u);
 
-  runToEnd<THNumber>(host, inputs, true);
-  ASSERT_EQ(host.listing.size(), 5u);
-  EXPECT_EQ(host.listing[0].subject, "Un");
-  EXPECT_EQ(host.listing[0].server, "localhost");
-  EXPECT_EQ(host.listing[0].user, a.name);
-  EXPECT_EQ(host.listing[0].number, "1");
-  EXPECT_EQ(host.listing[0].priority, "3");
-  EXPECT_EQ(host.listing[0].icon, 0);
-  EXPECT_EQ(host.listing[3].dateText.substr(0, 10), "04/05/2025");
-  ASSERT_EQ(host.notices.size(), 2u);
-  EXPECT_EQ(host.notices[1].total, 5u);
-  EXPECT_EQ(host.notices[1].balloonText, "Vous avez 5 messages sur le serveur !");
-  EXPECT_TRUE(endsWith(host.accountStatuses[0].back(), " Il y a 3 message(s) sur le serveur"));
-  EXPECT_TRUE(endsWith(host.accountStatuses[2].back(), " Aucun message sur le serveur"));
-  EXPECT_EQ(host.senders[1], " Expediteur <expediteur4@example.org> Expediteur <expediteur5@example.org>");
-  EXPECT_TRUE(host.ended(Operation::Check));
-  EXPECT_EQ(host.retrievalsStarted, 0);
+  RecordingTransfer host;
+  runToEnd<ServerCheckJob>(host, inputs, true);
+  const auto listed = host.all<event::ListingEntryFound>();
+  ASSERT_EQ(listed.size(), 5u);
+  EXPECT_EQ(listed[0].message.header.subject, "Un");
+  EXPECT_EQ(listed[0].account.server, "localhost");
+  EXPECT_EQ(listed[0].account.user, a.name);
+  EXPECT_EQ(listed[0].message.number, 1u);
+  EXPECT_EQ(listed[0].message.header.priority, 3);
+  EXPECT_FALSE(listed[0].trustedDespiteBlocked);
+  EXPECT_EQ(listed[3].message.header.dateText.substr(0, 10), "04/05/2025");
+  EXPECT_EQ(listed[3].account.index, 1u);
+  EXPECT_EQ(listed[4].message.header.from, "Expediteur <expediteur5@example.org>");
+  // Each account's count, for its summary row and the new-mail announcement (5 in all).
+  std::vector<std::uint32_t> counts;
+  for (const auto& opened : host.all<event::AccountOpened>()) counts.push_back(opened.messages);
+  EXPECT_EQ(counts, (std::vector<std::uint32_t>{3, 2, 0}));
+  EXPECT_EQ(host.all<event::AccountDone>().size(), 3u);
+  EXPECT_TRUE(host.finished(Job::Check));
+  EXPECT_EQ(host.junkReviews, 0);
 
-  runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
-  EXPECT_EQ(host.registered.size(), 5u);
-  EXPECT_TRUE(host.listing.empty());
+  RecordingTransfer retrieval;
+  runToEnd<RetrievalJob>(retrieval, inputs, RetrievalRequest{});
+  EXPECT_EQ(retrieval.registered().size(), 5u);
+  EXPECT_EQ(retrieval.all<event::MessageDownloading>().size(), 5u);  // each takes its listing row away
   EXPECT_TRUE(servers().messageFiles(a).empty());
   EXPECT_TRUE(servers().messageFiles(b).empty());
   EXPECT_EQ(testing::storedSubjects(testing::accountFolder(dir.path(), inputs.accounts[0])),
             (std::vector<std::string>{"Deux", "Trois", "Un"}));
   EXPECT_EQ(testing::storedSubjects(testing::accountFolder(dir.path(), inputs.accounts[1])),
             (std::vector<std::string>{"Cinq", "Quatre"}));
-  const store::StoredMessage& first = host.registered.front().message.stored;
+  const store::StoredMessage first = retrieval.registered().front().stored;
   EXPECT_TRUE(platform::fileExists(first.path));
   EXPECT_EQ(first.origin, text::accountFolderName("localhost", a.name));
-  EXPECT_EQ(host.registered.front().message.folder, first.origin);
+  EXPECT_EQ(retrieval.registered().front().folder, first.origin);
   EXPECT_FALSE(platform::fileExists(testing::accountFolder(dir.path(), inputs.accounts[0]) + "retrieval.journal"));
-  EXPECT_TRUE(host.ended(Operation::Retrieve));
-  EXPECT_EQ(host.filterReports, 1);
-  EXPECT_EQ(host.offMainThread, 0);
+  EXPECT_TRUE(retrieval.finished(Job::Retrieval));
+  EXPECT_EQ(timer.offMainThread + host.offMainThread + retrieval.offMainThread, 0);
 }
 
-TEST(TransferServers, ProposeModeLeftToCountDownKeepsTheMessagesAndTheirKeys) {
-  const auto user = servers().addUser("propose");
+TEST(TransferServers, OfferToKeepLeftToCountDownKeepsTheMessagesAndTheirKeys) {
+  const auto user = servers().addUser("offerkeep");
   servers().seed(user, {testing::datedMessage(1, "Gardez-moi"), testing::datedMessage(2, "Moi aussi")});
   ::plumeroc::testing::TempDir dir;
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
   inputs.settings.offerToKeepOnServer = true;
-  FakeTransferHost host;  // its answer is the count-down's: keep, and do not download again
+  RecordingTransfer host;  // its answer is the count-down's: keep, and do not download again
 
-  runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
-  EXPECT_EQ(host.registered.size(), 2u);
+  runToEnd<RetrievalJob>(host, inputs, RetrievalRequest{});
+  EXPECT_EQ(host.registered().size(), 2u);
   ASSERT_EQ(host.questions.size(), 2u);
   EXPECT_EQ(host.questions[0].subject, "Gardez-moi");
   EXPECT_EQ(host.kept.size(), 2u);
   EXPECT_EQ(servers().messageFiles(user).size(), 2u);
 
-  runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
-  EXPECT_EQ(host.registered.size(), 2u);  // nothing downloaded again
+  runToEnd<RetrievalJob>(host, inputs, RetrievalRequest{});
+  EXPECT_EQ(host.registered().size(), 2u);  // nothing downloaded again
   EXPECT_EQ(host.questions.size(), 2u);
   EXPECT_EQ(testing::storedSubjects(testing::accountFolder(dir.path(), inputs.accounts[0])).size(), 2u);
 
   // "Oui" to deletion and the same answer for the others: one question, both deleted.
-  const auto other = servers().addUser("propose2");
+  const auto other = servers().addUser("offerkeep2");
   servers().seed(other, {testing::datedMessage(3, "A"), testing::datedMessage(4, "B")});
   auto second = testing::inputsFor(dir.path(), {testing::accountOf(other, servers().pop3, false)});
   second.settings.offerToKeepOnServer = true;
-  FakeTransferHost deleting;
+  RecordingTransfer deleting;
   deleting.answer = {true, false, true};
-  runToEnd<THRETRIEVE>(deleting, second, RetrievalRequest{});
+  runToEnd<RetrievalJob>(deleting, second, RetrievalRequest{});
   EXPECT_EQ(deleting.questions.size(), 1u);
   EXPECT_TRUE(deleting.kept.empty());
   EXPECT_TRUE(servers().messageFiles(other).empty());
@@ -125,19 +127,24 @@ TEST(TransferServers, SelectedModeTakesOnlyTheMatchingDateAndSize) {
                         testing::datedMessage(3, "Trois", "Un corps plus long\n")});
   ::plumeroc::testing::TempDir dir;
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
-  FakeTransferHost host;
-  runToEnd<THNumber>(host, inputs, true);
-  ASSERT_EQ(host.listing.size(), 3u);
+  RecordingTransfer host;
+  runToEnd<ServerCheckJob>(host, inputs, true);
+  const auto listed = host.listed();
+  ASSERT_EQ(listed.size(), 3u);
 
   RetrievalRequest request;
   request.mode = RetrievalRequest::Mode::Selected;
-  request.dateTexts = {host.listing[1].dateText};
-  request.sizes = {host.listing[1].size};
-  runToEnd<THRETRIEVE>(host, inputs, request);
-  ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_EQ(host.registered[0].message.stored.subject, "Deux");
+  request.dateTexts = {listed[1].header.dateText};
+  request.sizes = {std::to_string(listed[1].size)};
+  runToEnd<RetrievalJob>(host, inputs, request);
+  ASSERT_EQ(host.registered().size(), 1u);
+  EXPECT_EQ(host.registered()[0].stored.subject, "Deux");
   EXPECT_EQ(servers().messageFiles(user).size(), 2u);
-  EXPECT_TRUE(std::find(host.statuses.begin(), host.statuses.end(), "Filtrage du message 2 sur 3") != host.statuses.end());
+  const auto downloading = host.all<event::MessageDownloading>();
+  ASSERT_EQ(downloading.size(), 1u);
+  EXPECT_EQ(downloading[0].number, 2u);
+  EXPECT_EQ(downloading[0].messages, 3u);
+  EXPECT_TRUE(downloading[0].selectedOnly);  // shown as filtering
 }
 
 TEST(TransferServers, ViolentAntiSpamDeletesOnTheServerAndKeepsASpamRecord) {
@@ -148,15 +155,16 @@ TEST(TransferServers, ViolentAntiSpamDeletesOnTheServerAndKeepsASpamRecord) {
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
   inputs.settings.spamFiltering = true;
   inputs.settings.spamDeleteWithoutAsking = true;
-  FakeTransferHost host;
+  RecordingTransfer host;
   host.spamWord = "VIAGRA";
-  runToEnd<THNumber>(host, inputs, true);
+  runToEnd<ServerCheckJob>(host, inputs, true);
 
-  EXPECT_EQ(host.listing.size(), 2u);
-  ASSERT_EQ(host.antispam.size(), 1u);
-  EXPECT_EQ(host.antispam[0].recoverable, "Impossible de r\xE9""cup\xE9rer");
-  EXPECT_EQ(host.antispam[0].identifier, "Aucun");
-  EXPECT_EQ(host.notices.at(0).spam, "localhost + Expediteur <expediteur2@example.org> ");
+  EXPECT_EQ(host.listed().size(), 2u);
+  const auto spam = host.all<event::SpamToDelete>();
+  ASSERT_EQ(spam.size(), 1u);
+  EXPECT_EQ(spam[0].account.server, "localhost");
+  EXPECT_EQ(spam[0].message.header.from, "Expediteur <expediteur2@example.org>");
+  EXPECT_TRUE(host.all<event::SpamRecordFailed>().empty());
   EXPECT_EQ(servers().messageFiles(user).size(), 2u);
   auto record = platform::listDirectory(dir.path() + "SPAM");
   std::sort(record.begin(), record.end());
@@ -175,28 +183,33 @@ TEST(TransferServers, ModerateAntiSpamFillsTheJunkListAndTheDeletionRemovesTheTi
   // On the TLS port: the deletion must take port and TLS from the account.
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3s, true)});
   inputs.settings.spamFiltering = true;
-  FakeTransferHost host;
+  RecordingTransfer host;
   host.spamWord = "Promo";
-  runToEnd<THNumber>(host, inputs, true);
-  EXPECT_EQ(host.listing.size(), 1u);
-  ASSERT_EQ(host.junk.size(), 2u);
-  EXPECT_EQ(host.junkAssistantShown, 1);
+  runToEnd<ServerCheckJob>(host, inputs, true);
+  EXPECT_EQ(host.listed().size(), 1u);
+  const auto junk = host.all<event::JunkCandidate>();
+  ASSERT_EQ(junk.size(), 2u);
+  EXPECT_EQ(host.junkReviews, 1);
   EXPECT_EQ(servers().messageFiles(user).size(), 3u);
 
   DeletionRequest request;
   request.servers = {{"localhost", user.name, user.password}};
-  for (const auto& row : host.junk) {
-    request.dateTexts.push_back(row.dateText);
-    request.sizes.push_back(row.size);
+  for (const auto& candidate : junk) {
+    request.dateTexts.push_back(candidate.message.header.dateText);
+    request.sizes.push_back(std::to_string(candidate.message.size));
   }
-  request.spamRows = true;
-  runToEnd<THDELETE>(host, inputs, request);
+  request.asSpam = true;
+  RecordingTransfer deletion;
+  runToEnd<ServerDeletionJob>(deletion, inputs, request);
   EXPECT_EQ(servers().messageFiles(user).size(), 1u);
-  EXPECT_EQ(host.removedRows.size(), 2u);
-  ASSERT_EQ(host.antispam.size(), 2u);
-  EXPECT_EQ(host.antispam[0].recipients, user.name);
-  EXPECT_TRUE(host.logged("Fin de la suppression"));
-  EXPECT_TRUE(host.ended(Operation::Delete));
+  const auto deleted = deletion.all<event::MessageDeletedOnServer>();
+  ASSERT_EQ(deleted.size(), 2u);
+  EXPECT_TRUE(deleted[0].asSpam);
+  EXPECT_EQ(deleted[0].account.user, user.name);  // the anti-spam row's recipient
+  EXPECT_EQ(deleted[0].account.index, 0u);
+  ASSERT_EQ(deletion.all<event::DeletionsSent>().size(), 1u);
+  EXPECT_EQ(deletion.all<event::DeletionsSent>()[0].count, 2u);
+  EXPECT_TRUE(deletion.finished(Job::Deletion));
 }
 
 TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent) {
@@ -222,15 +235,19 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
   inputs.settings.smtpUsername = sender.name;
   inputs.settings.smtpPassword = sender.password;
   inputs.settings.smtpSsl = true;
-  FakeTransferHost host;
-  runToEnd<THSEND>(host, inputs, listOutboxItems(dir.path()));
+  RecordingTransfer host;
+  runToEnd<OutboxSendingJob>(host, inputs, listOutboxItems(dir.path()));
 
-  ASSERT_TRUE(servers().waitForMessages(to, 1)) << ::testing::PrintToString(host.logs);
+  ASSERT_TRUE(servers().waitForMessages(to, 1));
   EXPECT_TRUE(servers().waitForMessages(copy, 1));
   EXPECT_TRUE(listOutboxItems(dir.path()).empty());
   EXPECT_TRUE(platform::listDirectory(dir.path() + "BOITEENVOI").empty());
-  EXPECT_EQ(host.whitelist, (std::vector<std::string>{to.address + ", " + copy.address}));
-  EXPECT_TRUE(host.logged("Message avec comme titre Avec une image \xE9t\xE9 envoy\xE9 avec succ\xE8s !"));
+  const auto itemsSent = host.all<event::ItemSent>();
+  ASSERT_EQ(itemsSent.size(), 1u);
+  EXPECT_EQ(itemsSent[0].subject, "Avec une image \xE9t\xE9");
+  EXPECT_EQ(itemsSent[0].recipients, (std::vector<std::string>{to.address, copy.address}));  // to be whitelisted
+  EXPECT_TRUE(itemsSent[0].refused.empty());
+  EXPECT_FALSE(itemsSent[0].copyFailure);
   const auto sent = platform::readFile(dir.path() + "ARCHIVE/ENVOYES/item1.pvlx");
   ASSERT_TRUE(sent);
   const auto image = store::decodeContainer(*sent);
@@ -240,13 +257,13 @@ TEST(TransferServers, AnOutboxItemGoesThroughPostfixWithItsImageAndIsKeptAsSent)
   EXPECT_EQ(image->text, "<p>Voici <img src=\"logo.png\"></p>");
   const auto sentHeader = store::parseHeaderBlock(image->header);
   ASSERT_TRUE(sentHeader && sentHeader->field("Message-ID"));
-  EXPECT_EQ(host.antispamSaves, 1);
-  EXPECT_TRUE(host.ended(Operation::Send));
+  EXPECT_TRUE(host.finished(Job::Sending));
+  EXPECT_EQ(host.lastEnd()->unsent, 0u);
 
   // Retrieved again, the message has its image attached and the body shows it by name.
-  runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
-  ASSERT_EQ(host.registered.size(), 1u);
-  const WrittenMessage& got = host.registered[0].message;
+  runToEnd<RetrievalJob>(host, inputs, RetrievalRequest{});
+  ASSERT_EQ(host.registered().size(), 1u);
+  const WrittenMessage got = host.registered()[0];
   EXPECT_EQ(got.stored.subject, "Avec une image \xE9t\xE9");
   // It arrives with the identifier it was queued with (not one the server made up), threaded.
   EXPECT_EQ(got.messageId, *sentHeader->field("Message-ID"));
@@ -265,15 +282,15 @@ TEST(TransferServers, AWrongPasswordAsksForTheRightOne) {
   ::plumeroc::testing::TempDir dir;
   auto inputs = testing::inputsFor(dir.path(), {testing::accountOf(user, servers().pop3, false)});
   inputs.accounts[0].password = "faux";
-  FakeTransferHost host;
-  runToEnd<THNumber>(host, inputs, true);
-  EXPECT_EQ(host.accountStatuses[0].back(), "Identification Impossible");
+  RecordingTransfer host;
+  runToEnd<ServerCheckJob>(host, inputs, true);
+  EXPECT_TRUE(host.failed(AccountFailure::LoginRefused));
   EXPECT_EQ(host.passwordAsked, (std::vector<std::string>{"0 localhost " + user.name}));
 
-  runToEnd<THRETRIEVE>(host, inputs, RetrievalRequest{});
+  runToEnd<RetrievalJob>(host, inputs, RetrievalRequest{});
   EXPECT_EQ(host.passwordAsked.size(), 2u);
-  EXPECT_TRUE(host.logged("Erreur : Impossible de se connecter  Echec du LOGIN"));
-  EXPECT_TRUE(host.ended(Operation::Retrieve));
+  EXPECT_TRUE(host.failed(AccountFailure::LoginRefused, "Echec du LOGIN"));
+  EXPECT_TRUE(host.finished(Job::Retrieval));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The transfer threads against scripted servers, for what real servers will not do: a connection
+// The transfer jobs against scripted servers, for what real servers will not do: a connection
 // cut in the middle of a message, refused headers and messages, silence, a stop.
 #include <gtest/gtest.h>
 
@@ -10,13 +10,15 @@
 #include "engine/retrieval.h"
 #include "engine/retrieval_journal.h"
 #include "engine/server_check.h"
-#include "engine/fake_transfer_host.h"
+#include "engine/recording_transfer.h"
 #include "net/smtp_client.h"
 #include "net/support/fake_server.h"
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/container.h"
 #include "store/header_block.h"
+#include "store/left_on_server.h"
+#include "store/server_header.h"
 #include "store/store_layout.h"
 #include "support/temp_dir.h"
 #include "text/case.h"
@@ -27,7 +29,7 @@ namespace plumeroc::engine {
 namespace {
 
 using testing::FakeServer;
-using testing::FakeTransferHost;
+using testing::RecordingTransfer;
 using Steps = std::vector<FakeServer::Step>;
 
 Steps operator+(Steps a, const Steps& b) {
@@ -60,16 +62,16 @@ TransferInputs inputsAt(const FakeServer& server, const std::string& dataDir) {
 }
 
 // A retrieval of every account run to its end, the test's thread serving as the main thread.
-void retrieve(FakeTransferHost& host, TransferInputs inputs) {
+void retrieve(RecordingTransfer& host, TransferInputs inputs) {
   platform::HeadlessMainThread main;
-  THRETRIEVE retrieval(main, host, std::move(inputs), {});
+  RetrievalJob retrieval(main, host, host, std::move(inputs), {});
   testing::runUntilFinished(main, retrieval);
 }
 
 // A check of every account run to its end, the same way.
-void check(FakeTransferHost& host, TransferInputs inputs) {
+void check(RecordingTransfer& host, TransferInputs inputs) {
   platform::HeadlessMainThread main;
-  THNumber check(main, host, std::move(inputs), true);
+  ServerCheckJob check(main, host, host, std::move(inputs), true);
   testing::runUntilFinished(main, check);
 }
 
@@ -93,16 +95,16 @@ TEST(TransferTranscript, ACutSessionStoresWholeMessagesOnlyAndTheNextOneNeitherL
                     expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   const auto inputs = inputsAt(server, dir.path());
-  FakeTransferHost host;
+  RecordingTransfer host;
   retrieve(host, inputs);
-  ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_TRUE(host.logged("Erreur : Impossible de se connecter  La connexion a \xE9t\xE9 ferm\xE9""e par le serveur"));
+  ASSERT_EQ(host.registered().size(), 1u);
+  EXPECT_TRUE(host.failed(AccountFailure::SessionFailed, "La connexion a \xE9t\xE9 ferm\xE9""e par le serveur"));
   EXPECT_TRUE(platform::fileExists(folderOf(dir.path()) + "retrieval.journal"));
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.registered.size(), 2u);
-  EXPECT_EQ(host.registered[1].message.stored.subject, "Deux");
+  ASSERT_EQ(host.registered().size(), 2u);
+  EXPECT_EQ(host.registered()[1].stored.subject, "Deux");
   EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
   EXPECT_EQ(platform::listDirectory(folderOf(dir.path())).size(), 2u);  // no journal, nothing else
 }
@@ -115,12 +117,12 @@ TEST(TransferTranscript, ALoneLfBeforeADotDoesNotCutAMessage) {
                     expect("UIDL") + send("+OK\r\n1 u-1\r\n.\r\n") + expect("RETR 1") +
                     send("+OK\r\n" + withLoneLf + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("QUIT") + send("+OK\r\n"));
-  FakeTransferHost host;
+  RecordingTransfer host;
   retrieve(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.registered.size(), 1u);
-  const auto stored = store::decodeContainer(*platform::readFile(host.registered[0].message.stored.path));
+  ASSERT_EQ(host.registered().size(), 1u);
+  const auto stored = store::decodeContainer(*platform::readFile(host.registered()[0].stored.path));
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->text.find("suite du message"), std::string::npos) << stored->text;
 }
@@ -137,25 +139,24 @@ TEST(TransferTranscript, AStreamOutOfStepAfterAMessageStoresItNotAndDeletesNothi
                     send("+OK\r\n" + message("Deux") + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   const auto inputs = inputsAt(server, dir.path());
-  FakeTransferHost host;
+  RecordingTransfer host;
   retrieve(host, inputs);
-  EXPECT_TRUE(host.registered.empty());
-  EXPECT_TRUE(host.logged("Erreur : Impossible de se connecter  R\xE9ponse du serveur incompr\xE9hensible : en trop"));
+  EXPECT_TRUE(host.registered().empty());
+  EXPECT_TRUE(host.failed(AccountFailure::SessionFailed, "R\xE9ponse du serveur incompr\xE9hensible : en trop"));
   EXPECT_TRUE(store::listContainers(folderOf(dir.path())).empty());
   const auto journal = platform::readFile(folderOf(dir.path()) + "retrieval.journal");
   EXPECT_TRUE(!journal || journal->empty());
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.registered.size(), 2u);
-  EXPECT_EQ(host.registered[0].message.stored.subject, "Un");
+  ASSERT_EQ(host.registered().size(), 2u);
+  EXPECT_EQ(host.registered()[0].stored.subject, "Un");
   EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
 }
 
-// Messages that arrive together are stored while the next ones are received, and their steps on
-// the main thread keep each message's order: its rules, then its path and registration, then the
-// next message.
-TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
+// Messages that arrive together are stored while the next ones are received; their rules are asked
+// in one go, and each stored message carries its own rule's answer, in the messages' order.
+TEST(TransferTranscript, MessagesArrivingTogetherEachKeepTheirOwnRule) {
   ::plumeroc::testing::TempDir dir;
   const Steps login = {FakeServer::send("+OK ready\r\n"), FakeServer::expect("CAPA"),
                        FakeServer::send("+OK\r\nUIDL\r\nPIPELINING\r\n.\r\n"), FakeServer::expect("USER jean"),
@@ -169,26 +170,19 @@ TEST(TransferTranscript, MessagesArrivingTogetherKeepTheOrderOfTheirSteps) {
                     expect("DELE 1") + expect("DELE 2") + expect("DELE 3") + send("+OK\r\n+OK\r\n+OK\r\n") +
                     expect("QUIT") + send("+OK\r\n"));
   ASSERT_TRUE(platform::ensureDirectory(dir.file("Classe")));
-  FakeTransferHost host;
+  RecordingTransfer host;
   host.rule = {RuleResult::Kind::Folder, "Classe", "Ranger"};
   host.ruleWord = "regle";
   retrieve(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
   EXPECT_EQ(host.offMainThread, 0);
-  // Messages that wait together have their rules asked in one go, so the questions may run ahead
-  // of the registrations; everything else keeps the order of the messages.
-  std::vector<std::string> questions, effects;
-  for (const auto& call : host.calls) (call.rfind("rules ", 0) == 0 ? questions : effects).push_back(call);
-  EXPECT_EQ(questions, (std::vector<std::string>{"rules Un", "rules Deux regle", "rules Trois"}));
-  EXPECT_EQ(effects, (std::vector<std::string>{"register Un", "register Deux regle", "register Trois"}));
-  const auto at = [&](const std::string& call) { return std::find(host.calls.begin(), host.calls.end(), call); };
-  for (const char* subject : {"Un", "Deux regle", "Trois"})
-    EXPECT_LT(at(std::string("rules ") + subject), at(std::string("register ") + subject)) << subject;
-  ASSERT_EQ(host.registered.size(), 3u);
-  EXPECT_EQ(host.registered[1].message.rule.kind, RuleResult::Kind::Folder);
-  EXPECT_EQ(host.registered[1].message.rule.name, "Ranger");  // for the report of what the rules moved
-  EXPECT_EQ(host.registered[2].message.rule.kind, RuleResult::Kind::None);
+  EXPECT_EQ(host.ruleQuestions, (std::vector<std::string>{"Un", "Deux regle", "Trois"}));
+  EXPECT_EQ(host.registeredSubjects(), (std::vector<std::string>{"Un", "Deux regle", "Trois"}));
+  ASSERT_EQ(host.registered().size(), 3u);
+  EXPECT_EQ(host.registered()[1].rule.kind, RuleResult::Kind::Folder);
+  EXPECT_EQ(host.registered()[1].rule.name, "Ranger");  // for the report of what the rules moved
+  EXPECT_EQ(host.registered()[2].rule.kind, RuleResult::Kind::None);
   EXPECT_EQ(store::listContainers(folderOf(dir.path())).size(), 2u);
   EXPECT_EQ(store::listContainers(dir.file("Classe/")).size(), 1u);
 }
@@ -207,17 +201,17 @@ TEST(TransferTranscript, MessagesFiledIntoANewFolderEachGetTheirOwnName) {
                     send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
   inputs.random = [](unsigned) { return 7u; };
-  FakeTransferHost host;
+  RecordingTransfer host;
   host.rule = {RuleResult::Kind::Folder, "Nouveau", "Ranger"};
   host.ruleWord = "regle";
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.registered.size(), 3u);
+  ASSERT_EQ(host.registered().size(), 3u);
   const auto stored = store::listContainers(dir.file("Nouveau/"));
   EXPECT_EQ(stored.size(), 3u);
-  for (const auto& r : host.registered)
-    EXPECT_NE(std::find(stored.begin(), stored.end(), r.message.stored.path), stored.end()) << r.message.stored.subject;
+  for (const auto& r : host.registered())
+    EXPECT_NE(std::find(stored.begin(), stored.end(), r.stored.path), stored.end()) << r.stored.subject;
 }
 
 // A message an archive rule files is in no list, but the rules' report of the run names it.
@@ -228,19 +222,21 @@ TEST(TransferTranscript, AMessageFiledInTheArchiveIsNotRegisteredButReachesTheRu
                     expect("RETR 1") + send("+OK\r\n" + message("Facture regle") + ".\r\n") + expect("RETR 2") +
                     send("+OK\r\n" + message("Normal") + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
-  FakeTransferHost host;
+  RecordingTransfer host;
   host.rule = {RuleResult::Kind::ArchiveFolder, "Factures", "Compta"};
   host.ruleWord = "regle";
   retrieve(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_EQ(host.registered[0].message.stored.subject, "Normal");
+  ASSERT_EQ(host.registered().size(), 1u);
+  EXPECT_EQ(host.registered()[0].stored.subject, "Normal");
   const auto filed = store::listContainers(dir.file("ARCHIVE/Factures/"));
   ASSERT_EQ(filed.size(), 1u);
-  ASSERT_EQ(host.filedInArchive.size(), 1u);
-  EXPECT_EQ(host.filedInArchive[0], "Compta " + filed[0].substr(0, filed[0].size() - 5));
-  EXPECT_EQ(host.filterReports, 1);
+  std::vector<std::string> filedByRule;
+  for (const auto& s : host.all<event::MessageStored>())
+    if (s.message.rule.kind == RuleResult::Kind::ArchiveFolder) filedByRule.push_back(s.message.rule.name + " " + s.message.basePath);
+  EXPECT_EQ(filedByRule, std::vector<std::string>{"Compta " + filed[0].substr(0, filed[0].size() - 5)});
+  EXPECT_TRUE(host.finished(Job::Retrieval));  // its end shows the rules' report
 }
 
 TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServer) {
@@ -257,56 +253,44 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawAndStaysOnTheServ
   inputs.identities = {"\"Service\" <service@plumeroc.test>"};
   inputs.receiptText = {"Recu le %date% : %sujet%"};
   platform::writeFileAtomically(dir.file("bloque"), "a file where the rule's folder should be");
-  FakeTransferHost host;
+  RecordingTransfer host;
   host.rule = {RuleResult::Kind::Folder, "bloque"};
   host.ruleWord = "regle";
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.registered.size(), 1u);
-  EXPECT_EQ(host.registered[0].message.stored.subject, "Normal");
+  ASSERT_EQ(host.registered().size(), 1u);
+  EXPECT_EQ(host.registered()[0].stored.subject, "Normal");
   std::string raw;
   for (const auto& name : platform::listDirectory(dir.path()))
     if (name.rfind("MIME", 0) == 0 && name.size() > 8 && name.substr(name.size() - 4) == ".txt") raw = name;
   ASSERT_FALSE(raw.empty());
   EXPECT_EQ(platform::readFile(dir.file(raw)), message("Pour la regle"));
-  EXPECT_TRUE(host.logged("Erreur : Impossible de d\xE9""crypter MIME  "));
-  EXPECT_TRUE(host.logged("Erreur : Impossible de d\xE9""crypter MIME  ") &&
-              host.logs.end() != std::find_if(host.logs.begin(), host.logs.end(), [&](const std::string& l) {
-                return l.find(" info du fichier sur " + dir.file(raw)) != std::string::npos;
-              }));
+  const auto notStored = host.all<event::MessageNotStored>();
+  ASSERT_EQ(notStored.size(), 1u);
+  EXPECT_EQ(notStored[0].number, 1u);
+  EXPECT_EQ(notStored[0].rawCopy, dir.file(raw));
+  EXPECT_TRUE(host.acknowledged.empty());  // only a message the user chose is told about in a box
 
   const auto outbox = listOutboxItems(dir.path());
   ASSERT_EQ(outbox.size(), 1u);
   EXPECT_NE(outbox[0].find("BOITEENVOI/REPAUTOMATIQUE "), std::string::npos);
   const auto item = parseOutboxMail(*platform::readFile(outbox[0]));
   ASSERT_TRUE(item);
-  EXPECT_EQ(item->fields.subject, "[ID=" + host.registered[0].message.stored.identifier +
+  EXPECT_EQ(item->fields.subject, "[ID=" + host.registered()[0].stored.identifier +
                                       "] Notification de r\xE9""ception pour a@example.org");
   EXPECT_EQ(item->fields.from, "\"Service\" <service@plumeroc.test>");
   ASSERT_EQ(item->parts.size(), 2u);
   EXPECT_EQ(item->parts[1].text.substr(0, 8), "Recu le ");
   EXPECT_NE(item->parts[1].text.find(": Normal"), std::string::npos);
   EXPECT_EQ(platform::readFile(outbox[0].substr(0, outbox[0].size() - 5) + ".pack"), "   0");
-  EXPECT_EQ(host.outboxChanges, 1);
+  EXPECT_EQ(host.all<event::OutboxItemQueued>().size(), 1u);
 }
 
 // The header part of message(subject), as TOP n 0 gives it.
 std::string header(const std::string& subject) {
   const std::string m = message(subject);
   return m.substr(0, m.find("\r\n\r\n") + 4);
-}
-
-std::vector<std::string> subjectsOf(const FakeTransferHost& host) {
-  std::vector<std::string> subjects;
-  for (const auto& r : host.registered) subjects.push_back(r.message.stored.subject);
-  return subjects;
-}
-
-std::size_t loggedCount(const FakeTransferHost& host, std::string_view part) {
-  return static_cast<std::size_t>(std::count_if(host.logs.begin(), host.logs.end(), [&](const std::string& l) {
-    return l.find(part) != std::string::npos;
-  }));
 }
 
 std::vector<std::string> rawFiles(const std::string& dataDir) {
@@ -332,12 +316,12 @@ TEST(TransferTranscript, MessagesSharingAnIdAreNeverDeletedAsAlreadyStored) {
                     expect("RETR 2") + send("+OK\r\n" + two + ".\r\n") + noop() + expect("DELE 1") + send("+OK\r\n") +
                     expect("DELE 2") + send("+OK\r\n") + expect("QUIT") + send("+OK\r\n"));
   const auto inputs = inputsAt(server, dir.path());
-  FakeTransferHost host;
+  RecordingTransfer host;
   retrieve(host, inputs);
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  EXPECT_EQ(subjectsOf(host), (std::vector<std::string>{"Un", "Un", "Deux"}));
+  EXPECT_EQ(host.registeredSubjects(), (std::vector<std::string>{"Un", "Un", "Deux"}));
 }
 
 // A message too large to download, by its listed size or because it never ends, is left on the
@@ -361,18 +345,23 @@ TEST(TransferTranscript, AMessageTooLargeIsLeftOnTheServerReportedOnceAndSkipped
                     expect("QUIT") + send("+OK\r\n"));
   auto inputs = inputsAt(server, dir.path());
   inputs.maxMessageBytes = 1000;
-  FakeTransferHost host;
+  RecordingTransfer host;
   retrieve(host, inputs);
-  EXPECT_EQ(subjectsOf(host), (std::vector<std::string>{"Un", "Quatre"}));
-  EXPECT_TRUE(host.logged("Message 2 (5000 octets) laiss\xE9 sur le serveur, il ne sera plus t\xE9l\xE9""charg\xE9 : "
-                          "Message trop volumineux"));
-  EXPECT_TRUE(host.logged("Message 3 (100 octets) laiss\xE9 sur le serveur"));
-  EXPECT_FALSE(host.logged("Erreur : Impossible de se connecter"));
+  EXPECT_EQ(host.registeredSubjects(), (std::vector<std::string>{"Un", "Quatre"}));
+  const auto refused = host.all<event::MessageRefused>();
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[0].number, 2u);
+  EXPECT_EQ(refused[0].size, 5000u);
+  EXPECT_EQ(refused[0].reason, Refusal::TooLarge);
+  EXPECT_EQ(refused[1].number, 3u);
+  EXPECT_EQ(refused[1].size, 100u);
+  EXPECT_EQ(refused[1].reason, Refusal::CutOff);
+  EXPECT_TRUE(host.all<event::AccountFailed>().empty());
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  EXPECT_EQ(host.registered.size(), 2u);
-  EXPECT_EQ(loggedCount(host, "laiss\xE9 sur le serveur"), 2u);
+  EXPECT_EQ(host.registered().size(), 2u);
+  EXPECT_EQ(host.all<event::MessageRefused>().size(), 2u);  // reported once
   EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "refused-messages.list"), "U u-2\r\n");
 }
 
@@ -391,12 +380,16 @@ TEST(TransferTranscript, AHeaderTooLargeLeavesItsMessageOnTheServer) {
   auto inputs = inputsAt(server, dir.path());
   inputs.settings.offerToKeepOnServer = true;
   inputs.maxMessageBytes = 1000;
-  FakeTransferHost host;
+  RecordingTransfer host;
   retrieve(host, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  EXPECT_EQ(subjectsOf(host), std::vector<std::string>{"Un"});
-  EXPECT_TRUE(host.logged("Message 2 (100 octets) laiss\xE9 sur le serveur"));
+  EXPECT_EQ(host.registeredSubjects(), std::vector<std::string>{"Un"});
+  const auto refused = host.all<event::MessageRefused>();
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].number, 2u);
+  EXPECT_EQ(refused[0].size, 100u);
+  EXPECT_EQ(refused[0].reason, Refusal::CutOff);
 }
 
 // A message the writer cannot store is saved raw once; later runs leave it on the server without
@@ -435,7 +428,7 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawOnlyOnce) {
                       send("+OK\r\n" + message("Trois") + ".\r\n") + noop() + expect("DELE 2") + send("+OK\r\n") +
                       expect("QUIT") + send("+OK\r\n"));
     platform::writeFileAtomically(dir.file("bloque"), "a file where the rule's folder should be");
-    FakeTransferHost host;
+    RecordingTransfer host;
     host.rule = {RuleResult::Kind::Folder, "bloque"};
     host.ruleWord = "regle";
     const auto inputs = inputsAt(server, dir.path());
@@ -443,9 +436,9 @@ TEST(TransferTranscript, AMessageTheWriterCannotStoreIsSavedRawOnlyOnce) {
     retrieve(host, inputs);
     server.finish();
     EXPECT_EQ(server.failure(), "");
-    EXPECT_EQ(subjectsOf(host), (std::vector<std::string>{"Normal", "Trois"}));
+    EXPECT_EQ(host.registeredSubjects(), (std::vector<std::string>{"Normal", "Trois"}));
     EXPECT_EQ(rawFiles(dir.path()).size(), 1u);
-    EXPECT_EQ(loggedCount(host, "Erreur : Impossible de d\xE9""crypter MIME  "), 1u);
+    EXPECT_EQ(host.all<event::MessageNotStored>().size(), 1u);
     if (c.remembered) EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "refused-messages.list"), c.remembered);
   }
 }
@@ -473,20 +466,20 @@ TEST(TransferTranscript, MessagesKeptOnTheServerAreKnownByTheirIds) {
       login("1 100", "1 100\r\n", "1 u-2\r\n") + top1 + quit);
   auto inputs = inputsAt(server, dir.path());
   inputs.settings.offerToKeepOnServer = true;
-  const auto lines = text::splitLines(header("Garde"));
-  const std::string key = keepKey(readHeaderFacts(net::MessageLines(lines), true, 0), 100);
-  FakeTransferHost host;
+  const auto facts = store::readServerHeader(header("Garde"), 0);
+  const std::string key = store::leftOnServerKey(facts.dateText, facts.subject, 100);
+  RecordingTransfer host;
   host.kept.insert(text::toUpperCp1252(key));
   retrieve(host, inputs);
   EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "kept-on-server.list"), "U u-1\r\n");
   retrieve(host, inputs);
-  EXPECT_EQ(subjectsOf(host), std::vector<std::string>{"Garde"});
+  EXPECT_EQ(host.registeredSubjects(), std::vector<std::string>{"Garde"});
   EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "kept-on-server.list"), "U u-1\r\nU u-2\r\n");
-  FakeTransferHost restarted;
+  RecordingTransfer restarted;
   retrieve(restarted, inputs);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  EXPECT_TRUE(restarted.registered.empty());
+  EXPECT_TRUE(restarted.registered().empty());
   EXPECT_TRUE(restarted.questions.empty());
   EXPECT_EQ(platform::readFile(folderOf(dir.path()) + "kept-on-server.list"), "U u-2\r\n");
 }
@@ -498,17 +491,20 @@ TEST(TransferTranscript, CheckListsAnUnreadableHeaderAsAPlaceholderAndMarksLarge
                     send("-ERR cannot\r\n") + expect("TOP 2 0") + send("+OK\r\nSubject: gros\r\n\r\n.\r\n") +
                     expect("TOP 3 0") + send("+OK\r\nX-Priority: 1\r\nSubject: petit\r\n\r\n.\r\n") +
                     expect("QUIT") + send("+OK\r\n"));
-  FakeTransferHost host;
+  RecordingTransfer host;
   check(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  ASSERT_EQ(host.listing.size(), 3u);
-  EXPECT_EQ(host.listing[0].subject, "Mail mal cod\xE9 -> vous pouvez quand m\xEAme le t\xE9l\xE9""charger !");
-  EXPECT_EQ(host.listing[0].sender, "expediteur.inconnu@plumeroc.invalid");
-  EXPECT_EQ(host.listing[0].icon, 4);
-  EXPECT_EQ(host.listing[1].icon, 0);
-  EXPECT_EQ(host.listing[2].priority, "1");
-  EXPECT_EQ(host.listing[2].size, "10");
+  const auto listed = host.listed();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_FALSE(listed[0].header.readable);
+  EXPECT_EQ(listed[0].header.subject, "Mail mal cod\xE9 -> vous pouvez quand m\xEAme le t\xE9l\xE9""charger !");
+  EXPECT_EQ(listed[0].header.from, "expediteur.inconnu@plumeroc.invalid");
+  EXPECT_EQ(listed[0].size, 1000001u);  // large: its row has the large message's icon
+  EXPECT_EQ(listed[1].size, 1000000u);
+  EXPECT_EQ(listed[1].header.subject, "gros");
+  EXPECT_EQ(listed[2].header.priority, 1);
+  EXPECT_EQ(listed[2].size, 10u);
 }
 
 TEST(TransferTranscript, CheckOfAServerListingTooManyMessagesSaysSo) {
@@ -517,12 +513,14 @@ TEST(TransferTranscript, CheckOfAServerListingTooManyMessagesSaysSo) {
   for (int n = 1; n <= 100'001; ++n) listing += std::to_string(n) + " 100\r\n";
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 100001 10000100\r\n") + expect("LIST") +
                     send(listing + ".\r\n") + Steps{FakeServer::hold()});
-  FakeTransferHost host;
+  RecordingTransfer host;
   check(host, inputsAt(server, dir.path()));
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  EXPECT_TRUE(host.listing.empty());
-  EXPECT_EQ(host.accountStatuses[0].back(), "Liste des messages du serveur trop longue (plus de 100000 messages)");
+  EXPECT_TRUE(host.listed().empty());
+  ASSERT_TRUE(host.lastFailure());
+  EXPECT_EQ(host.lastFailure()->reason, AccountFailure::AnswerTooLarge);
+  EXPECT_EQ(host.lastFailure()->detail, "Liste des messages du serveur trop longue (plus de 100000 messages)");
   EXPECT_NE(server.received().back(), "QUIT");
 }
 
@@ -532,11 +530,13 @@ TEST(TransferTranscript, CheckOfAServerThatDripsItsAnswerEndsAtTheCommandDeadlin
   FakeServer server({FakeServer::sendSlowly("+OK ready, very slowly\r\n", 12, 100), FakeServer::hold()});
   auto inputs = inputsAt(server, dir.path());
   inputs.connection.commandTimeoutMs = 300;
-  FakeTransferHost host;
+  RecordingTransfer host;
   const auto start = std::chrono::steady_clock::now();
   check(host, inputs);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
-  EXPECT_EQ(host.accountStatuses[0].back(), "Le serveur r\xE9pond trop lentement (d\xE9lai de la commande d\xE9pass\xE9)");
+  ASSERT_TRUE(host.lastFailure());
+  EXPECT_EQ(host.lastFailure()->reason, AccountFailure::Unreachable);
+  EXPECT_EQ(host.lastFailure()->detail, "Le serveur r\xE9pond trop lentement (d\xE9lai de la commande d\xE9pass\xE9)");
 }
 
 TEST(TransferTranscript, AStopEndsTheThreadAtOnceWithoutItsEndStepsOrAnyFile) {
@@ -544,9 +544,9 @@ TEST(TransferTranscript, AStopEndsTheThreadAtOnceWithoutItsEndStepsOrAnyFile) {
   FakeServer server(pop3Login() + expect("STAT") + send("+OK 1 100\r\n") + expect("LIST") +
                     send("+OK\r\n1 100\r\n.\r\n") + expect("UIDL") + send("+OK\r\n1 u-1\r\n.\r\n") +
                     expect("RETR 1") + send("+OK\r\nSubject: coup\r\n\r\ndebut") + Steps{FakeServer::hold()});
-  FakeTransferHost host;
+  RecordingTransfer host;
   platform::HeadlessMainThread main;
-  THRETRIEVE retrieval(main, host, inputsAt(server, dir.path()), {});
+  RetrievalJob retrieval(main, host, host, inputsAt(server, dir.path()), {});
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (server.received().empty() || server.received().back() != "RETR 1") {
     main.runFor(std::chrono::milliseconds(20));
@@ -557,8 +557,8 @@ TEST(TransferTranscript, AStopEndsTheThreadAtOnceWithoutItsEndStepsOrAnyFile) {
   testing::runUntilFinished(main, retrieval);
   EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(2));
   server.finish();
-  EXPECT_FALSE(host.ended(Operation::Retrieve));  // the stopper clears the flag
-  EXPECT_TRUE(host.registered.empty());
+  EXPECT_TRUE(host.all<event::JobFinished>().empty());  // the stopper clears the flag
+  EXPECT_TRUE(host.registered().empty());
   EXPECT_EQ(server.received().back(), "RETR 1");  // no QUIT
   EXPECT_TRUE(platform::listDirectory(folderOf(dir.path())).empty());
 }
@@ -575,15 +575,59 @@ Steps smtpHello() {
 
 // The sending of the queue through the scripted SMTP server, run to its end.
 void sendThrough(const FakeServer& server, const std::string& dataDir, const std::vector<std::string>& queue,
-                 FakeTransferHost& host) {
+                 RecordingTransfer& host) {
   TransferInputs inputs;
   inputs.dataDir = dataDir;
   inputs.settings.smtpServer = "127.0.0.1";
   inputs.settings.smtpPort = server.port();
   inputs.connection.readTimeoutMs = 5000;
   platform::HeadlessMainThread main;
-  THSEND sending(main, host, inputs, queue);
+  OutboxSendingJob sending(main, host, host, inputs, queue);
   testing::runUntilFinished(main, sending);
+}
+
+// The sending reports its stages and the protocol's states without waiting for the main thread:
+// its whole session with the server runs before the main thread has served anything, and the
+// events then come in the order they were reported.
+TEST(TransferTranscript, TheSendingDoesNotWaitForTheMainThreadToShowItsProgress) {
+  ::plumeroc::testing::TempDir dir;
+  OutboxMessage m;
+  m.from = "moi@plumeroc.test";
+  m.to = "toi@example.org";
+  m.subject = "vite";
+  m.parts = {{"text/plain", "texte"}};
+  writeOutboxItem(dir.path(), "vite", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
+  const auto queue = listOutboxItems(dir.path());
+  FakeServer server(smtpHello() + expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") +
+                    expect("RCPT TO:<toi@example.org>") + send("250 ok\r\n") + expect("DATA") + send("354 go\r\n") +
+                    Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") + expect("QUIT") +
+                    send("221 bye\r\n"));
+  TransferInputs inputs;
+  inputs.dataDir = dir.path();
+  inputs.settings.smtpServer = "127.0.0.1";
+  inputs.settings.smtpPort = server.port();
+  inputs.connection.readTimeoutMs = 5000;
+  RecordingTransfer host;
+  platform::HeadlessMainThread main;
+  OutboxSendingJob sending(main, host, host, inputs, queue);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (server.received().empty() || server.received().back() != "QUIT") {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the sending waited for the main thread";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(host.events.empty());  // the main thread has not run anything yet
+  testing::runUntilFinished(main, sending);
+  server.finish();
+  EXPECT_EQ(server.failure(), "");
+  std::vector<SendingStage> stages;
+  for (const auto& e : host.all<event::SendingProgressed>()) stages.push_back(e.stage);
+  EXPECT_EQ(stages, (std::vector<SendingStage>{SendingStage::Connecting, SendingStage::Connected,
+                                               SendingStage::ItemStarted, SendingStage::Extracting,
+                                               SendingStage::Transmitting, SendingStage::AllSent}));
+  EXPECT_FALSE(host.all<event::SmtpState>().empty());
+  EXPECT_EQ(host.all<event::ItemSent>().size(), 1u);
+  EXPECT_TRUE(host.finished(Job::Sending));
+  EXPECT_EQ(host.offMainThread, 0);
 }
 
 TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
@@ -604,23 +648,25 @@ TEST(TransferTranscript, ARefusedItemStaysWholeAndTheNextIsStillSent) {
                     expect("RCPT TO:<b-accepte@example.org>") + send("250 ok\r\n") + expect("DATA") +
                     send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[1]))} + send("250 queued\r\n") +
                     expect("QUIT") + send("221 bye\r\n"));
-  FakeTransferHost host;
+  RecordingTransfer host;
   sendThrough(server, dir.path(), queue, host);
   server.finish();
   EXPECT_EQ(server.failure(), "");
-  EXPECT_TRUE(host.logged("Erreur de transmission au serveur "));
+  const auto notSent = host.all<event::ItemNotSent>();
+  ASSERT_EQ(notSent.size(), 1u);
+  EXPECT_EQ(notSent[0].reason, event::ItemNotSent::Reason::Transmission);
+  EXPECT_EQ(notSent[0].subject, "a-refuse");
+  EXPECT_EQ(notSent[0].detail.rfind("Tous les destinataires", 0), 0u) << notSent[0].detail;
   EXPECT_EQ(listOutboxItems(dir.path()), std::vector<std::string>{queue[0]});
   EXPECT_TRUE(platform::fileExists(dir.file("BOITEENVOI/a-refuse.pack")));
   EXPECT_TRUE(platform::fileExists(dir.file("ARCHIVE/ENVOYES/b-accepte.pvlx")));
   EXPECT_FALSE(platform::fileExists(dir.file("ARCHIVE/ENVOYES/a-refuse.pvlx")));
-  EXPECT_EQ(host.whitelist, std::vector<std::string>{"b-accepte@example.org"});
-  EXPECT_TRUE(host.ended(Operation::Send));
-  // The run says it failed, and the refusal goes to the attention window.
-  EXPECT_EQ(host.logs.back(), "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : "
-                              "1 message(s) non envoy\xE9(s) !");
-  ASSERT_EQ(host.failures.size(), 1u);
-  EXPECT_EQ(host.failures[0].rfind("Message non envoy\xE9 : a-refuse -> Tous les destinataires", 0), 0u)
-      << host.failures[0];
+  const auto sent = host.all<event::ItemSent>();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].recipients, std::vector<std::string>{"b-accepte@example.org"});  // whitelisted
+  // The run ends saying it left one item unsent.
+  EXPECT_TRUE(host.finished(Job::Sending));
+  EXPECT_EQ(host.lastEnd()->unsent, 1u);
 }
 
 TEST(TransferTranscript, AnAcceptedItemLeavesTheOutboxEvenWhenItsCopyOrOneRecipientFails) {
@@ -639,21 +685,23 @@ TEST(TransferTranscript, AnAcceptedItemLeavesTheOutboxEvenWhenItsCopyOrOneRecipi
                     expect("RCPT TO:<connu@example.org>") + send("250 ok\r\n") + expect("DATA") +
                     send("354 go\r\n") + Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") +
                     expect("QUIT") + send("221 bye\r\n"));
-  FakeTransferHost host;
+  RecordingTransfer host;
   sendThrough(server, dir.path(), queue, host);
   server.finish();
   EXPECT_EQ(server.failure(), "");
   // The server has it: sending it again at every tick would only send it again.
   EXPECT_TRUE(listOutboxItems(dir.path()).empty());
   EXPECT_FALSE(platform::fileExists(dir.file("BOITEENVOI/copie.pack")));
-  EXPECT_TRUE(host.logged("Impossible d'\xE9""crire "));
-  ASSERT_EQ(host.failures.size(), 2u);
-  EXPECT_EQ(host.failures[0].rfind("Destinataire refus\xE9 pour le message copie : inconnu@example.org -> 550", 0), 0u)
-      << host.failures[0];
-  EXPECT_EQ(host.failures[1].rfind("Message envoy\xE9, mais sa copie n'a pas pu \xEAtre enregistr\xE9""e", 0), 0u)
-      << host.failures[1];
-  EXPECT_EQ(host.logs.back(), "Le thread d'envoi des messages sur le serveur s'est termin\xE9 avec des erreurs !");
-  EXPECT_TRUE(host.ended(Operation::Send));
+  const auto sent = host.all<event::ItemSent>();
+  ASSERT_EQ(sent.size(), 1u);
+  ASSERT_EQ(sent[0].refused.size(), 1u);
+  EXPECT_EQ(sent[0].refused[0].recipient, "inconnu@example.org");
+  EXPECT_EQ(sent[0].refused[0].reply.rfind("550", 0), 0u) << sent[0].refused[0].reply;
+  ASSERT_TRUE(sent[0].copyFailure);
+  EXPECT_NE(sent[0].copyFailure->find("ARCHIVE/ENVOYES"), std::string::npos) << *sent[0].copyFailure;
+  // Everything was sent: the run ends with errors, not as a failure.
+  EXPECT_TRUE(host.finished(Job::Sending));
+  EXPECT_EQ(host.lastEnd()->unsent, 0u);
 }
 
 TEST(TransferTranscript, AnItemWrittenWithoutAMessageIdLeavesWithOne) {
@@ -673,10 +721,10 @@ TEST(TransferTranscript, AnItemWrittenWithoutAMessageIdLeavesWithOne) {
   inputs.settings.smtpServer = "127.0.0.1";
   inputs.settings.smtpPort = server.port();
   inputs.connection.readTimeoutMs = 5000;
-  FakeTransferHost host;
+  RecordingTransfer host;
   {
     platform::HeadlessMainThread main;
-    THSEND sending(main, host, inputs, queue);
+    OutboxSendingJob sending(main, host, host, inputs, queue);
     testing::runUntilFinished(main, sending);
   }
   server.finish();
@@ -698,22 +746,19 @@ TEST(TransferTranscript, AFailedSmtpConnectionStillEndsWithTheEndStep) {
   m.to = "toi@example.org";
   writeOutboxItem(dir.path(), "x", formatOutboxMail(m, mimeBoundary(1), 1747000000), store::kEmptyPack);
   FakeServer server(Steps{FakeServer::send("554 no service\r\n"), FakeServer::close()});
-  FakeTransferHost host;
+  RecordingTransfer host;
   sendThrough(server, dir.path(), listOutboxItems(dir.path()), host);
-  EXPECT_TRUE(host.logged("Impossible de se connecter au serveur SMTP"));
-  EXPECT_EQ(host.statuses.back(), "Connexion Impossible au serveur -> pour plus d'informations voir le log");
+  EXPECT_EQ(host.all<event::SmtpConnectFailed>().size(), 1u);
   EXPECT_EQ(listOutboxItems(dir.path()).size(), 1u);
-  EXPECT_EQ(host.outboxChanges, 1);
-  EXPECT_TRUE(host.ended(Operation::Send));
-  EXPECT_EQ(host.logs.back(), "Le thread d'envoi des messages sur le serveur s'est termin\xE9 en \xE9""chec : "
-                              "1 message(s) non envoy\xE9(s) !");
-  ASSERT_EQ(host.failures.size(), 1u);
-  EXPECT_EQ(host.failures[0].rfind("Impossible de se connecter au serveur SMTP", 0), 0u);
+  EXPECT_TRUE(host.finished(Job::Sending));
+  EXPECT_EQ(host.lastEnd()->unsent, 1u);
 
-  FakeTransferHost idle;
+  RecordingTransfer idle;
   sendThrough(server, dir.path(), {}, idle);
-  EXPECT_EQ(idle.statuses.front(), "Aucun message \xE0 envoyer");
-  EXPECT_TRUE(idle.ended(Operation::Send));
+  const auto stages = idle.all<event::SendingProgressed>();
+  ASSERT_EQ(stages.size(), 1u);
+  EXPECT_EQ(stages[0].stage, SendingStage::NothingToSend);
+  EXPECT_TRUE(idle.finished(Job::Sending));
 }
 
 }  // namespace

@@ -396,10 +396,10 @@ TEST_F(Reading, AnOutboxItemIsShownWithoutTouchingItsFiles) {
   plumeroc::testing::writeBytes(item + ".html", "<p>copie du compositeur</p>");
   start();
 
-  store.app->flags().SendRunning = true;
+  store.app->flags().sending = true;
   EXPECT_EQ(openOutboxItem(*services, item + ".mail", readers.factory()), OpenOutcome::SendingRuns);
   EXPECT_EQ(store.ui.shown.back().text, "Impossible de lire les messages pendant l'envoi de ceux-ci !");
-  store.app->flags().SendRunning = false;
+  store.app->flags().sending = false;
 
   ASSERT_EQ(openOutboxItem(*services, item + ".mail", readers.factory()), OpenOutcome::Opened);
   FakeReader& r = readers.last();

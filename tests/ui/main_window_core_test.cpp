@@ -171,12 +171,12 @@ class MainWindowCoreTest : public QObject {
     QAction* stopCheck = actionNamed(w, QString::fromUtf8("&Arrêter la vérification"));
     QVERIFY(!stop->isEnabled());
     QVERIFY(!stopCheck->isVisible());
-    f.core->flags().CheckRunning = true;
+    f.core->flags().checking = true;
     w.connectionTick();
     QVERIFY(stop->isEnabled());
     QVERIFY(stopCheck->isVisible());
     stopCheck->trigger();
-    QVERIFY(!f.core->flags().CheckRunning);
+    QVERIFY(!f.core->flags().checking);
     QVERIFY(!stop->isEnabled());
     QCOMPARE(w.statusLabel()->text(), QString::fromUtf8("Fin du processus pour la vérification"));
     f.core->setServerOperations(nullptr);

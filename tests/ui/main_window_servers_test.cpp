@@ -74,7 +74,7 @@ class MainWindowServersTest : public QObject {
     w.connectionTick();
 
     actionNamed(w, QString::fromUtf8("Vérifier boîtes"))->trigger();
-    QVERIFY(f.core->flags().CheckRunning);
+    QVERIFY(f.core->flags().checking);
     QTRY_VERIFY_WITH_TIMEOUT(!f.core->flags().any(), 60000);
     auto* listing = w.tabs()->widget(0)->findChild<QTableView*>("ListView1");
     QCOMPARE(listing->model()->rowCount(), 2);
@@ -88,7 +88,7 @@ class MainWindowServersTest : public QObject {
     QCOMPARE(w.popup().findChild<QLabel*>("popupText")->text(), "Vous avez 2 nouveau(x) message(s)");
 
     w.toolBar(false)->findChild<QToolButton*>("MENURETRIEVE")->defaultAction()->trigger();
-    QVERIFY(f.core->flags().RetrieveRunning);
+    QVERIFY(f.core->flags().retrieving);
     QTRY_VERIFY_WITH_TIMEOUT(!f.core->flags().any(), 60000);
     QCOMPARE(listing->model()->rowCount(), 0);
     auto* stored = w.tabs()->widget(6)->findChild<QTableView*>();

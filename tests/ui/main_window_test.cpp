@@ -107,8 +107,8 @@ class MainWindowTest : public QObject {
 
   void logMenuShowsLoadsAndCleansTheLog() {
     Fixture f;
-    f.log().AjouterLog("premier");
-    f.log().AjouterLog("second");
+    f.log().logAndShow("premier");
+    f.log().logAndShow("second");
     // Newest first, the last one also in the status bar.
     QVERIFY(f.win().logList()->item(0)->text().endsWith(" ----> second"));
     QVERIFY(f.win().logList()->item(1)->text().endsWith(" ----> premier"));

@@ -183,7 +183,7 @@ class TransferWindowsTest : public QObject {
       QVERIFY(t.f.window->checkTimer().isActive());  // running again after
       QVERIFY(banners.contains(QString::fromUtf8("Attention il vous reste 1 seconde(s) !")));
       QCOMPARE(t.f.core->antispam().whitelist.items(), c.whitened);
-      QVERIFY(!t.f.core->flags().DeleteRunning);
+      QVERIFY(!t.f.core->flags().deleting);
     }
   }
 
@@ -191,7 +191,7 @@ class TransferWindowsTest : public QObject {
     TransferFixture t;
     t.f.core->configuration().settings.spamAssistantDelay = 4;
     t.ops->models().junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "d", "1", "120"}});
-    t.f.core->flags().CheckRunning = true;
+    t.f.core->flags().checking = true;
     testing::SeenBox seen;
     t.f.window->junkAssistantObserver = [&](ui::JunkAssistant& assistant) {
       QCOMPARE(assistant.banner()->text(), "Vous avez tout votre temps.");
@@ -210,7 +210,7 @@ class TransferWindowsTest : public QObject {
     TransferFixture t;
     ui::PendingTasksWindow* tasks = t.f.window->tasksWindow();
     QVERIFY(tasks && !tasks->isVisible());
-    t.f.core->flags().RetrieveRunning = true;
+    t.f.core->flags().retrieving = true;
     t.ops->check();
     QVERIFY(tasks->isVisible());
     QCOMPARE(tasks->windowTitle(), QString::fromUtf8("Taches à éffectuer"));
@@ -218,7 +218,7 @@ class TransferWindowsTest : public QObject {
     QCOMPARE(entries(tasks->list()), QStringList({QString::fromUtf8("Vérification des messages")}));
     // A task that cannot run (no such account) leaves the queue; the empty queue closes the window.
     t.f.core->tasks() = {"R\xE9""cup\xE9ration des messages 9"};
-    t.f.core->flags().RetrieveRunning = false;
+    t.f.core->flags().retrieving = false;
     t.f.window->connectionTick();
     QVERIFY(!tasks->isVisible());
     QCOMPARE(tasks->list()->count(), 0);
@@ -231,7 +231,7 @@ class TransferWindowsTest : public QObject {
     reception.speed = "12 Ko/sec";
     reception.received = 2048;
     reception.size = 4096;
-    t.f.core->flags().RetrieveRunning = true;
+    t.f.core->flags().retrieving = true;
     t.f.window->connectionTick();
     QWidget* info = nullptr;
     for (int i = 0; i < t.f.window->tabs()->count(); ++i)
@@ -306,7 +306,7 @@ class TransferWindowsTest : public QObject {
     emit view->doubleClicked(view->model()->index(0, 0));
     QCOMPARE(opened, t.f.data("BOITEENVOI/o.mail"));
     // Sending runs: the deletion is refused.
-    t.f.core->flags().SendRunning = true;
+    t.f.core->flags().sending = true;
     testing::SeenBox seen;
     testing::recordNextBox(seen);
     QTest::keyClick(view, Qt::Key_Delete);
@@ -318,7 +318,7 @@ class TransferWindowsTest : public QObject {
     emit view->customContextMenuRequested(QPoint(1, 1));
     QCOMPARE(ui::qs(t.f.core->log().statusText()), QString::fromUtf8("La procédure d'envoi s'éffectue déjà"));
     // Asked, and yes.
-    t.f.core->flags().SendRunning = false;
+    t.f.core->flags().sending = false;
     testing::onNextModal([](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QCOMPARE(box->windowTitle(), "Supprimer ...");

@@ -1,2 +1,2 @@
 // A window that reaches past app into the engine.
-#include "engine/worker_hosts.h"
+#include "engine/transfer_questions.h"

@@ -1,4 +1,4 @@
-#include "engine/mime_import.h"
+#include "importers/mime_import.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
 
-namespace plumeroc::engine {
+namespace plumeroc::importers {
 namespace {
 
 TEST(MimeImport, FolderNameFollowsTheUserNameFilter) {
@@ -42,4 +42,4 @@ TEST(MimeImport, StoresEachFileAndGoesOnAfterAFailure) {
 }
 
 }  // namespace
-}  // namespace plumeroc::engine
+}  // namespace plumeroc::importers

@@ -9,12 +9,12 @@
 #include "config/user_folders.h"
 #include "engine/writer_host.h"
 
-namespace plumeroc::engine {
+namespace plumeroc::importers {
 
 struct MimeImportResult {
   std::string folder;                  // the directory the messages went into
   bool folderAdded = false;            // a new user folder was appended to the list
-  std::vector<WrittenMessage> stored;  // in file order
+  std::vector<engine::WrittenMessage> stored;  // in file order
   std::vector<std::string> failures;   // "Fichier ILLISIBLE : " + file + " -> " + why, one per file that failed
 };
 
@@ -25,8 +25,8 @@ std::string mimeImportFolderName(std::string_view typed);
 // Adds the user folder "Mail importé MIME " + name unless its directory is taken (the messages then
 // go into the existing directory), then stores each file through the writer's import variant.
 // A file that cannot be read or stored is reported and the import goes on.
-MimeImportResult importMimeFiles(MessageWriterHost& host, config::UserFolderList& folders,
+MimeImportResult importMimeFiles(engine::MessageWriterHost& host, config::UserFolderList& folders,
                                  const config::AccountList& accounts, std::string_view typedFolder,
                                  const std::vector<std::string>& files);
 
-}  // namespace plumeroc::engine
+}  // namespace plumeroc::importers

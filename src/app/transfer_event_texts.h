@@ -1,26 +1,9 @@
 #pragma once
-// Texts of the transfer engine (cp1252).
+// What the application says of the transfer jobs' events (cp1252): log lines, status texts, the
+// account summary's cells, the rows and labels of the transfers.
 #include <string_view>
 
-namespace plumeroc::engine::texts {
-
-inline constexpr std::string_view kNonConforme = "Non Conforme";
-// The pack holds at most 9999 attachments.
-inline constexpr std::string_view kTooManyAttachments =
-    "Trop de pi\xE8""ces jointes (plus de 9999), le message ne peut pas \xEA""tre enregistr\xE9";
-inline constexpr std::string_view kAttDecoded = "<br> - Fichier ATT d\xE9""crypt\xE9 - <br>";
-inline constexpr std::string_view kSavedAs = " Enregistr\xE9 sous ";
-inline constexpr std::string_view kCannotCreate = "Impossible de cr\xE9""er ";
-inline constexpr std::string_view kCannotWrite = "Impossible d'\xE9""crire ";
-
-inline constexpr std::string_view kUnreadableFile = "Fichier ILLISIBLE : ";
-// After the file's name, why it was refused.
-inline constexpr std::string_view kBecause = " -> ";
-inline constexpr std::string_view kFileMissing = "fichier introuvable";
-inline constexpr std::string_view kFileUnreadable = "fichier illisible ou de plus de 512 Mo";
-inline constexpr std::string_view kFileEmpty = "fichier vide";
-inline constexpr std::string_view kMimeImportTab = "Mail import\xE9 MIME ";
-inline constexpr std::string_view kDefaultImportFolder = "Import";
+namespace plumeroc::app::texts {
 
 // Server check.
 inline constexpr std::string_view kCheckSearching = "Le logiciel recherche les nouveaux messages sur le serveur ...";
@@ -32,19 +15,11 @@ inline constexpr std::string_view kMessagesOnServer = " message(s) sur le serveu
 inline constexpr std::string_view kNoMessageOnServer = " Aucun message sur le serveur";
 inline constexpr std::string_view kHeadersOf = "T\xE9l\xE9""chargement des en-t\xEAtes ";
 inline constexpr std::string_view kUnknownError = "Erreur Inconnue ";
-inline constexpr std::string_view kBadlyCodedSubject =
-    "Mail mal cod\xE9 -> vous pouvez quand m\xEAme le t\xE9l\xE9""charger !";
-// The sender and recipient of a message whose header could not be read.
-inline constexpr std::string_view kPlaceholderAddress = "expediteur.inconnu@plumeroc.invalid";
 inline constexpr std::string_view kCheckEnd = "Fin de la v\xE9rification.";
 inline constexpr std::string_view kCheckThreadEnd =
     "Le thread de v\xE9rification des messages sur le serveur s'est termin\xE9 ...";
-inline constexpr std::string_view kBalloonTitle = "Vous avez des nouveaux messages !";
-inline constexpr std::string_view kBalloonStart = "Vous avez ";
-inline constexpr std::string_view kBalloonEnd = " messages sur le serveur !";
 
 // Anti-spam list rows.
-inline constexpr std::string_view kRecoverable = "R\xE9""cup\xE9rable";
 inline constexpr std::string_view kNotRecoverable = "Impossible de r\xE9""cup\xE9rer";
 inline constexpr std::string_view kNoIdentifier = "Aucun";
 inline constexpr std::string_view kSpamRemoved = "ATTENTION : Un message de SPAM a \xE9t\xE9 supprim\xE9";
@@ -59,11 +34,10 @@ inline constexpr std::string_view kDownloading = "T\xE9l\xE9""chargement du mess
 inline constexpr std::string_view kOf = " sur ";
 inline constexpr std::string_view kCannotDecode = "Erreur : Impossible de d\xE9""crypter MIME  ";
 inline constexpr std::string_view kFileInfoAt = " info du fichier sur ";
-inline constexpr std::string_view kCaptionError = "ERREUR";
+inline constexpr std::string_view kCaptionDecodeError = "ERREUR";
 inline constexpr std::string_view kCannotDecodeBox = "Impossible de d\xE9""crypter le message au format MIME ";
 inline constexpr std::string_view kRawFileBoxStart = "ALPHA2 : Le fichier mime probl\xE9matique est stock\xE9 sur ";
 inline constexpr std::string_view kRawFileBoxEnd = "!";
-inline constexpr std::string_view kRawFilePrefix = "MIME";
 // "Message 3 (600000000 octets) laissé sur le serveur, ..." + the reason.
 inline constexpr std::string_view kRefusedMessage = "Message ";
 inline constexpr std::string_view kRefusedLeftOnServer =
@@ -73,7 +47,7 @@ inline constexpr std::string_view kRetrievalThreadEnd =
     "Le thread de r\xE9""cup\xE9ration des messages sur le serveur s'est termin\xE9 proprement";
 inline constexpr std::string_view kCannotCommit = "Erreur : Impossible d'enregistrer les messages sur le disque  ";
 
-// Transfer labels.
+// The transfer labels.
 inline constexpr std::string_view kSpeedUnit = " Ko/sec";
 inline constexpr std::string_view kTimeLeft = "Transfert du mail - Tps restant : ";
 inline constexpr std::string_view kTransferring = "Transfert du mail";
@@ -122,4 +96,12 @@ inline constexpr std::string_view kRecipientRefused = "Destinataire refus\xE9 po
 inline constexpr std::string_view kSentCopyFailed =
     "Message envoy\xE9, mais sa copie n'a pas pu \xEAtre enregistr\xE9""e dans les messages envoy\xE9s : ";
 
-}  // namespace plumeroc::engine::texts
+// The sending's copy of an item that cannot be written, and an outbox item it cannot read.
+inline constexpr std::string_view kCannotWrite = "Impossible d'\xE9""crire ";
+inline constexpr std::string_view kUnreadableItem = "Fichier ILLISIBLE : ";
+
+// The journal of received messages (and the new messages list's last column).
+inline constexpr std::string_view kReceivedOn = "Recu le ";
+inline constexpr std::string_view kSavedAs = " Enregistr\xE9 sous ";
+
+}  // namespace plumeroc::app::texts

@@ -1,14 +1,14 @@
-#include "engine/mime_import.h"
+#include "importers/mime_import.h"
 
 #include <exception>
 
-#include "engine/engine_texts.h"
 #include "engine/message_writer.h"
+#include "importers/importers_texts.h"
 #include "platform/file_io.h"
 #include "text/lines.h"
 #include "text/name_filters.h"
 
-namespace plumeroc::engine {
+namespace plumeroc::importers {
 namespace {
 
 // A raw message larger than this is not a message a mail server would have delivered.
@@ -21,7 +21,7 @@ std::string mimeImportFolderName(std::string_view typed) {
   return text::userNameFilter(typed.empty() ? std::string_view(texts::kDefaultImportFolder) : typed);
 }
 
-MimeImportResult importMimeFiles(MessageWriterHost& host, config::UserFolderList& folders,
+MimeImportResult importMimeFiles(engine::MessageWriterHost& host, config::UserFolderList& folders,
                                  const config::AccountList& accounts, std::string_view typedFolder,
                                  const std::vector<std::string>& files) {
   MimeImportResult result;
@@ -36,8 +36,8 @@ MimeImportResult importMimeFiles(MessageWriterHost& host, config::UserFolderList
         throw std::runtime_error(std::string(platform::fileExists(file) ? texts::kFileUnreadable : texts::kFileMissing));
       const auto lines = text::splitLines(*content);
       if (lines.empty()) throw std::runtime_error(std::string(texts::kFileEmpty));
-      MessageWriter writer(host, {}, std::to_string(host.randomBelow(1000000)), static_cast<long>(content->size()),
-                           WriterOptions::importInto(result.folder));
+      engine::MessageWriter writer(host, {}, std::to_string(host.randomBelow(1000000)), static_cast<long>(content->size()),
+                                   engine::WriterOptions::importInto(result.folder));
       for (const auto& line : lines) writer.addLine(line);
       result.stored.push_back(writer.finish());
     } catch (const std::exception& e) {
@@ -47,4 +47,4 @@ MimeImportResult importMimeFiles(MessageWriterHost& host, config::UserFolderList
   return result;
 }
 
-}  // namespace plumeroc::engine
+}  // namespace plumeroc::importers

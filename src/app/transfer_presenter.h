@@ -1,0 +1,123 @@
+#pragma once
+// The transfer jobs as the user sees them: their events become the log lines, the status text,
+// the account summary's cells, the rows of the server listing and of the junk and anti-spam
+// lists, the stored messages in their lists, the transfer labels, the tray icon, the operation
+// flags and the new-mail announcements. Runs on the main thread; the desktop program and the
+// command line share it, on the same core.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/list_model.h"
+#include "app/new_mail_notification.h"
+#include "engine/transfer_events.h"
+#include "filtering/filter_rules.h"
+
+namespace plumeroc::app {
+
+// The labels and gauge of a transfer (reception or sending).
+struct TransferLabels {
+  std::string counter;   // received + " / " + size
+  std::string speed;     // in "Ko/sec"; empty while no time has passed
+  std::string timeLeft;  // "Transfert du mail - Tps restant : hh:nn:ss", or "Transfert du mail"
+  std::uint64_t received = 0, size = 0;
+  void clear() { *this = {}; }
+};
+TransferLabels transferLabels(std::uint64_t received, std::uint64_t size, std::uint64_t elapsedMs);
+
+struct TransferModels {
+  TransferModels();
+  // The junk assistant's list: server, user, subject, sender, date, number, size; ticked rows
+  // have icon 1.
+  ListModel junk;
+  // One line per stored message: "Recu le ... Enregistré sous ...".
+  ListModel receivedJournal;
+  TransferLabels reception, sending;
+  std::string sendingState;
+  NewMailState newMail;
+  // The filter rules applied during the current retrieval, for their report.
+  filtering::RuleRunRecord ruleRun;
+  // The report of the last retrieval: per archive rule, the messages it moved.
+  std::vector<filtering::RuleRunRecord::Report> ruleReports;
+  // The accounts (indices) a run could not reach or log in to, since the last clear.
+  std::vector<std::size_t> failedAccounts;
+};
+
+class TransferPresenter final : public engine::TransferEvents {
+ public:
+  struct Hooks {
+    std::function<void()> retrieveAfterCheck;
+    std::function<void()> checkTimerEnabled;
+  };
+  TransferPresenter(Application& app, UiCallbacks& ui, TransferModels& models, Hooks hooks);
+
+  void report(const engine::TransferEvent& event) override;
+
+ private:
+  void on(const engine::event::JobStarted& e);
+  void on(const engine::event::ServersChecked& e);
+  void on(const engine::event::JobFinished& e);
+  void on(const engine::event::AccountVisited& e);
+  void on(const engine::event::AccountConnecting& e);
+  void on(const engine::event::AccountOpened& e);
+  void on(const engine::event::AccountDone& e);
+  void on(const engine::event::AccountFailed& e);
+  void on(const engine::event::HeaderRead& e);
+  void on(const engine::event::ListingEntryFound& e);
+  void on(const engine::event::JunkCandidate& e);
+  void on(const engine::event::SpamToDelete& e);
+  void on(const engine::event::SpamRecordFailed& e);
+  void on(const engine::event::MessageDownloading& e);
+  void on(const engine::event::TransferProgress& e);
+  void on(const engine::event::MessageRefused& e);
+  void on(const engine::event::MessageNotStored& e);
+  void on(const engine::event::MessageStored& e);
+  void on(const engine::event::KeptOnServer& e);
+  void on(const engine::event::OutboxItemQueued& e);
+  void on(const engine::event::DeletionsSent& e);
+  void on(const engine::event::MessageDeletedOnServer& e);
+  void on(const engine::event::SendingProgressed& e);
+  void on(const engine::event::SmtpState& e);
+  void on(const engine::event::SmtpConnectFailed& e);
+  void on(const engine::event::ItemNotSent& e);
+  void on(const engine::event::ItemSent& e);
+
+  // What the check gathers for the account summary's senders cell, per account.
+  struct AccountView {
+    std::string senders;  // " " + sender for each listed message of the visit
+    bool opened = false;  // the visit got past its connection
+  };
+  AccountView& view(const engine::AccountRef& account);
+  // The account summary's cells (1: status, 2: senders), when the row is there.
+  void setAccountCell(const engine::AccountRef& account, std::size_t cell, const std::string& text);
+  void accountStatusAndStatus(const engine::AccountRef& account, const std::string& text);
+  void accountStatusAndLog(const engine::AccountRef& account, const std::string& text);
+  void markFailed(const engine::AccountRef& account);
+  void addSpamRow(ListRow row);
+  void sendingFailure(std::string line) { sendingFailures_.push_back(std::move(line)); }
+
+  Application& app_;
+  UiCallbacks& ui_;
+  TransferModels& models_;
+  Hooks hooks_;
+  std::vector<AccountView> accounts_;
+  AccountView noAccount_;  // what a server that is no account of the list gathers: nothing kept
+  NewMailNotice notice_;                      // the check's, since it started
+  std::vector<std::string> sendingFailures_;  // the sending's, since it started
+};
+
+// The server listing's columns after the caption.
+enum ListingColumn : std::size_t {
+  kListingServer = 0,
+  kListingUser,
+  kListingSubject,
+  kListingSender,
+  kListingDate,
+  kListingNumber,
+  kListingSize,
+  kListingPriority,
+};
+
+}  // namespace plumeroc::app
