@@ -32,8 +32,9 @@ class MessageCatalog {
 
   bool contains(std::string_view path) const { return database_.contains(path); }
   std::optional<store::StoredMessage> find(std::string_view path) const;
-  // For a list being filled: a line that did not decode goes as it is found (Removed), and what
-  // could be read of it is returned for the row.
+  // For a list being filled, which has the path from the folder (the message's path is left
+  // empty): a line that did not decode goes as it is found (Removed), and what could be read of
+  // it is returned for the row.
   std::optional<store::StoredMessage> findForListing(std::string_view path);
   // The message's line, unless its path has one already (false then).
   bool add(const store::StoredMessage& message);
