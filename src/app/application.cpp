@@ -107,9 +107,13 @@ void Application::loadUserLists() {
 
 bool Application::CHARGECONF() {
   log_.LogCle("Tform1 CHARGECONF");
-  const std::string databasePath = files_.path(store::kDatabaseFileName);
-  databaseLoaded_ = catalog_.loadFile(databasePath);
-  if (!databaseLoaded_) reportUnreadable(databasePath);
+  // database.OVT is read and indexed on a thread of its own while the configuration loads, the
+  // tabs are made and the folders are listed. Nothing touches the catalogue before
+  // awaitDatabase(), which also runs before anything else is reported, so that the reports keep
+  // their order.
+  databaseLoading_ = std::async(std::launch::async, [this, path = files_.path(store::kDatabaseFileName)] {
+    return catalog_.loadFile(path);
+  });
   const std::string leftPath = files_.path(store::kLeftOnServerFileName);
   leftOnServerLoaded_ = true;
   if (platform::fileExists(leftPath)) {
@@ -118,6 +122,7 @@ bool Application::CHARGECONF() {
       leftOnServer_.load(*content, now());
     } else {
       leftOnServerLoaded_ = false;
+      awaitDatabase();
       reportUnreadable(leftPath);
     }
   }
@@ -125,8 +130,10 @@ bool Application::CHARGECONF() {
   log_.AjouterLog(texts::kLoadingConfiguration);
   statusProgress_.set(0, 6);
   const config::LoadReport report = config::loadConfiguration(files_, config_);
+  if (!report.failures.empty()) awaitDatabase();
   for (const auto failure : report.failures) ui_.inform(texts::kCaptionAttention, failure, MessageIcon::Error);
   if (!report.confIniFound) {
+    awaitDatabase();
     statusProgress_.setPosition(6);
     log_.AjouterLog(texts::kDefaultConfiguration);
     startupDone_ = true;
@@ -140,6 +147,7 @@ bool Application::CHARGECONF() {
   try {
     viewState_ = loadViewState(files_.path(kViewStateFileName));
   } catch (const std::exception&) {
+    awaitDatabase();
     ui_.inform(texts::kCaptionAttention, config::texts::kLoadAccountsFailed, MessageIcon::Error);
   }
 
@@ -160,6 +168,12 @@ bool Application::CHARGECONF() {
   log_.AjouterLog(texts::kConfigurationLoaded);
   finishLoading();
   return true;
+}
+
+void Application::awaitDatabase() {
+  if (!databaseLoading_.valid()) return;
+  databaseLoaded_ = databaseLoading_.get();
+  if (!databaseLoaded_) reportUnreadable(files_.path(store::kDatabaseFileName));
 }
 
 void Application::finishLoading() {
@@ -251,17 +265,18 @@ void Application::fillLists() {
     if (t.kind == TabKind::Favourites) listFolder(t);
   loading_.progress.set(0, static_cast<int>(storedCount_));
 
+  awaitDatabase();
   const text::MatchList exemptions(config_.cleanupExceptions);
   ListLoadContext context{paths_.dataDir,   catalog_,   log_,      ui_,          sortDirection_, loading_.progress,
                           config_.settings, exemptions, contacts_, storedCount_, now()};
-  for (const auto& [tab, containers] : folders) {
+  for (auto& [tab, containers] : folders) {
     if (tab->kind == TabKind::Pop3Account || tab->kind == TabKind::ImapAccount) {
       const config::Account& a = config_.accounts[tab->index];
       log_.AjouterLog(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
     } else if (tab->kind == TabKind::Favourites) {
       log_.AjouterLog(texts::kLoadingFavourites);
     }
-    fillMessageList(context, *tab->list, containers, tab->folder);
+    fillMessageList(context, *tab->list, std::move(containers), tab->folder);
   }
 }
 

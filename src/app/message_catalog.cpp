@@ -1,8 +1,20 @@
 #include "app/message_catalog.h"
 
+#include "platform/file_io.h"
 #include "store/database_purge.h"
 
 namespace plumeroc::app {
+
+bool MessageCatalog::loadFile(std::string_view path) {
+  changed_ = !platform::fileExists(path);
+  return database_.loadFile(path);
+}
+
+void MessageCatalog::saveChanges(std::string_view path) {
+  if (!changed_) return;
+  database_.saveFile(path);
+  changed_ = false;
+}
 
 std::optional<store::StoredMessage> MessageCatalog::find(std::string_view path) const { return database_.message(path); }
 
