@@ -251,11 +251,11 @@ void Application::windcompte() {
 void Application::fillLists() {
   // Each folder is listed once: the listings give the stored-message count (the progress bar's
   // maximum and the clean-up's store size) before any list is filled.
-  std::vector<std::pair<const Tab*, std::vector<std::string>>> folders;
-  storedCount_ = 0;
+  std::vector<const Tab*> folderTabs;
+  std::vector<std::string> folderNames;
   const auto listFolder = [&](const Tab& t) {
-    folders.emplace_back(&t, folderContainers(paths_.dataDir, t.folder));
-    storedCount_ += folders.back().second.size();
+    folderTabs.push_back(&t);
+    folderNames.push_back(t.folder);
   };
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Pop3Account || t.kind == TabKind::ImapAccount) listFolder(t);
@@ -263,20 +263,24 @@ void Application::fillLists() {
     if (t.kind == TabKind::UserFolder) listFolder(t);
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Favourites) listFolder(t);
+  auto containers = folderContainers(paths_.dataDir, folderNames);
+  storedCount_ = 0;
+  for (const auto& c : containers) storedCount_ += c.size();
   loading_.progress.set(0, static_cast<int>(storedCount_));
 
   awaitDatabase();
   const text::MatchList exemptions(config_.cleanupExceptions);
   ListLoadContext context{paths_.dataDir,   catalog_,   log_,      ui_,          sortDirection_, loading_.progress,
                           config_.settings, exemptions, contacts_, storedCount_, now()};
-  for (auto& [tab, containers] : folders) {
-    if (tab->kind == TabKind::Pop3Account || tab->kind == TabKind::ImapAccount) {
-      const config::Account& a = config_.accounts[tab->index];
+  for (std::size_t i = 0; i < folderTabs.size(); ++i) {
+    const Tab& tab = *folderTabs[i];
+    if (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount) {
+      const config::Account& a = config_.accounts[tab.index];
       log_.AjouterLog(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
-    } else if (tab->kind == TabKind::Favourites) {
+    } else if (tab.kind == TabKind::Favourites) {
       log_.AjouterLog(texts::kLoadingFavourites);
     }
-    fillMessageList(context, *tab->list, std::move(containers), tab->folder);
+    fillMessageList(context, *tab.list, std::move(containers[i]), tab.folder);
   }
 }
 

@@ -1,6 +1,8 @@
 #include "app/list_loading.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <exception>
 #include <optional>
 
@@ -105,6 +107,22 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, std::vector<std::string> pa
 std::vector<std::string> folderContainers(std::string_view dataDir, std::string_view folder) {
   if (!store::isMessageFolderName(folder)) return {};
   return store::listContainers(store::messageFolder(dataDir, folder));
+}
+
+std::vector<std::vector<std::string>> folderContainers(std::string_view dataDir, const std::vector<std::string>& folders) {
+  std::vector<std::vector<std::string>> listed(folders.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < folders.size(); i = next++) listed[i] = folderContainers(dataDir, folders[i]);
+  };
+  if (folders.size() > 1) {
+    auto helper = std::async(std::launch::async, work);
+    work();
+    helper.get();
+  } else {
+    work();
+  }
+  return listed;
 }
 
 std::string loadedOnText(std::time_t now) {
