@@ -264,11 +264,13 @@ void Application::fillLists() {
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Favourites) listFolder(t);
   auto containers = folderContainers(paths_.dataDir, folderNames);
+  // Before the loading window hears of the progress: the desktop handles events as it repaints
+  // that window, and nothing may reach the catalogue while the load runs.
+  awaitDatabase();
   storedCount_ = 0;
   for (const auto& c : containers) storedCount_ += c.size();
   loading_.progress.set(0, static_cast<int>(storedCount_));
 
-  awaitDatabase();
   const text::MatchList exemptions(config_.cleanupExceptions);
   ListLoadContext context{paths_.dataDir,   catalog_,   log_,      ui_,          sortDirection_, loading_.progress,
                           config_.settings, exemptions, contacts_, storedCount_, now()};
