@@ -11,6 +11,15 @@
 #                        every container is read directly, as after a move of the program folder.
 # The folder is made once by bench_startup (which prints its own in-process figures) and kept in
 # DIRECTORY. Usage: bench/cli_startup_bench.sh [MESSAGES] [RUNS] [DIRECTORY]
+#
+# Figures on the shared 2-core build machine, 100,000 messages, median of 11 runs each, the
+# program before and after the start-up work (flat database index, lines read into messages
+# without copies, one path per container made in name order, database.OVT loaded beside the
+# folder listings), run alternately, load average 2.3 to 2.7:
+#                            before                            after
+#   list                     0.39 s wall, 0.37 s CPU, 121 MB   0.24 s wall, 0.19 s CPU, 102 MB
+#   list ACCOUNT             0.39 s wall, 0.38 s CPU, 121 MB   0.20 s wall, 0.19 s CPU, 102 MB
+#   list, moved store        1.41 s wall, 1.30 s CPU, 161 MB   1.26 s wall, 1.20 s CPU, 143 MB
 set -euo pipefail
 cd "$(dirname "$0")/.."
 messages=${1:-100000}

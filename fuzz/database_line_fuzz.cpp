@@ -1,6 +1,7 @@
 // Any bytes as a line of database.OVT (and as a whole file): decoding never fails hard, the quick
-// path lookup agrees with the full decoder, a decoded record encodes to a line that decodes to
-// itself, and the typed message of a line, once written, reads back the same.
+// path lookup and the typed message read straight from the line agree with the full decoder, a
+// decoded record encodes to a line that decodes to itself, and the typed message of a line, once
+// written, reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (span.offset > line.size() || span.size > line.size() - span.offset ||
       line.substr(span.offset, span.size) != r.path)
     __builtin_trap();
+  if (storedMessageOfLine(line) != storedMessageOf(r)) __builtin_trap();
   if (line.find_first_of("\r\n") == std::string_view::npos && r.identifier != "DANGER") {
     const std::string encoded = encodeDatabaseLine(r);
     const DatabaseRecord back = decodeDatabaseLine(encoded);
@@ -33,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t slot = 0; slot < db.slotCount(); ++slot) {
     const auto path = db.pathInSlot(slot);
     if (!path || !db.contains(*path)) __builtin_trap();
-    db.recordForListing(*path);
+    db.messageForListing(*path);
     db.setReadFlag(*path, "1");
   }
   return 0;

@@ -107,9 +107,13 @@ void Application::loadUserLists() {
 
 bool Application::loadConfigurationAndStore() {
   log_.markTrace("Tform1 loadConfigurationAndStore");
-  const std::string databasePath = files_.path(store::kDatabaseFileName);
-  databaseLoaded_ = catalog_.loadFile(databasePath);
-  if (!databaseLoaded_) reportUnreadable(databasePath);
+  // database.OVT is read and indexed on a thread of its own while the configuration loads, the
+  // tabs are made and the folders are listed. Nothing touches the catalogue before
+  // awaitDatabase(), which also runs before anything else is reported, so that the reports keep
+  // their order.
+  databaseLoading_ = std::async(std::launch::async, [this, path = files_.path(store::kDatabaseFileName)] {
+    return catalog_.loadFile(path);
+  });
   const std::string leftPath = files_.path(store::kLeftOnServerFileName);
   leftOnServerLoaded_ = true;
   if (platform::fileExists(leftPath)) {
@@ -118,6 +122,7 @@ bool Application::loadConfigurationAndStore() {
       leftOnServer_.load(*content, now());
     } else {
       leftOnServerLoaded_ = false;
+      awaitDatabase();
       reportUnreadable(leftPath);
     }
   }
@@ -125,8 +130,10 @@ bool Application::loadConfigurationAndStore() {
   log_.logAndShow(texts::kLoadingConfiguration);
   statusProgress_.set(0, 6);
   const config::LoadReport report = config::loadConfiguration(files_, config_);
+  if (!report.failures.empty()) awaitDatabase();
   for (const auto failure : report.failures) ui_.inform(texts::kCaptionAttention, failure, MessageIcon::Error);
   if (!report.confIniFound) {
+    awaitDatabase();
     statusProgress_.setPosition(6);
     log_.logAndShow(texts::kDefaultConfiguration);
     startupDone_ = true;
@@ -140,6 +147,7 @@ bool Application::loadConfigurationAndStore() {
   try {
     viewState_ = loadViewState(files_.path(kViewStateFileName));
   } catch (const std::exception&) {
+    awaitDatabase();
     ui_.inform(texts::kCaptionAttention, config::texts::kLoadAccountsFailed, MessageIcon::Error);
   }
 
@@ -160,6 +168,12 @@ bool Application::loadConfigurationAndStore() {
   log_.logAndShow(texts::kConfigurationLoaded);
   finishLoading();
   return true;
+}
+
+void Application::awaitDatabase() {
+  if (!databaseLoading_.valid()) return;
+  databaseLoaded_ = databaseLoading_.get();
+  if (!databaseLoaded_) reportUnreadable(files_.path(store::kDatabaseFileName));
 }
 
 void Application::finishLoading() {
@@ -237,11 +251,11 @@ void Application::windcompte() {
 void Application::fillLists() {
   // Each folder is listed once: the listings give the stored-message count (the progress bar's
   // maximum and the clean-up's store size) before any list is filled.
-  std::vector<std::pair<const Tab*, std::vector<std::string>>> folders;
-  storedCount_ = 0;
+  std::vector<const Tab*> folderTabs;
+  std::vector<std::string> folderNames;
   const auto listFolder = [&](const Tab& t) {
-    folders.emplace_back(&t, folderContainers(paths_.dataDir, t.folder));
-    storedCount_ += folders.back().second.size();
+    folderTabs.push_back(&t);
+    folderNames.push_back(t.folder);
   };
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Pop3Account || t.kind == TabKind::ImapAccount) listFolder(t);
@@ -249,19 +263,26 @@ void Application::fillLists() {
     if (t.kind == TabKind::UserFolder) listFolder(t);
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Favourites) listFolder(t);
+  auto containers = folderContainers(paths_.dataDir, folderNames);
+  // Before the loading window hears of the progress: the desktop handles events as it repaints
+  // that window, and nothing may reach the catalogue while the load runs.
+  awaitDatabase();
+  storedCount_ = 0;
+  for (const auto& c : containers) storedCount_ += c.size();
   loading_.progress.set(0, static_cast<int>(storedCount_));
 
   const text::MatchList exemptions(config_.cleanupExceptions);
   ListLoadContext context{paths_.dataDir,   catalog_,   log_,      ui_,          sortDirection_, loading_.progress,
                           config_.settings, exemptions, contacts_, storedCount_, now()};
-  for (const auto& [tab, containers] : folders) {
-    if (tab->kind == TabKind::Pop3Account || tab->kind == TabKind::ImapAccount) {
-      const config::Account& a = config_.accounts[tab->index];
+  for (std::size_t i = 0; i < folderTabs.size(); ++i) {
+    const Tab& tab = *folderTabs[i];
+    if (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount) {
+      const config::Account& a = config_.accounts[tab.index];
       log_.logAndShow(std::string(texts::kLoadingAccountMails) + a.server + " : " + a.user);
-    } else if (tab->kind == TabKind::Favourites) {
+    } else if (tab.kind == TabKind::Favourites) {
       log_.logAndShow(texts::kLoadingFavourites);
     }
-    fillMessageList(context, *tab->list, containers, tab->folder);
+    fillMessageList(context, *tab.list, std::move(containers[i]), tab.folder);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <ctime>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -202,6 +203,9 @@ class Application {
   void saveIdentifierLists(bool withLeftOnServer);
   CloseOutcome quitPath();
   void reportUnreadable(std::string_view path);
+  // Waits for the load of database.OVT that loadConfigurationAndStore started, if it runs, and reports the file
+  // when it could not be read.
+  void awaitDatabase();
   std::time_t now() const { return clock_(); }
 
   platform::ProgramPaths paths_;
@@ -215,6 +219,8 @@ class Application {
   ActivityLog log_;
   config::Configuration config_;
   MessageCatalog catalog_;
+  // After the catalogue: ended (waited for) before it goes.
+  std::future<bool> databaseLoading_;
   store::LeftOnServerList leftOnServer_;
   // The identifier lists are written back only when they were read (or found missing): an
   // unreadable file is never replaced by an empty list.

@@ -11,7 +11,7 @@ void Application::saveIdentifierLists(bool withLeftOnServer) {
   // Errors are ignored here: the close must go on, and the files keep their last good content.
   if (databaseLoaded_) {
     try {
-      catalog_.saveFile(files_.path(store::kDatabaseFileName));
+      catalog_.saveChanges(files_.path(store::kDatabaseFileName));
     } catch (const std::exception&) {
     }
   }

@@ -1,6 +1,8 @@
 #include "app/list_loading.h"
 
 #include <algorithm>
+#include <atomic>
+#include <future>
 #include <exception>
 #include <optional>
 
@@ -34,27 +36,26 @@ std::string priorityCaption(char priority) {
   return priority == '\0' ? std::string(texts::kNoPriority) : std::string(1, priority);
 }
 
-LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::string>& paths, std::string_view origin,
+LoadCounts fill(ListLoadContext& c, ListModel& list, std::vector<std::string> paths, std::string_view origin,
                 RowKind kind) {
   LoadCounts counts;
   const bool cleanup = kind == RowKind::Message && c.settings.cleanupMode == 0;
   const std::string loadedOn = loadedOnText(c.now);
   std::vector<ListRow> rows;
-  const auto addRow = [&](store::StoredMessage& message, const std::string& containerPath) {
+  const auto addRow = [&](store::StoredMessage& message, std::string& containerPath) {
     // The row's identity is the path the folder gave, whatever letter case the line has.
-    message.path = containerPath;
+    message.path = std::move(containerPath);
     rows.push_back(kind == RowKind::Spam ? spamRow(std::move(message), loadedOn)
                                          : messageRow(std::move(message), loadedOn));
   };
-  const auto take = [&](const std::string& basePath, const filtering::CleanupFacts& facts) {
-    filtering::takeMessage(c.dataDir, basePath, c.settings.cleanupFolder, facts, c.now);
+  const auto take = [&](const std::string& path, const filtering::CleanupFacts& facts) {
+    filtering::takeMessage(c.dataDir, store::basePathOf(path), c.settings.cleanupFolder, facts, c.now);
     ++counts.archived;
   };
 
   rows.reserve(paths.size());
-  for (const auto& path : paths) {
+  for (auto& path : paths) {
     c.progress.step();
-    const std::string basePath = store::basePathOf(path);
     try {
       if (auto message = c.catalog.findForListing(path)) {
         // A line that did not decode is gone now; the fields that could be read still make the row.
@@ -62,7 +63,7 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
           const auto facts =
               filtering::CleanupFacts::fromDatabaseLine(store::messageDateText(message->date), message->sender);
           if (cleanupTakes(c, facts)) {
-            take(basePath, *facts);
+            take(path, *facts);
             continue;
           }
         }
@@ -73,7 +74,7 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
       const auto summary = store::readContainerSummary(path);
       if (!summary) {
         // Left where it is for the repair; only the list leaves it out.
-        c.log.addAttention(std::string(store::kCorruptMessagePrefix) + basePath);
+        c.log.addAttention(std::string(store::kCorruptMessagePrefix) + store::basePathOf(path));
         c.ui.showAttention();
         ++counts.corrupted;
         continue;
@@ -82,7 +83,7 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
         const auto facts = filtering::CleanupFacts::fromHeader(*summary->header.date, summary->header.from,
                                                                summary->header.fromAddress);
         if (cleanupTakes(c, facts)) {
-          take(basePath, facts);
+          take(path, facts);
           continue;
         }
       }
@@ -105,9 +106,23 @@ LoadCounts fill(ListLoadContext& c, ListModel& list, const std::vector<std::stri
 
 std::vector<std::string> folderContainers(std::string_view dataDir, std::string_view folder) {
   if (!store::isMessageFolderName(folder)) return {};
-  auto paths = store::listContainers(store::messageFolder(dataDir, folder));
-  std::sort(paths.begin(), paths.end());
-  return paths;
+  return store::listContainers(store::messageFolder(dataDir, folder));
+}
+
+std::vector<std::vector<std::string>> folderContainers(std::string_view dataDir, const std::vector<std::string>& folders) {
+  std::vector<std::vector<std::string>> listed(folders.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i = next++; i < folders.size(); i = next++) listed[i] = folderContainers(dataDir, folders[i]);
+  };
+  if (folders.size() > 1) {
+    auto helper = std::async(std::launch::async, work);
+    work();
+    helper.get();
+  } else {
+    work();
+  }
+  return listed;
 }
 
 std::string loadedOnText(std::time_t now) {
@@ -174,9 +189,9 @@ void insertByDate(ListModel& list, ListRow row, text::ColumnSortDirection& direc
   list.insertSorted(std::move(row), *column, direction.click());
 }
 
-LoadCounts fillMessageList(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
+LoadCounts fillMessageList(ListLoadContext& context, ListModel& list, std::vector<std::string> containers,
                            std::string_view origin) {
-  return fill(context, list, containers, origin, RowKind::Message);
+  return fill(context, list, std::move(containers), origin, RowKind::Message);
 }
 
 LoadCounts fillSpamList(ListLoadContext& context, ListModel& spamList) {

@@ -71,10 +71,13 @@ void insertByDate(ListModel& list, ListRow row, text::ColumnSortDirection& direc
 // The containers of a message folder of the data directory, in name order (so that a folder lists
 // the same way every time); none when the name is not a plain folder name.
 std::vector<std::string> folderContainers(std::string_view dataDir, std::string_view folder);
+// The same for several folders, in their order. The folders are shared out between this thread
+// and one more: a listing waits mostly on the file system.
+std::vector<std::vector<std::string>> folderContainers(std::string_view dataDir, const std::vector<std::string>& folders);
 
-// Fills the list from the containers of one folder (folderContainers); lines that are written get
-// `origin` (the folder's name).
-LoadCounts fillMessageList(ListLoadContext& context, ListModel& list, const std::vector<std::string>& containers,
+// Fills the list from the containers of one folder (folderContainers), whose paths become the
+// rows' identities; lines that are written get `origin` (the folder's name).
+LoadCounts fillMessageList(ListLoadContext& context, ListModel& list, std::vector<std::string> containers,
                            std::string_view origin);
 // The same on SPAM/, origin "SPAM", without clean-up.
 LoadCounts fillSpamList(ListLoadContext& context, ListModel& spamList);

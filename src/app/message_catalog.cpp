@@ -1,21 +1,28 @@
 #include "app/message_catalog.h"
 
+#include "platform/file_io.h"
 #include "store/database_purge.h"
 
 namespace plumeroc::app {
 
-std::optional<store::StoredMessage> MessageCatalog::find(std::string_view path) const {
-  auto record = database_.record(path);
-  if (!record) return std::nullopt;
-  return store::storedMessageOf(std::move(*record));
+bool MessageCatalog::loadFile(std::string_view path) {
+  changed_ = !platform::fileExists(path);
+  return database_.loadFile(path);
 }
+
+void MessageCatalog::saveChanges(std::string_view path) {
+  if (!changed_) return;
+  database_.saveFile(path);
+  changed_ = false;
+}
+
+std::optional<store::StoredMessage> MessageCatalog::find(std::string_view path) const { return database_.message(path); }
 
 std::optional<store::StoredMessage> MessageCatalog::findForListing(std::string_view path) {
   const std::size_t before = database_.size();
-  auto record = database_.recordForListing(path);
-  if (!record) return std::nullopt;
+  auto message = database_.messageForListing(path);
   if (database_.size() < before) notify(ChangeKind::Removed, path);
-  return store::storedMessageOf(std::move(*record));
+  return message;
 }
 
 bool MessageCatalog::add(const store::StoredMessage& message) {

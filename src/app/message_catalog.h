@@ -25,15 +25,21 @@ class MessageCatalog {
     std::string path;  // the message's identity
   };
 
-  // database.OVT: see store::MessageDatabase::loadFile and saveFile. A load tells no observer.
-  bool loadFile(std::string_view path) { return database_.loadFile(path); }
-  void saveFile(std::string_view path) const { database_.saveFile(path); }
+  // database.OVT: see store::MessageDatabase::loadFile. A load tells no observer.
+  bool loadFile(std::string_view path);
+  // Writes database.OVT (store::MessageDatabase::saveFile) when the catalogue changed since it
+  // was loaded or last written, or the file was missing at the load; otherwise the file is left
+  // as it is, bytes and time. Throws std::system_error.
+  void saveChanges(std::string_view path);
+  // Whether saveChanges would write.
+  bool changed() const { return changed_; }
   std::size_t size() const { return database_.size(); }
 
   bool contains(std::string_view path) const { return database_.contains(path); }
   std::optional<store::StoredMessage> find(std::string_view path) const;
-  // For a list being filled: a line that did not decode goes as it is found (Removed), and what
-  // could be read of it is returned for the row.
+  // For a list being filled, which has the path from the folder (the message's path is left
+  // empty): a line that did not decode goes as it is found (Removed), and what could be read of
+  // it is returned for the row.
   std::optional<store::StoredMessage> findForListing(std::string_view path);
   // The message's line, unless its path has one already (false then).
   bool add(const store::StoredMessage& message);
@@ -50,9 +56,14 @@ class MessageCatalog {
   void unsubscribe(int id) { observers_.unsubscribe(id); }
 
  private:
-  void notify(ChangeKind kind, std::string_view path) { observers_.notify({kind, std::string(path)}); }
+  void notify(ChangeKind kind, std::string_view path) {
+    changed_ = true;
+    observers_.notify({kind, std::string(path)});
+  }
 
   store::MessageDatabase database_;
+  // Every change is told to the observers, so every change passes through notify.
+  bool changed_ = false;
   Observers<Change> observers_;
 };
 

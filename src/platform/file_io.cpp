@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <system_error>
+#include <utility>
 
 #include "text/cp1252.h"
 
@@ -337,6 +338,32 @@ std::vector<FolderEntry> listFolderEntries(std::string_view path) {
     entries.push_back({text::utf8ToCp1252(entry.d_name), kind == EntryKind::RegularFile, kind == EntryKind::Directory});
   });
   return entries;
+}
+
+std::vector<std::string> listFilePaths(std::string_view folder, bool (*keep)(std::string_view name)) {
+  // The names are gathered in one buffer and sorted there, then each path is made once, in order:
+  // paths that follow each other in the result follow each other in memory.
+  std::string names;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, size in `names`
+  std::string name;
+  forEachEntry(folder, [&](const dirent& entry, int fd) {
+    text::utf8ToCp1252(entry.d_name, name);
+    if (!keep(name) || kindOf(fd, entry) != EntryKind::RegularFile) return;
+    spans.emplace_back(names.size(), name.size());
+    names += name;
+  });
+  const auto view = [&](const std::pair<std::size_t, std::size_t>& span) {
+    return std::string_view(names).substr(span.first, span.second);
+  };
+  std::sort(spans.begin(), spans.end(), [&](const auto& a, const auto& b) { return view(a) < view(b); });
+  const std::string prefix = joinPath(folder, "");
+  std::vector<std::string> paths(spans.size());
+  for (std::size_t i = 0; i < spans.size(); ++i) {
+    paths[i].reserve(prefix.size() + spans[i].second);
+    paths[i] += prefix;
+    paths[i] += view(spans[i]);
+  }
+  return paths;
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

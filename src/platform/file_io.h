@@ -147,6 +147,10 @@ struct FolderEntry {
 };
 // The entries of a folder, in no particular order; empty when missing.
 std::vector<FolderEntry> listFolderEntries(std::string_view path);
+// The regular files of a folder (or links to one) whose names `keep` accepts, as paths (the
+// folder, '/' and the name) in the byte order of the names; empty when missing. One string per
+// file, made once: a message folder holds tens of thousands.
+std::vector<std::string> listFilePaths(std::string_view folder, bool (*keep)(std::string_view name));
 
 // path + "/" + name, without doubling the separator.
 std::string joinPath(std::string_view folder, std::string_view name);

@@ -28,12 +28,16 @@ std::size_t walkCounted(std::string_view line, OnField&& field) {
   if (line.size() < pos) return std::string_view::npos;
   for (std::size_t i = 0; i < kCountedFields; ++i) {
     if (line.size() - pos < kLengthWidth) return std::string_view::npos;
-    const std::string_view digits = text::trim(line.substr(pos, kLengthWidth));
-    if (digits.empty()) return std::string_view::npos;
+    // The length, blanks and control characters allowed around its digits (text::trim, written
+    // out: this runs for every field of every line at start-up).
+    std::size_t begin = pos, end = pos + kLengthWidth;
+    while (begin < end && static_cast<unsigned char>(line[begin]) <= 0x20) ++begin;
+    while (end > begin && static_cast<unsigned char>(line[end - 1]) <= 0x20) --end;
+    if (begin == end) return std::string_view::npos;
     std::size_t n = 0;
-    for (const char c : digits) {
-      if (c < '0' || c > '9') return std::string_view::npos;
-      n = n * 10 + static_cast<std::size_t>(c - '0');
+    for (std::size_t at = begin; at < end; ++at) {
+      if (line[at] < '0' || line[at] > '9') return std::string_view::npos;
+      n = n * 10 + static_cast<std::size_t>(line[at] - '0');
     }
     pos += kLengthWidth;
     const std::size_t available = line.size() - pos;
@@ -67,26 +71,32 @@ std::string encodeDatabaseLine(const DatabaseRecord& r) {
   return out;
 }
 
-DatabaseRecord decodeDatabaseLine(std::string_view line) {
-  DatabaseRecord r{{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}};
-  r.readFlag = std::string(line.substr(0, 1));
+DatabaseLineFields splitDatabaseLine(std::string_view line) {
+  DatabaseLineFields r;
+  r.readFlag = line.substr(0, 1);
   if (line.size() > 1) {
-    std::string_view date = line.substr(1, kDateWidth);
-    while (!date.empty() && date.back() == ' ') date.remove_suffix(1);
-    r.date = std::string(date);
+    r.date = line.substr(1, kDateWidth);
+    while (!r.date.empty() && r.date.back() == ' ') r.date.remove_suffix(1);
   }
-  std::string* fields[] = {&r.identifier, &r.sender, &r.recipients, &r.subject, &r.path, &r.origin, &r.attachments};
-  const std::size_t rest = walkCounted(line, [&](std::size_t i, FieldSpan span) {
-    *fields[i] = std::string(line.substr(span.offset, span.size));
-  });
+  std::string_view* fields[] = {&r.identifier, &r.sender, &r.recipients, &r.subject, &r.path, &r.origin, &r.attachments};
+  const std::size_t rest =
+      walkCounted(line, [&](std::size_t i, FieldSpan span) { *fields[i] = line.substr(span.offset, span.size); });
   if (rest == std::string_view::npos) {
-    r.identifier = std::string(kDangerIdentifier);
+    r.identifier = kDangerIdentifier;
     return r;
   }
   const std::string_view tail = text::trim(line.substr(rest));
-  if (!tail.empty()) r.priority = std::string(tail.substr(0, 1));
-  r.notification = tail.size() >= 3 ? std::string(tail.substr(tail.size() - 2)) : std::string("11");
+  if (!tail.empty()) r.priority = tail.substr(0, 1);
+  r.notification = tail.size() >= 3 ? tail.substr(tail.size() - 2) : std::string_view("11");
   return r;
+}
+
+DatabaseRecord decodeDatabaseLine(std::string_view line) {
+  const DatabaseLineFields f = splitDatabaseLine(line);
+  return DatabaseRecord{std::string(f.readFlag),   std::string(f.identifier), std::string(f.date),
+                        std::string(f.sender),     std::string(f.recipients), std::string(f.subject),
+                        std::string(f.path),       std::string(f.origin),     std::string(f.attachments),
+                        std::string(f.priority),   std::string(f.notification)};
 }
 
 FieldSpan databaseLinePathSpan(std::string_view line) {

@@ -42,6 +42,14 @@ inline constexpr std::size_t kMaxFieldLength = 9999;
 // priority is written "0" and "3", the notification as exactly two characters.
 std::string encodeDatabaseLine(const DatabaseRecord& record);
 
+// The fields of a line as decodeDatabaseLine reads them, each a view into the line (or into a
+// constant): a look-up that only reads a line copies nothing it does not keep.
+struct DatabaseLineFields {
+  std::string_view readFlag, identifier, date, sender, recipients, subject, path, origin, attachments, priority,
+      notification;
+};
+DatabaseLineFields splitDatabaseLine(std::string_view line);
+
 // Decodes a line. A line whose rest cannot be split into priority and notification gets the
 // notification "11"; any other failure keeps the fields read so far (a counted field cut short
 // keeps what is there) and sets the identifier to "DANGER".

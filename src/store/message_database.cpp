@@ -1,50 +1,36 @@
 #include "store/message_database.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/file_io.h"
 #include "text/case.h"
 
 namespace plumeroc::store {
 
-std::size_t MessageDatabase::SlotHash::operator()(std::string_view path) const noexcept {
-  return text::CaseInsensitiveHash{}(path);
-}
-
 namespace {
 
-// Paths of one store share long beginnings and differ in their file names: compare from the end.
+std::uint64_t pathHash(std::string_view path) { return text::CaseInsensitiveHash{}(path); }
+
+// The same path in any letter case. Paths of one store share long beginnings, and a look-up
+// compares paths only where the hashes agree: mostly the same bytes.
 bool samePath(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = a.size(); i-- > 0;)
-    if (a[i] != b[i] && text::upperCp1252(static_cast<unsigned char>(a[i])) !=
-                            text::upperCp1252(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+  return a.size() == b.size() && (a == b || text::equalsIgnoreCase(a, b));
 }
 
 }  // namespace
 
-bool MessageDatabase::SlotEqual::operator()(std::size_t a, std::size_t b) const noexcept {
-  const Entry& x = (*entries)[a];
-  const Entry& y = (*entries)[b];
-  return x.hash == y.hash && samePath(x.path(), y.path());
-}
-
-bool MessageDatabase::SlotEqual::operator()(std::string_view a, std::size_t b) const noexcept {
-  return samePath(a, (*entries)[b].path());
-}
-
-MessageDatabase::MessageDatabase() : index_(0, SlotHash{&entries_}, SlotEqual{&entries_}) {}
+MessageDatabase::MessageDatabase() = default;
 
 MessageDatabase::~MessageDatabase() = default;
 
 void MessageDatabase::setLine(Entry& entry, std::string_view line) {
   entry.line = line;
   const FieldSpan span = databaseLinePathSpan(line);
-  entry.pathOffset = span.offset;
-  entry.pathSize = span.size;
-  entry.hash = text::CaseInsensitiveHash{}(entry.path());
+  // Both within the first 70,000 bytes of a line: seven counted fields of at most 9,999 bytes.
+  entry.pathOffset = static_cast<std::uint32_t>(span.offset);
+  entry.pathSize = static_cast<std::uint32_t>(span.size);
+  entry.hash = pathHash(entry.path());
   entry.live = true;
 }
 
@@ -56,10 +42,17 @@ void MessageDatabase::load(std::string content) {
   const std::string_view text = *buffer_;
   // About one line in 200 bytes; reserving saves most reallocations of a large file.
   entries_.reserve(text.size() / 200 + 16);
+  // The next CR and the next LF, each searched again only once passed.
+  const auto next = [&](char c, std::size_t from) {
+    const void* at = std::memchr(text.data() + from, c, text.size() - from);
+    return at ? static_cast<std::size_t>(static_cast<const char*>(at) - text.data()) : text.size();
+  };
+  std::size_t cr = next('\r', 0), lf = next('\n', 0);
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = pos;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    if (cr < pos) cr = next('\r', pos);
+    if (lf < pos) lf = next('\n', pos);
+    const std::size_t end = std::min(cr, lf);
     if (end > pos) {
       entries_.emplace_back();
       setLine(entries_.back(), text.substr(pos, end - pos));
@@ -69,7 +62,7 @@ void MessageDatabase::load(std::string content) {
   }
   live_ = entries_.size();
   index_.reserve(entries_.size());
-  for (std::size_t slot = 0; slot < entries_.size(); ++slot) index_.insert(slot);
+  for (std::size_t slot = 0; slot < entries_.size(); ++slot) index_.insert(entries_[slot].hash, slot);
 }
 
 bool MessageDatabase::loadFile(std::string_view path) {
@@ -107,20 +100,16 @@ std::vector<std::string_view> MessageDatabase::lines() const {
 }
 
 std::optional<std::size_t> MessageDatabase::firstSlot(std::string_view path) const {
-  const auto [begin, end] = index_.equal_range(path);
-  if (begin == end) return std::nullopt;
   // The first line of that path in file order, as a lookup in the list would find it.
-  return *std::min_element(begin, end);
+  std::optional<std::size_t> first;
+  index_.find(pathHash(path), [&](std::size_t slot) {
+    if ((!first || slot < *first) && samePath(path, entries_[slot].path())) first = slot;
+    return false;
+  });
+  return first;
 }
 
-void MessageDatabase::unindex(std::size_t slot) {
-  auto [it, end] = index_.equal_range(entries_[slot].path());
-  for (; it != end; ++it)
-    if (*it == slot) {
-      index_.erase(it);
-      return;
-    }
-}
+void MessageDatabase::unindex(std::size_t slot) { index_.erase(entries_[slot].hash, slot); }
 
 void MessageDatabase::removeAt(std::size_t slot) {
   unindex(slot);
@@ -132,7 +121,9 @@ void MessageDatabase::removeAt(std::size_t slot) {
   --live_;
 }
 
-bool MessageDatabase::contains(std::string_view path) const { return index_.contains(path); }
+bool MessageDatabase::contains(std::string_view path) const {
+  return index_.find(pathHash(path), [&](std::size_t slot) { return samePath(path, entries_[slot].path()); });
+}
 
 std::optional<DatabaseRecord> MessageDatabase::record(std::string_view path) const {
   const auto slot = firstSlot(path);
@@ -140,10 +131,16 @@ std::optional<DatabaseRecord> MessageDatabase::record(std::string_view path) con
   return decodeDatabaseLine(entries_[*slot].line);
 }
 
-std::optional<DatabaseRecord> MessageDatabase::recordForListing(std::string_view path) {
+std::optional<StoredMessage> MessageDatabase::message(std::string_view path) const {
   const auto slot = firstSlot(path);
   if (!slot) return std::nullopt;
-  DatabaseRecord decoded = decodeDatabaseLine(entries_[*slot].line);
+  return storedMessageOfLine(entries_[*slot].line);
+}
+
+std::optional<StoredMessage> MessageDatabase::messageForListing(std::string_view path) {
+  const auto slot = firstSlot(path);
+  if (!slot) return std::nullopt;
+  StoredMessage decoded = storedMessageOfLine(entries_[*slot].line, LinePath::Left);
   if (decoded.identifier == kDangerIdentifier) removeAt(*slot);
   return decoded;
 }
@@ -154,7 +151,7 @@ void MessageDatabase::add(const DatabaseRecord& record) {
   e.owned = std::make_unique<std::string>(encodeDatabaseLine(record));
   setLine(e, *e.owned);
   ++live_;
-  index_.insert(entries_.size() - 1);
+  index_.insert(e.hash, entries_.size() - 1);
 }
 
 bool MessageDatabase::changeRecord(std::string_view path, void (*change)(DatabaseRecord&, std::string_view),
@@ -169,7 +166,7 @@ bool MessageDatabase::changeRecord(std::string_view path, void (*change)(Databas
   Entry& e = entries_[*slot];
   e.owned = std::make_unique<std::string>(encodeDatabaseLine(record));
   setLine(e, *e.owned);
-  index_.insert(*slot);
+  index_.insert(e.hash, *slot);
   return true;
 }
 

@@ -8,14 +8,16 @@
 // slot number stays valid for the life of the object: the purge walks slots while the main thread
 // goes on changing the database between its steps. Emptied slots are dropped at the next load.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "store/database_line.h"
+#include "store/slot_index.h"
+#include "store/stored_message.h"
 
 namespace plumeroc::store {
 
@@ -28,7 +30,7 @@ class MessageDatabase {
 
   // The lines of a database.OVT text (CR LF, LF or CR ended; empty lines skipped) replace the
   // content, each indexed under its path. A line that does not decode is indexed under whatever
-  // path could be read (see recordForListing).
+  // path could be read (see messageForListing).
   void load(std::string content);
   // Loads the file; a missing file gives an empty database. False (and an empty database) when
   // it exists but cannot be read.
@@ -46,10 +48,12 @@ class MessageDatabase {
   bool contains(std::string_view path) const;
   // The decoded first line of the path (any letter case), in file order.
   std::optional<DatabaseRecord> record(std::string_view path) const;
-  // The same for a list being filled: a line marked "DANGER" (it did not decode) is deleted as it
-  // is found, and what could be read of it is returned for the row; the next start reads the
-  // container again.
-  std::optional<DatabaseRecord> recordForListing(std::string_view path);
+  // The same line as a typed message.
+  std::optional<StoredMessage> message(std::string_view path) const;
+  // The same for a list being filled, which has the path from the folder (the message's path is
+  // left empty): a line marked "DANGER" (it did not decode) is deleted as it is found, and what
+  // could be read of it is returned for the row; the next start reads the container again.
+  std::optional<StoredMessage> messageForListing(std::string_view path);
   // Appends the line of the record, indexed under its path.
   void add(const DatabaseRecord& record);
   // The path's first line gets newPath (changePath), the read flag (setReadFlag) or the
@@ -71,24 +75,11 @@ class MessageDatabase {
   struct Entry {
     std::string_view line;                // in buffer_ or in *owned
     std::unique_ptr<std::string> owned;   // lines added or changed since the load
-    std::size_t pathOffset = 0;
-    std::size_t pathSize = 0;
-    std::size_t hash = 0;                 // of the path, case ignored
+    std::uint64_t hash = 0;               // of the path, case ignored
+    std::uint32_t pathOffset = 0;
+    std::uint32_t pathSize = 0;
     bool live = false;
     std::string_view path() const { return line.substr(pathOffset, pathSize); }
-  };
-  struct SlotHash {
-    using is_transparent = void;
-    const std::vector<Entry>* entries;
-    std::size_t operator()(std::size_t slot) const noexcept { return (*entries)[slot].hash; }
-    std::size_t operator()(std::string_view path) const noexcept;
-  };
-  struct SlotEqual {
-    using is_transparent = void;
-    const std::vector<Entry>* entries;
-    bool operator()(std::size_t a, std::size_t b) const noexcept;
-    bool operator()(std::string_view a, std::size_t b) const noexcept;
-    bool operator()(std::size_t a, std::string_view b) const noexcept { return (*this)(b, a); }
   };
 
   void setLine(Entry& entry, std::string_view line);
@@ -100,7 +91,7 @@ class MessageDatabase {
   std::unique_ptr<std::string> buffer_;  // the loaded file, which the loaded lines point into
   std::vector<Entry> entries_;
   std::size_t live_ = 0;
-  std::unordered_multiset<std::size_t, SlotHash, SlotEqual> index_;
+  SlotIndex index_;
 };
 
 }  // namespace plumeroc::store

@@ -135,16 +135,12 @@ std::optional<std::string> newMessageBaseName(const platform::FolderNames& looku
   return std::nullopt;
 }
 
+bool isContainerName(std::string_view name) {
+  return name.size() > kContainerExtension.size() && text::endsWithIgnoreCase(name, kContainerExtension);
+}
+
 std::vector<std::string> listContainers(std::string_view folder) {
-  std::vector<std::string> paths;
-  for (const auto& entry : platform::listFolderEntries(folder)) {
-    const std::string& name = entry.name;
-    if (!entry.regularFile || name.size() <= kContainerExtension.size() ||
-        !text::endsWithIgnoreCase(name, kContainerExtension))
-      continue;
-    paths.push_back(platform::joinPath(folder, name));
-  }
-  return paths;
+  return platform::listFilePaths(folder, isContainerName);
 }
 
 std::size_t countStoredMessages(std::string_view dataDir, const std::vector<std::string>& accountFolders,

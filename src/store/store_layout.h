@@ -55,7 +55,10 @@ std::optional<std::string> newMessageBaseName(std::string_view folder, std::stri
 std::optional<std::string> newMessageBaseName(const platform::FolderNames& folder, std::string_view dateText,
                                               const RandomSource& random);
 
-// The containers of a folder ("*.pvlx", extension in any letter case), as paths.
+// Whether a file name is a container's ("*.pvlx", extension in any letter case).
+bool isContainerName(std::string_view name);
+// The containers of a folder, as paths in the byte order of their names (so that a folder lists
+// the same way every time).
 std::vector<std::string> listContainers(std::string_view folder);
 // The stored messages counted when the lists are built: the containers of every account folder,
 // every user folder and FAVORIS/.

@@ -88,20 +88,36 @@ std::optional<MessageTime> parseMessageDateText(std::string_view text) {
   return local_days{ymd} + hours{hh} + minutes{mm} + seconds{ss};
 }
 
-StoredMessage storedMessageOf(DatabaseRecord r) {
+namespace {
+
+// A record's fields are moved, a line's copied.
+std::string take(std::string& field) { return std::move(field); }
+std::string take(std::string_view field) { return std::string(field); }
+
+template <typename Fields>
+StoredMessage messageOf(Fields& r, bool withPath) {
   StoredMessage m;
-  m.path = std::move(r.path);
-  m.origin = std::move(r.origin);
+  if (withPath) m.path = take(r.path);
+  m.origin = take(r.origin);
   m.date = parseMessageDateText(r.date);
   m.priority = r.priority.empty() ? '\0' : r.priority[0];
   m.read = r.readFlag == "1";
   m.hasAttachments = r.attachments == "1";
   m.notification = notificationStateOf(r.notification);
-  m.sender = std::move(r.sender);
-  m.recipients = std::move(r.recipients);
-  m.subject = std::move(r.subject);
-  m.identifier = std::move(r.identifier);
+  m.sender = take(r.sender);
+  m.recipients = take(r.recipients);
+  m.subject = take(r.subject);
+  m.identifier = take(r.identifier);
   return m;
+}
+
+}  // namespace
+
+StoredMessage storedMessageOf(DatabaseRecord r) { return messageOf(r, true); }
+
+StoredMessage storedMessageOfLine(std::string_view line, LinePath path) {
+  DatabaseLineFields fields = splitDatabaseLine(line);
+  return messageOf(fields, path == LinePath::Copied);
 }
 
 DatabaseRecord databaseRecordOf(const StoredMessage& m) {

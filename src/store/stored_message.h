@@ -61,6 +61,11 @@ std::optional<MessageTime> parseMessageDateText(std::string_view text);
 // message keeps what the program reads in it: the read and attachment flags are "1" or not, a
 // date text that is not one reads as no date.
 StoredMessage storedMessageOf(DatabaseRecord record);
+// The same read straight from a line (storedMessageOf(decodeDatabaseLine(line)), without the
+// record's copies). A caller that holds the message's path already (a list being filled, which
+// has it from the folder) leaves the line's copy out.
+enum class LinePath { Copied, Left };
+StoredMessage storedMessageOfLine(std::string_view line, LinePath path = LinePath::Copied);
 // The record of a message, for its database line.
 DatabaseRecord databaseRecordOf(const StoredMessage& message);
 

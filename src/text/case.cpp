@@ -1,6 +1,8 @@
 #include "text/case.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace plumeroc::text {
 namespace {
@@ -82,14 +84,44 @@ bool endsWithIgnoreCase(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
 
-std::size_t CaseInsensitiveHash::operator()(std::string_view s) const noexcept {
-  // FNV-1a over the upper-cased bytes.
-  std::size_t h = 14695981039346656037ull;
-  for (char c : s) {
-    h ^= up(c);
-    h *= 1099511628211ull;
+namespace {
+
+// Eight bytes upper-cased: ASCII letters all at once, a word with other bytes through the table.
+std::uint64_t upperWord(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+  if ((w & kHigh) == 0) {
+    const std::uint64_t fromA = w + kOnes * (0x80 - 'a');      // high bit: byte >= 'a'
+    const std::uint64_t pastZ = w + kOnes * (0x80 - 'z' - 1);  // high bit: byte > 'z'
+    return w - (((fromA & ~pastZ) & kHigh) >> 2);
   }
-  return h;
+  std::uint64_t out = 0;
+  for (unsigned i = 0; i < 8; ++i) out |= std::uint64_t{up(p[i])} << (8 * i);
+  return out;
+}
+
+std::uint64_t mixWord(std::uint64_t h, std::uint64_t w) {
+  h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+  return h ^ (h >> 32);
+}
+
+}  // namespace
+
+std::size_t CaseInsensitiveHash::operator()(std::string_view s) const noexcept {
+  // Eight bytes a step (a path of 100 bytes is hashed at every look-up of a stored message); the
+  // bytes' order within a word is the machine's, which only this process sees.
+  std::uint64_t h = 0x243F6A8885A308D3ull ^ s.size();
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) h = mixWord(h, upperWord(s.data() + i));
+  if (i < s.size()) {
+    char last[8] = {};
+    std::memcpy(last, s.data() + i, s.size() - i);
+    h = mixWord(h, upperWord(last));
+  }
+  // The high bits, which pick a table's cell, depend on every byte.
+  h *= 0xBF58476D1CE4E5B9ull;
+  return static_cast<std::size_t>(h ^ (h >> 31));
 }
 
 std::string_view trim(std::string_view text) {

@@ -118,12 +118,17 @@ void cp1252ToUtf8(std::string_view cp1252, std::string& out) {
 std::string utf8ToCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
+  utf8ToCp1252(utf8, out);
+  return out;
+}
+
+void utf8ToCp1252(std::string_view utf8, std::string& out) {
+  out.clear();
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     char32_t cp = 0;
     out += decodeUtf8(utf8, pos, cp) ? cp1252FromCodePoint(cp) : '?';
   }
-  return out;
 }
 
 std::u16string cp1252ToUtf16(std::string_view cp1252) {

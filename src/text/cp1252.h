@@ -19,6 +19,8 @@ std::string cp1252ToUtf8(std::string_view cp1252);
 void cp1252ToUtf8(std::string_view cp1252, std::string& out);
 // Invalid UTF-8 sequences and characters without a cp1252 form become '?'.
 std::string utf8ToCp1252(std::string_view utf8);
+// The same into a buffer the caller keeps.
+void utf8ToCp1252(std::string_view utf8, std::string& out);
 
 std::u16string cp1252ToUtf16(std::string_view cp1252);
 // Characters without a cp1252 form (and lone surrogates) become '?'.

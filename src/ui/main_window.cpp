@@ -138,16 +138,17 @@ void MainWindow::loadAtFirstShowing() {
   LoadingWindow loading(this);
   app::Progress& progress = core_.loadingWindow().progress;
   // The loading runs on this thread: the window is repainted now and then, and nothing else
-  // (input, a later launch, the end of the session) is handled until it is done.
+  // (input, a later launch, the end of the session) is handled until it is done. The bar follows
+  // the progress only then, not at every step: a store of 100,000 messages steps it 100,000 times,
+  // and each setValue has the style work out whether the bar must be repainted (seconds in all).
   QElapsedTimer sincePaint;
   sincePaint.start();
   const int subscription = progress.subscribe([&](const app::Progress::Change&) {
+    if (sincePaint.elapsed() < 40) return;
     loading.progress()->setRange(0, std::max(progress.maximum(), 1));
     loading.progress()->setValue(std::min(progress.position(), std::max(progress.maximum(), 1)));
-    if (sincePaint.elapsed() >= 40) {
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
-      sincePaint.restart();
-    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    sincePaint.restart();
   });
   loading.show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "app_fixture.h"
+#include "config/config_texts.h"
 #include "config/text_list_file.h"
 #include "platform/file_io.h"
 #include "store/left_on_server.h"
@@ -256,6 +257,64 @@ TEST_F(Core, FilesThatCannotBeReadAreReportedAndNeverSavedOver) {
   EXPECT_EQ(app->tabs()[8].list->size(), 2u);  // the lists are read from the containers
   app->close();
   EXPECT_EQ(std::filesystem::file_size(data("database.OVT")), (std::uintmax_t{1} << 30) + 1);
+}
+
+// database.OVT is loaded on a thread of its own while the configuration loads and the folders
+// are listed; what cannot be read is still reported in the order the start reads it.
+TEST_F(Core, ReportsKeepTheirOrderWhileTheDatabaseLoadsBeside) {
+  prepareStore();
+  std::filesystem::resize_file(data("database.OVT"), (std::uintmax_t{1} << 30) + 1);
+  std::filesystem::resize_file(data("ontheserveur.OVT"), (std::uintmax_t{1} << 30) + 1);
+  plumeroc::testing::writeBytes(data("filtrage.ovt"), std::string(std::size_t{2} << 20, '1'));  // the view state
+  auto app = start();
+  std::vector<std::string> texts;
+  for (const auto& m : ui.shown) texts.push_back(m.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"Lecture impossible, le fichier est conserv\xE9 tel quel : " + data("database.OVT"),
+                                             "Lecture impossible, le fichier est conserv\xE9 tel quel : " +
+                                                 data("ontheserveur.OVT"),
+                                             std::string(config::texts::kLoadAccountsFailed)}));
+  EXPECT_EQ(app->tabs()[8].list->size(), 2u);
+  EXPECT_EQ(app->catalog().size(), 6u);  // every container read directly
+}
+
+TEST_F(Core, TheDatabaseIsWrittenAtCloseOnlyWhenTheCatalogueChanged) {
+  prepareStore();
+  const std::string path = data("database.OVT");
+  {
+    // Containers without a line get one: written.
+    auto app = start();
+    EXPECT_TRUE(app->catalog().changed());
+    app->close();
+  }
+  const std::string written = plumeroc::testing::readBytes(path);
+  store::MessageDatabase saved;
+  ASSERT_TRUE(saved.loadFile(path));
+  EXPECT_EQ(saved.size(), 6u);
+  // An old time, which a rewrite would change.
+  namespace fs = std::filesystem;
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(platform::nativePath(path), old);
+  {
+    auto app = start();
+    EXPECT_FALSE(app->catalog().changed());
+    EXPECT_EQ(app->close(), CloseOutcome::HiddenToTray);
+    EXPECT_EQ(plumeroc::testing::readBytes(path), written);
+    EXPECT_EQ(fs::last_write_time(platform::nativePath(path)), old);
+    // A message read: the next close writes it.
+    ASSERT_TRUE(app->catalog().markRead(data("travail/d.pvlx")));
+    app->close();
+    EXPECT_NE(fs::last_write_time(platform::nativePath(path)), old);
+    ASSERT_TRUE(saved.loadFile(path));
+    EXPECT_TRUE(saved.message(data("travail/d.pvlx"))->read);
+    EXPECT_FALSE(app->catalog().changed());
+  }
+  // A missing file is written, as the program always left one.
+  platform::removeFile(path);
+  auto app = start();
+  EXPECT_TRUE(app->catalog().changed());
+  app->close();
+  ASSERT_TRUE(saved.loadFile(path));
+  EXPECT_EQ(saved.size(), 6u);
 }
 
 TEST_F(Core, TheStartupCleanupRemovesLeftoversWhenSwitchedOn) {

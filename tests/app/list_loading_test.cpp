@@ -45,6 +45,22 @@ class Loading : public ::testing::Test {
   ListModel list{"k59ipopRexampleRorgbob", messageListColumns()};
 };
 
+TEST_F(Loading, SeveralFoldersListedTogetherGiveWhatEachGivesAlone) {
+  std::vector<std::string> names;
+  for (int f = 0; f < 7; ++f) {
+    names.push_back("dossier" + std::to_string(f));
+    for (int m = 0; m < f * 3; ++m) plumeroc::testing::writeBytes(folder(names.back()) + std::to_string(m) + ".pvlx", "x");
+  }
+  names.insert(names.begin() + 2, "../popRexampleRorgbob");  // not a folder name: nothing
+  names.push_back("missing");
+  const auto listed = folderContainers(dir.path(), names);
+  ASSERT_EQ(listed.size(), names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(listed[i], folderContainers(dir.path(), names[i])) << names[i];
+  EXPECT_EQ(listed[7].size(), 18u);
+  EXPECT_TRUE(listed[2].empty());
+  EXPECT_TRUE(folderContainers(dir.path(), std::vector<std::string>{}).empty());
+}
+
 TEST_F(Loading, RowsComeFromTheDatabaseOrFromTheContainerWhoseLineIsThenWritten) {
   const std::string listed = folder() + "a.pvlx";
   const std::string unlisted = folder() + "b.pvlx";

@@ -149,6 +149,27 @@ TEST(FileIo, FolderEntriesTellFilesFromFoldersAsTheExistenceTestsDo) {
   EXPECT_TRUE(listFolderEntries(dir.file("09\xB0""12.pvlx")).empty());
 }
 
+TEST(FileIo, FilePathsAreTheAcceptedRegularFilesInTheByteOrderOfTheirNames) {
+  testing::TempDir dir;
+  // Made out of order; \xE9 (é) sorts after every ASCII letter, "B" before "a".
+  for (const char* name : {"\xE9t\xE9.pvlx", "b.pvlx", "B.pvlx", "a.pvlx", "a.txt", "10.pvlx", "9.pvlx"})
+    writeFileAtomically(dir.file(name), "x");
+  ASSERT_TRUE(ensureDirectory(dir.file("folder.pvlx")));
+  namespace fs = std::filesystem;
+  fs::create_symlink(nativePath(dir.file("a.pvlx")), nativePath(dir.file("link.pvlx")));
+  fs::create_symlink(nativePath(dir.file("missing")), nativePath(dir.file("dangling.pvlx")));
+  const auto pvlx = [](std::string_view name) { return name.ends_with(".pvlx"); };
+  std::vector<std::string> expected;
+  for (const char* name : {"10.pvlx", "9.pvlx", "B.pvlx", "a.pvlx", "b.pvlx", "link.pvlx", "\xE9t\xE9.pvlx"})
+    expected.push_back(dir.file(name));
+  EXPECT_EQ(listFilePaths(dir.path(), pvlx), expected);
+  // Without the trailing separator, the paths get one.
+  std::string folder = dir.path();
+  folder.pop_back();
+  EXPECT_EQ(listFilePaths(folder, pvlx), expected);
+  EXPECT_TRUE(listFilePaths(dir.file("missing/"), pvlx).empty());
+}
+
 TEST(FileIo, FolderListingKnowsTheFilesAddedSinceItWasRead) {
   testing::TempDir dir;
   const auto listing = FolderListing::read(dir.path());

@@ -79,7 +79,7 @@ TEST(MessageDatabase, ALineThatFailedToDecodeIsDeletedWhenAListLooksItUp) {
   EXPECT_TRUE(db.contains("/d/cut.pvlx"));
   EXPECT_EQ(db.record("/d/cut.pvlx")->identifier, "DANGER");  // a plain look-up leaves it
   EXPECT_TRUE(db.contains("/d/cut.pvlx"));
-  const auto found = db.recordForListing("/d/CUT.pvlx");
+  const auto found = db.messageForListing("/d/CUT.pvlx");
   ASSERT_TRUE(found);
   EXPECT_EQ(found->identifier, "DANGER");
   EXPECT_EQ(found->subject, "Facture");  // what could be decoded
@@ -93,9 +93,9 @@ TEST(MessageDatabase, TheFirstLineOfAPathIsTheOneFound) {
   DatabaseRecord second = record("/d/a.pvlx", "2");
   db.add(record("/d/a.pvlx", "1"));
   db.add(second);
-  EXPECT_EQ(db.recordForListing("/d/a.pvlx")->identifier, "1");
+  EXPECT_EQ(db.messageForListing("/d/a.pvlx")->identifier, "1");
   ASSERT_TRUE(db.removeSlot(0, "/d/a.pvlx"));
-  EXPECT_EQ(db.recordForListing("/d/a.pvlx")->identifier, "2");
+  EXPECT_EQ(db.messageForListing("/d/a.pvlx")->identifier, "2");
   EXPECT_FALSE(db.removeSlot(0, "/d/a.pvlx"));  // already empty
   EXPECT_FALSE(db.removeSlot(1, "/d/other.pvlx"));  // holds another path
   EXPECT_FALSE(db.removeSlot(7, "/d/a.pvlx"));

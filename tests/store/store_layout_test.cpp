@@ -135,10 +135,8 @@ TEST_F(StartupCleanup, CountsContainersOfAccountsUserFoldersAndFavourites) {
   std::filesystem::create_symlink(platform::nativePath(dir.file("ARCHIVE/a.pvlx")),
                                   platform::nativePath(dir.file("acc/link.pvlx")));
   EXPECT_EQ(countStoredMessages(dir.path(), {"acc", "missing"}, {"dossier1"}), 5u);
-  auto containers = listContainers(dir.file("acc"));
-  std::sort(containers.begin(), containers.end());
-  EXPECT_EQ(containers, (std::vector<std::string>{dir.file("acc/a.pvlx"), dir.file("acc/b.PVLX"),
-                                                  dir.file("acc/link.pvlx")}));
+  EXPECT_EQ(listContainers(dir.file("acc")), (std::vector<std::string>{dir.file("acc/a.pvlx"), dir.file("acc/b.PVLX"),
+                                                                      dir.file("acc/link.pvlx")}));
 }
 
 }  // namespace

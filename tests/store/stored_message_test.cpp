@@ -83,6 +83,30 @@ TEST(StoredMessage, ALineReadAndWrittenBackKeepsItsBytes) {
   EXPECT_EQ(m.identifier, "4711");
 }
 
+TEST(StoredMessage, ALineReadDirectlyGivesTheMessageOfItsRecord) {
+  const std::string line = encodeDatabaseLine(sample());
+  const std::size_t length = line.find("  25Alice");  // the sender's length
+  const std::string lines[] = {
+      line,
+      line.substr(0, line.size() - 3) + " 2 10 ",      // a rest with blanks around it
+      line.substr(0, line.size() - 3),                 // no rest: notification "11", no priority
+      line.substr(0, length) + "	25 " + line.substr(length + 4),  // blanks and controls around a length
+      line.substr(0, length) + " 2 5" + line.substr(length + 4),   // a blank inside a length: damaged
+      line.substr(0, line.find("  18popR") + 8),       // cut in the origin: damaged
+      line.substr(0, 12),                              // cut in the date
+      "",
+  };
+  for (const auto& l : lines) {
+    const StoredMessage expected = storedMessageOf(decodeDatabaseLine(l));
+    EXPECT_EQ(storedMessageOfLine(l), expected) << l;
+    StoredMessage withoutPath = expected;
+    withoutPath.path.clear();
+    EXPECT_EQ(storedMessageOfLine(l, LinePath::Left), withoutPath) << l;
+  }
+  EXPECT_EQ(storedMessageOfLine(lines[4]).identifier, "DANGER");
+  EXPECT_EQ(storedMessageOfLine(lines[3]).sender, "Alice <alice@example.org>");
+}
+
 TEST(StoredMessage, ReadsTheFlagsAndStatesALineCanHold) {
   struct Case {
     const char* readFlag;

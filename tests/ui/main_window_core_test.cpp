@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -80,6 +81,32 @@ class MainWindowCoreTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The loading window's bar follows the loading when the window is repainted, not at each of its
+  // steps (one per stored message).
+  void theLoadingBarFollowsTheLoadingNowAndThen() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    constexpr int kMessages = 500;
+    for (int i = 0; i < kMessages; ++i)
+      app::testing::writeContainer(f.data("travail/m" + std::to_string(i) + ".pvlx"), {.identifier = std::to_string(i)});
+    f.start();
+    int steps = 0;
+    int barChanges = 0;
+    f.core->loadingWindow().progress.subscribe([&](const app::Progress::Change&) {
+      if (steps++ > 0) return;
+      auto* loading = f.window->findChild<QWidget*>("loadingWindow");
+      QVERIFY(loading);
+      auto* bar = loading->findChild<QProgressBar*>();
+      QVERIFY(bar);
+      QObject::connect(bar, &QProgressBar::valueChanged, [&] { ++barChanges; });
+    });
+    f.window->loadAtFirstShowing();
+    QVERIFY(steps > kMessages);
+    // Only a load slower than four seconds would repaint the bar a hundred times.
+    QVERIFY2(barChanges < 100, qPrintable(QString("%1 changes for %2 steps").arg(barChanges).arg(steps)));
+    QCOMPARE(f.core->tabs()[6].list->size(), std::size_t{kMessages + 1});
+  }
+
   void tabsListsAndCaptionsComeFromTheStore() {
     testing::CoreFixture f;
     f.prepareStore();
