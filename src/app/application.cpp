@@ -151,7 +151,7 @@ bool Application::loadConfigurationAndStore() {
     ui_.inform(texts::kCaptionAttention, config::texts::kLoadAccountsFailed, MessageIcon::Error);
   }
 
-  windcompte();
+  buildTabsAndLists();
   loading_.visible = true;
   reloadOutbox();
   if (settings.spamFiltering) {
@@ -178,7 +178,7 @@ void Application::awaitDatabase() {
 
 void Application::finishLoading() {
   try {
-    MAJMENU();
+    updateRetrievalMenus();
   } catch (const std::exception&) {
     ui_.inform(texts::kCaptionAttention, texts::kMenuUpdateFailed, MessageIcon::Error);
   }
@@ -224,9 +224,9 @@ bool Application::saveConfiguration() {
   return true;
 }
 
-void Application::windcompte() {
+void Application::buildTabsAndLists() {
   log_.markTrace("Tform1 windcompte");
-  if (tabs_.hasDynamicTabs()) Killwind();
+  if (tabs_.hasDynamicTabs()) removeDynamicTabs();
   log_.logAndShow(texts::kBuildingTabs);
   const config::Settings& settings = config_.settings;
   // Before the tree and the targets are made, so that the tab indices they keep stay true.
@@ -286,7 +286,7 @@ void Application::fillLists() {
   }
 }
 
-void Application::Killwind() {
+void Application::removeDynamicTabs() {
   log_.markTrace("Tform1 Killwind");
   log_.logAndShow(texts::kRemovingTabs);
   transferMenus_.clear();
@@ -294,7 +294,7 @@ void Application::Killwind() {
   tabs_.removeDynamicTabs();
 }
 
-void Application::MAJMENU() { retrievalMenus_ = retrievalMenuEntries(config_.accounts); }
+void Application::updateRetrievalMenus() { retrievalMenus_ = retrievalMenuEntries(config_.accounts); }
 
 void Application::reloadOutbox() { fillOutboxList(paths_.dataDir, tabs_.outbox(), outboxPaths_); }
 

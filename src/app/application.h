@@ -70,13 +70,13 @@ class Application {
   void setWorkers(WorkerControl* workers) { workers_ = workers; }
 
   // ---- The main window's life ----
-  // `FormCreate`: data directory, LOG.OVT, the first-start check, ARCHIVE/.
+  // Start-up: data directory, LOG.OVT, the first-start check, ARCHIVE/.
   void create();
-  // `FormShow`: the first showing loads everything in the program's order; later ones only show
+  // The first showing loads everything in the program's order; later ones only show
   // the open message windows again. On a first start (firstStart()) the window shows its welcome
   // window before calling this; the first showing clears the flag.
   void show();
-  // `FormClose`: saves the view state and the identifier lists, then hides to the tray or, when a
+  // The close: saves the view state and the identifier lists, then hides to the tray or, when a
   // quit was requested, goes through the quit questions.
   CloseOutcome close();
   // Hides every open reading and compose window (the close, and the reduction to the tray);
@@ -84,8 +84,8 @@ class Application {
   void hideMessageWindows();
   // The end of the desktop session: database.OVT is saved and the process must end at once.
   void endSession();
-  // `destructproc`: stops the running workers and clears the four flags.
-  void destructproc();
+  // Stops the running workers and clears the four flags.
+  void stopWorkers();
   // The stop buttons ("Arrêter"): every worker is stopped, running or not.
   void stopAllOperations();
   // The individual stops of the menu ("&Arrêter la vérification", ...): that worker only.
@@ -108,13 +108,13 @@ class Application {
   void afterSettings(bool rebuildTabs);
 
   // ---- Tabs, lists and menus ----
-  // `windcompte`: builds the account and folder tabs, the tree, the transfer targets, and fills
+  // Builds the account and folder tabs, the tree, the transfer targets, and fills
   // every list from the store.
-  void windcompte();
-  // `Killwind`: removes the account and folder tabs and the transfer menu entries.
-  void Killwind();
-  // `MAJMENU`: the per-account retrieval entries.
-  void MAJMENU();
+  void buildTabsAndLists();
+  // Removes the account and folder tabs and the transfer menu entries.
+  void removeDynamicTabs();
+  // The per-account retrieval entries.
+  void updateRetrievalMenus();
   // The outbox list, read again from BOITEENVOI/.
   void reloadOutbox();
   // The account summary: one row per account (server, user, three empty cells).

@@ -91,7 +91,7 @@ void Application::endSession() {
   sessionEnding_ = true;
 }
 
-void Application::destructproc() {
+void Application::stopWorkers() {
   log_.markTrace("Tform1 destructproc");
   for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Send, Operation::Delete})
     if (flags_.flag(op) && workers_) workers_->stop(op);

@@ -11,8 +11,8 @@ bool Application::beforeSettings() {
   if (ui_.ask(texts::kCaptionSettings, texts::kStopBeforeSettings, MessageIcon::Information, MessageButtons::YesNo) !=
       Answer::Yes)
     return false;
-  destructproc();
-  // `destructimap`: no IMAP operation outlives its entry.
+  stopWorkers();
+  // No IMAP operation outlives its entry.
   imapThreads_.handles.clear();
   imapThreads_.keys.clear();
   return true;
@@ -21,12 +21,12 @@ bool Application::beforeSettings() {
 void Application::afterSettings(bool rebuildTabs) {
   log_.markTrace("Tform2 FormClose");
   try {
-    MAJMENU();
+    updateRetrievalMenus();
   } catch (const std::exception&) {
     ui_.inform(texts::kCaptionAttention, texts::kMenuUpdateFailed, MessageIcon::Error);
   }
   if (rebuildTabs) {
-    windcompte();
+    buildTabsAndLists();
     onStatusTimer();
   }
 }

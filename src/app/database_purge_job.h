@@ -1,5 +1,5 @@
 #pragma once
-// `thcleandatabase`: the background purge of the message database, as one worker job of lower
+// The background purge of the message database, as one worker job of lower
 // priority. Every step that reads or changes the catalogue runs on the main thread through the
 // job's gate; the owner can end the job at any moment by destroying it (on the main thread).
 #include <cstddef>

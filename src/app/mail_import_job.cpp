@@ -95,8 +95,8 @@ void afterMimeImport(Application& core) {
   core.saveConfiguration();
   const config::ConfigFiles& files = core.files();
   config::saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), core.configuration().knownPasswords);
-  core.MAJMENU();
-  core.windcompte();
+  core.updateRetrievalMenus();
+  core.buildTabsAndLists();
   core.onStatusTimer();
 }
 

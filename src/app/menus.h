@@ -28,7 +28,7 @@ struct TransferTarget {
   std::string caption;  // of its menu entry: the folder's tab name, or server + " : " + user
 };
 
-// `MAJMENU`: "Sur " + server + " -> " + user for every POP3 account, under both names.
+// The retrieval entries: "Sur " + server + " -> " + user for every POP3 account, under both names.
 std::vector<MenuEntry> retrievalMenuEntries(const config::AccountList& accounts);
 // The transfer target table of the tabs, in tab order (user folders were made first).
 std::vector<TransferTarget> transferTargets(const TabSet& tabs, const config::AccountList& accounts);

@@ -97,7 +97,7 @@ class TabSet {
   void setInformationTabShown(bool shown);
 
   bool hasDynamicTabs() const { return !dynamicLists_.empty(); }
-  // `Killwind`: every "k58i" and "y58i" tab goes, with its lists.
+  // Removing the dynamic tabs: every "k58i" and "y58i" tab goes, with its lists.
   void removeDynamicTabs();
   Tab& addUserFolderTab(const config::UserFolder& folder, std::size_t index);
   Tab& addAccountTab(const config::Account& account, std::size_t index);

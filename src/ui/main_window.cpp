@@ -393,7 +393,7 @@ void MainWindow::openMimeImport() {
 
 void MainWindow::showSettings(bool rebuild) {
   SettingsWindow settings(core_.configuration(), core_.files(), core_.paths().logon,
-                  {.stopWorkers = [this] { core_.destructproc(); },
+                  {.stopWorkers = [this] { core_.stopWorkers(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
                    .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
                    .saveConfiguration = [this] { core_.saveConfiguration(); }},

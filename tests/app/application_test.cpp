@@ -398,7 +398,7 @@ TEST_F(Core, StoppingWorkersClearsTheFlags) {
   auto app = start();
   app->flags().checking = true;
   app->flags().sending = true;
-  app->destructproc();
+  app->stopWorkers();
   EXPECT_EQ(workers.stopped, (std::vector<Operation>{Operation::Check, Operation::Send}));
   EXPECT_FALSE(app->flags().any());
   EXPECT_EQ(app->log().statusText(), "Fin des processus");

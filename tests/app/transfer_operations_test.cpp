@@ -271,7 +271,7 @@ TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
 
   core.ops->check();
   core.mainThread.runFor(std::chrono::milliseconds(50));
-  core.app->destructproc();  // the global stop
+  core.app->stopWorkers();  // the global stop
   EXPECT_TRUE(core.ops->idle());
   EXPECT_FALSE(core.app->flags().any());
   // The silent server would hold a read for a minute: the stops cut the connections.
