@@ -1,12 +1,15 @@
 // A retrieval of one account, run as a child process that the crash-injection test kills at
 // random points. Every event the retrieval reports and every question it asks writes one byte to
 // standard output when it reaches the main thread, and waits there for one byte on standard input
-// (none once that is closed), so that the test sets the pace and chooses where to strike.
+// (none once that is closed), so that the test sets the pace and chooses where to strike. Progress
+// reports are not steps: how many come depends on timing (a slow, loaded machine sends more), and
+// counting them would let a run stall before its first message however far the test lets it go.
 //   retrieval_crash_child DATA_DIR PORT USER PASSWORD CA_FILE
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <variant>
 
 #include "engine/retrieval.h"
 #include "platform/main_thread.h"
@@ -17,7 +20,9 @@ using namespace plumeroc;
 
 class TickingTransfer final : public engine::TransferEvents, public engine::TransferQuestions {
  public:
-  void report(const engine::TransferEvent&) override { tick(); }
+  void report(const engine::TransferEvent& event) override {
+    if (!std::holds_alternative<engine::event::TransferProgress>(event)) tick();
+  }
   std::optional<std::string> newPassword(const engine::AccountRef&) override { return tick(), std::nullopt; }
   filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return tick(), filtering::SpamVerdict{}; }
   void reviewJunk() override { tick(); }

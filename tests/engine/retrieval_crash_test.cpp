@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <random>
+#include <string>
 
 #include "engine/transfer_test_support.h"
 #include "support/temp_dir.h"
@@ -98,7 +99,10 @@ TEST(RetrievalCrash, KilledAtRandomPointsThenRunToTheEndStoresEveryMessageOnce) 
   const config::Account account = testing::accountOf(user, s.pop3, false);
   const std::string folder = testing::accountFolder(dir.path(), account);
   int cutWithMessagesStoredAndOnTheServer = 0;
-  for (int round = 0; round < 20; ++round) {
+  std::string rounds;  // what each strike left, shown when the case that matters was not met
+  // Twenty strikes, and a few more while no strike has yet cut a run that had stored messages the
+  // server still holds (on a loaded machine a run may get less far in its steps).
+  for (int round = 0; round < 20 || (cutWithMessagesStoredAndOnTheServer == 0 && round < 40); ++round) {
     Child child = spawnRetrieval(dir.path(), user);
     // A run makes four steps before its first message (started, account visited, connecting,
     // opened), then one for each message an earlier run stored and three for each it stores (its
@@ -115,10 +119,13 @@ TEST(RetrievalCrash, KilledAtRandomPointsThenRunToTheEndStoresEveryMessageOnce) 
     }
     ::kill(child.pid, SIGKILL);
     reap(child);
-    if (!store::listContainers(folder).empty() && !s.messageFiles(user).empty()) ++cutWithMessagesStoredAndOnTheServer;
+    const std::size_t stored = store::listContainers(folder).size(), onServer = s.messageFiles(user).size();
+    rounds += " [" + std::to_string(steps) + " steps: " + std::to_string(stored) + " stored, " +
+              std::to_string(onServer) + " on the server]";
+    if (stored > 0 && onServer > 0) ++cutWithMessagesStoredAndOnTheServer;
   }
   // The case that matters was met: a run cut after storing messages that the server still holds.
-  EXPECT_GT(cutWithMessagesStoredAndOnTheServer, 0);
+  EXPECT_GT(cutWithMessagesStoredAndOnTheServer, 0) << rounds;
   Child last = spawnRetrieval(dir.path(), user);
   ::close(last.pace);  // unpaced
   last.pace = -1;
