@@ -9,7 +9,6 @@
 #include "importers/mail_import.h"
 #include "importers/mime_import.h"
 #include "platform/file_io.h"
-#include "store/container_summary.h"
 #include "store/message_database.h"
 #include "store/store_layout.h"
 
@@ -28,10 +27,9 @@ class MessageImportRun {
     host_.emplace(
         configuration_.settings, configuration_.accounts, ctx.files.dataDir,
         [this](const engine::WrittenMessage& message) {
-          // Imported messages get their database line, as the lists read it.
-          const std::string& path = message.stored.path;
-          if (const auto summary = store::readContainerSummary(path))
-            database_.add(store::databaseRecordOf(store::storedMessageOf(*summary, path, store::kOriginImport)));
+          // Imported messages get their database line, as the lists read it: the writer's own
+          // account of the message, as the windows' import takes it.
+          database_.add(store::databaseRecordOf(message.stored));
         });
   }
 

@@ -573,14 +573,20 @@ Steps smtpHello() {
   return {FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")};
 }
 
-// The sending of the queue through the scripted SMTP server, run to its end.
-void sendThrough(const FakeServer& server, const std::string& dataDir, const std::vector<std::string>& queue,
-                 RecordingTransfer& host) {
+// A sending through the scripted SMTP server.
+TransferInputs smtpInputsAt(const FakeServer& server, const std::string& dataDir) {
   TransferInputs inputs;
   inputs.dataDir = dataDir;
   inputs.settings.smtpServer = "127.0.0.1";
   inputs.settings.smtpPort = server.port();
   inputs.connection.readTimeoutMs = 5000;
+  return inputs;
+}
+
+// The sending of the queue through the scripted SMTP server, run to its end.
+void sendThrough(const FakeServer& server, const std::string& dataDir, const std::vector<std::string>& queue,
+                 RecordingTransfer& host) {
+  const TransferInputs inputs = smtpInputsAt(server, dataDir);
   platform::HeadlessMainThread main;
   OutboxSendingJob sending(main, host, host, inputs, queue);
   testing::runUntilFinished(main, sending);
@@ -602,11 +608,7 @@ TEST(TransferTranscript, TheSendingDoesNotWaitForTheMainThreadToShowItsProgress)
                     expect("RCPT TO:<toi@example.org>") + send("250 ok\r\n") + expect("DATA") + send("354 go\r\n") +
                     Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") + expect("QUIT") +
                     send("221 bye\r\n"));
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServer = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
-  inputs.connection.readTimeoutMs = 5000;
+  const TransferInputs inputs = smtpInputsAt(server, dir.path());
   RecordingTransfer host;
   platform::HeadlessMainThread main;
   OutboxSendingJob sending(main, host, host, inputs, queue);
@@ -711,16 +713,12 @@ TEST(TransferTranscript, AnItemWrittenWithoutAMessageIdLeavesWithOne) {
                   "\r\ntexte\r\n.\r\n",
                   store::kEmptyPack);
   const auto queue = listOutboxItems(dir.path());
-  FakeServer server(Steps{FakeServer::send("220 ok\r\n"), FakeServer::expect("EHLO *"), FakeServer::send("250 ok\r\n")} +
+  FakeServer server(smtpHello() +
                     expect("MAIL FROM:<moi@plumeroc.test>") + send("250 ok\r\n") + expect("RCPT TO:<toi@example.org>") +
                     send("250 ok\r\n") + expect("DATA") + send("354 go\r\n") + expect("Message-ID: <*") +
                     Steps{FakeServer::skip(dataLines(queue[0]))} + send("250 queued\r\n") + expect("QUIT") +
                     send("221 bye\r\n"));
-  TransferInputs inputs;
-  inputs.dataDir = dir.path();
-  inputs.settings.smtpServer = "127.0.0.1";
-  inputs.settings.smtpPort = server.port();
-  inputs.connection.readTimeoutMs = 5000;
+  const TransferInputs inputs = smtpInputsAt(server, dir.path());
   RecordingTransfer host;
   {
     platform::HeadlessMainThread main;

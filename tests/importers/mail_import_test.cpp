@@ -28,7 +28,7 @@ std::string subjectOf(const engine::WrittenMessage& message) {
 TEST(MailImport, TheFolderNameComesFromWhatWasTypedElseFromTheSource) {
   EXPECT_EQ(mailImportFolderName("Mes mails", "/x/inbox.mbox"), "MesRmails");
   EXPECT_EQ(mailImportFolderName("", "/x/Bo\xEEte.mbox"), "BoRte");
-  EXPECT_EQ(mailImportFolderName("", "/home/jean/Maildir/"), "Maildir");
+  EXPECT_EQ(mailImportFolderName("", "/x/Maildir/"), "Maildir");
   EXPECT_EQ(mailImportFolderName("", "/x/.mbox"), "Rmbox");
   EXPECT_EQ(mailImportFolderName("", ""), "Import");
 }
