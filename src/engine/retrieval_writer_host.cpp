@@ -1,5 +1,6 @@
 #include "engine/retrieval_writer_host.h"
 
+#include "config/config_texts.h"
 #include "filtering/notifications.h"
 #include "filtering/filtering_texts.h"
 #include "mail/message_ids.h"
@@ -11,8 +12,12 @@
 namespace plumeroc::engine {
 
 OutboxMessage receiptNotification(const WrittenMessage& message, const TransferInputs& inputs, std::time_t now) {
+  // No lecture.txt yet: the text the settings window shows for it, as the read notification does.
+  const std::string templateText = inputs.receiptText.empty()
+                                       ? std::string(config::texts::kDefaultReceiptNotification)
+                                       : text::joinLines(inputs.receiptText);
   const std::string body = filtering::notificationText(
-      text::joinLines(inputs.receiptText),
+      templateText,
       {message.stored.identifier, message.stored.subject, message.stored.sender,
        store::messageDateText(message.stored.date)},
       now);

@@ -154,6 +154,10 @@ TEST(OutboxItem, EveryItemHasAMessageIdAndAReplyNamesTheMessageItAnswers) {
   const OutboxMessage receipt = receiptNotification(received, TransferInputs{}, 1747130000);
   EXPECT_EQ(receipt.threading.inReplyTo, "<recu@x.test>");
   EXPECT_EQ(receipt.threading.references, "<debut@x.test> <recu@x.test>");
+  // Without lecture.txt the body is the default text, filled in, not empty.
+  ASSERT_FALSE(receipt.parts.empty());
+  EXPECT_NE(receipt.parts[0].text.find("Votre message a bien \xE9t\xE9 re\xE7u le "), std::string::npos);
+  EXPECT_EQ(receipt.parts[0].text.find("%date%"), std::string::npos);
 }
 
 TEST(OutboxItem, ADamagedPackGivesWhatItHoldsWhole) {
