@@ -254,7 +254,8 @@ bool ReadingSession::saveAttachmentAs(std::size_t row, std::string_view chosen) 
 
 void ReadingSession::readSecuredAttachment(std::size_t row) {
   if (row >= attachments_.size() || !services_.secured) return;
-  const AttachmentRow& a = attachments_[row];
+  // A copy: the dialogs that follow run the event loop, in which the rows may change.
+  const AttachmentRow a = attachments_[row];
   const std::string extension = text::toLowerCp1252(fileExtension(a.name));
   if (extension == ".mds") services_.secured->readSecuredText(a.path);
   if (extension == ".mdf") services_.secured->decryptAttachment(a.path, a.caption);
