@@ -45,6 +45,8 @@
 #include "ui/compose_window.h"
 #include "ui/compose_window_texts.h"
 #include "ui/find_replace_dialog.h"
+#include "ui/html_dialog_texts.h"
+#include "ui/html_insert_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 
@@ -185,6 +187,12 @@ void ComposeWindow::buildTools() {
   formatBar_->addAction(QStringLiteral("1."), this, [this] {
     visual_->textCursor().createList(QTextListFormat::ListDecimal);
   })->setToolTip(qs(texts::kComposeList));
+  formatBar_->addAction(qs(texts::kInsertLink), this, [this] { insertLinkCommand({visual_, source_, false}, this); })
+      ->setObjectName(QStringLiteral("insertLink"));
+  formatBar_->addAction(qs(texts::kRemoveLink), this, [this] { removeLink(*visual_); })
+      ->setObjectName(QStringLiteral("removeLink"));
+  formatBar_->addAction(qs(texts::kInsertTable), this, [this] { insertTableCommand({visual_, source_, false}, this); })
+      ->setObjectName(QStringLiteral("insertTable"));
 
   // Smileys: a grid of the 21 pictures.
   auto* smileys = new QToolButton;
@@ -282,7 +290,7 @@ void ComposeWindow::buildEditorMenus() {
   editorMenu_->addAction(qs(texts::kComposeCopy), visual_, &QTextEdit::copy);
   editorMenu_->addAction(qs(texts::kComposePaste), visual_, &QTextEdit::paste);
   editorMenu_->addAction(qs(texts::kComposeCut), visual_, &QTextEdit::cut);
-  editorMenu_->addAction(qs(texts::kComposeAddFile), this, [this] { chooseFiles(false); });
+  editorMenu_->addAction(qs(texts::kComposeAddFile), this, [this] { chooseFiles(FileUse::Attach); });
   visual_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(visual_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { editorMenu_->popup(visual_->viewport()->mapToGlobal(at)); });
@@ -291,6 +299,9 @@ void ComposeWindow::buildEditorMenus() {
   sourceMenu_->addAction(qs(texts::kComposeCopy), source_, &QsciScintilla::copy);
   sourceMenu_->addAction(qs(texts::kComposePaste), source_, &QsciScintilla::paste);
   sourceMenu_->addAction(qs(texts::kComposeCut), source_, &QsciScintilla::cut);
+  // The format band is hidden over the source: its link and table come from here.
+  sourceMenu_->addAction(qs(texts::kInsertLink), this, [this] { insertLinkCommand({visual_, source_, true}, this); });
+  sourceMenu_->addAction(qs(texts::kInsertTable), this, [this] { insertTableCommand({visual_, source_, true}, this); });
   source_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(source_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { sourceMenu_->popup(source_->viewport()->mapToGlobal(at)); });
