@@ -20,10 +20,11 @@ void ComposeWindow::addSecuredCommands(QMenu& menu) {
 }
 
 std::string ComposeWindow::securedFolder() {
-  // One folder a window: two windows each attach their own "Texte-Sécurisé.mds".
+  // One folder a window: two windows each attach their own "Texte-Sécurisé.mds". Not in "temp/",
+  // which every configuration save empties while the window may still be open.
   if (securedFolder_.empty()) {
     static std::atomic<unsigned> windows{0};
-    securedFolder_ = services_.app.paths().programDir + "temp/secured-" +
+    securedFolder_ = services_.app.paths().programDir + "secured/" +
                      std::to_string(QCoreApplication::applicationPid()) + "-" + std::to_string(++windows) + "/";
   }
   return securedFolder_;

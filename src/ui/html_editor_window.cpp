@@ -10,8 +10,10 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "compose/compose_html.h"
+#include "compose/compose_tools.h"
 #include "ui/compose_window.h"
 #include "ui/compose_window_texts.h"
 #include "ui/html_dialog_texts.h"
@@ -44,7 +46,7 @@ HtmlEditorWindow::HtmlEditorWindow(QWidget* parent) : QDialog(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(band_);
   layout->addWidget(editor_, 1);
-  resize(640, 420);
+  resize(800, 460);
 }
 
 HtmlEditorWindow::~HtmlEditorWindow() { lastDocument() = editor_->toHtml(); }
@@ -55,9 +57,10 @@ void HtmlEditorWindow::buildBand() {
   font->setWritingSystem(QFontDatabase::Latin);
   connect(font, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) { editor_->setFontFamily(f.family()); });
   band_->addWidget(font);
+  // Sizes 1 to 7, as the compose window's band steps them.
   const auto stepSize = [this](int step) {
-    const qreal size = editor_->fontPointSize() > 0 ? editor_->fontPointSize() : editor_->font().pointSizeF();
-    editor_->setFontPointSize(std::clamp(size + 2 * step, 6.0, 48.0));
+    const qreal points = editor_->fontPointSize() > 0 ? editor_->fontPointSize() : editor_->font().pointSizeF();
+    editor_->setFontPointSize(compose::pointsOfFontSize(compose::steppedFontSize(compose::fontSizeOfPoints(points), step)));
   };
   band_->addAction(QStringLiteral("-"), this, [stepSize] { stepSize(-1); })->setToolTip(qs(texts::kComposeSize));
   band_->addAction(QStringLiteral("+"), this, [stepSize] { stepSize(1); })->setToolTip(qs(texts::kComposeSize));

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -28,6 +29,7 @@
 #include "ui/qt_text.h"
 #include "ui/settings_window.h"
 #include "ui/signature_dialog.h"
+#include "support/temp_dir.h"
 #include "ui_test_support.h"
 
 namespace plumeroc {
@@ -193,6 +195,55 @@ class HtmlDialogsTest : public QObject {
       dialog.addButton()->click();
       QCOMPARE(dialog.choice(), std::optional(ui::DropChoiceDialog::Choice::AttachEnciphered));
     }
+  }
+
+  void anImageDroppedGoesIntoTheMessageOrBehindIt() {
+    Composing c;
+    ui::ComposeWindow* w = c.open();
+    w->show();
+    const std::string image = c.store.dir.path() + "fond.png";
+    QImage(4, 4, QImage::Format_RGB32).save(ui::qs(image));
+    const auto drop = [&](int row) {
+      testing::onNextModal([row](QWidget* modal) {
+        QCOMPARE(modal->windowTitle(), QStringLiteral("Ins\u00e9rer un fichier image !"));
+        modal->findChild<QListWidget*>("choices")->setCurrentRow(row);
+        modal->findChild<QPushButton*>("add")->click();
+      });
+      w->dropFile(image);
+    };
+    drop(2);  // "Insérer l'image dans le message"
+    QCOMPARE(w->attachmentPaths(), std::vector<std::string>{image});
+    QVERIFY(w->visualEditor()->toHtml().contains(QStringLiteral("<img src=")));
+    testing::SeenBox chosen;
+    testing::onNextModal([&chosen](QWidget* modal) {
+      modal->findChild<QListWidget*>("choices")->setCurrentRow(3);  // "Utiliser comme arrière plan"
+      testing::recordNextBox(chosen, modal);
+      modal->findChild<QPushButton*>("add")->click();
+    });
+    w->dropFile(image);
+    QCOMPARE(w->backgroundImage(), std::string("fond.png"));
+    QVERIFY(chosen.seen);
+    QCOMPARE(chosen.text, QStringLiteral("Arri\u00e8re plan s\u00e9l\u00e9""ctionn\u00e9 : fond.png"));
+    w->closeWithoutAsking();
+  }
+
+  void aNotificationTextIsWrittenInTheHtmlEditor() {
+    testing::TempDir dir;
+    config::Configuration configuration;
+    ui::SettingsWindow settings(configuration, {dir.path(), "jean", config::ScrambleKeys::defaults()}, "jean", {});
+    settings.show();
+    testing::onNextModal([](QWidget* modal) {
+      auto* window = dynamic_cast<ui::HtmlEditorWindow*>(modal);
+      QVERIFY(window);
+      window->editor()->setHtml(QStringLiteral("<p>Re\u00e7u le %date%</p>"));
+      window->close();
+    }, &settings);
+    settings.findChild<QPushButton*>("receiptEditor")->click();
+    QVERIFY(configuration.settings.htmlNotifications);
+    std::string joined;
+    for (const auto& line : configuration.receiptNotification) joined += line;
+    QVERIFY2(joined.find("Re&ccedil;u le %date%") != std::string::npos, joined.c_str());
+    settings.done(QDialog::Accepted);
   }
 
   void theSignaturesPageWritesWhatTheComposeWindowQueues() {

@@ -201,6 +201,8 @@ class SecuredWindowsTest : public QObject {
     w->dropFile(source);
     QCOMPARE(w->attachmentPaths().size(), std::size_t{1});
     QVERIFY(w->attachmentPaths()[0].ends_with("/plan.bin.mdf"));
+    // A configuration saved meanwhile (it empties "temp/") leaves the enciphered copy.
+    QVERIFY(s.store.app->saveConfiguration());
 
     ui::ReadingWindow* r = s.queueAndRead(w);
     QVERIFY(r);

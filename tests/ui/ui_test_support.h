@@ -57,7 +57,7 @@ inline void recordNextBox(SeenBox& seen, QWidget* except = nullptr) {
 inline void saveShot(QWidget* window, const QString& name) {
   const char* dir = std::getenv("PLUMEROC_SHOTS_DIR");
   if (!dir || !*dir) return;
-  window->adjustSize();
+  window->resize(window->size().expandedTo(window->sizeHint()));
   window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
