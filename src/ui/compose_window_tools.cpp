@@ -45,6 +45,7 @@
 #include "ui/compose_window.h"
 #include "ui/compose_window_texts.h"
 #include "ui/find_replace_dialog.h"
+#include "ui/format_band_actions.h"
 #include "ui/html_dialog_texts.h"
 #include "ui/html_insert_dialogs.h"
 #include "ui/message_box.h"
@@ -173,26 +174,7 @@ void ComposeWindow::buildTools() {
   alignLeft_ = alignAction(texts::kComposeAlignLeft, "|<", Qt::AlignLeft | Qt::AlignAbsolute);
   alignCentre_ = alignAction(texts::kComposeAlignCentre, "><", Qt::AlignHCenter);
   alignRight_ = alignAction(texts::kComposeAlignRight, ">|", Qt::AlignRight | Qt::AlignAbsolute);
-  const auto indent = [this](int step) {
-    QTextCursor cursor = visual_->textCursor();
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setIndent(std::max(0, format.indent() + step));
-    cursor.setBlockFormat(format);
-  };
-  formatBar_->addAction(QStringLiteral("->"), this, [indent] { indent(1); })->setToolTip(qs(texts::kComposeIndent));
-  formatBar_->addAction(QStringLiteral("<-"), this, [indent] { indent(-1); })->setToolTip(qs(texts::kComposeOutdent));
-  formatBar_->addAction(QStringLiteral("\u2022"), this, [this] {
-    visual_->textCursor().createList(QTextListFormat::ListDisc);
-  })->setToolTip(qs(texts::kComposeList));
-  formatBar_->addAction(QStringLiteral("1."), this, [this] {
-    visual_->textCursor().createList(QTextListFormat::ListDecimal);
-  })->setToolTip(qs(texts::kComposeList));
-  formatBar_->addAction(qs(texts::kInsertLink), this, [this] { insertLinkCommand({visual_, source_, false}, this); })
-      ->setObjectName(QStringLiteral("insertLink"));
-  formatBar_->addAction(qs(texts::kRemoveLink), this, [this] { removeLink(*visual_); })
-      ->setObjectName(QStringLiteral("removeLink"));
-  formatBar_->addAction(qs(texts::kInsertTable), this, [this] { insertTableCommand({visual_, source_, false}, this); })
-      ->setObjectName(QStringLiteral("insertTable"));
+  addParagraphAndInsertActions(*formatBar_, *visual_, this);
 
   // Smileys: a grid of the 21 pictures.
   auto* smileys = new QToolButton;

@@ -51,7 +51,6 @@ inline constexpr std::string_view kHtmlEditorCaption = "Editer du HTML";
 inline constexpr std::string_view kOpenHtmlEditor = "Ouvrir l'\xE9""diteur HTML";
 
 // The signature dialog.
-inline constexpr std::string_view kSignatureCaption = "Ajouter une signature";
 inline constexpr std::string_view kSignatureFrame = "Cr\xE9""ation d'une signature";
 inline constexpr std::string_view kSignatureFor = "Signature pour :";
 inline constexpr std::string_view kSignatureActive = "Activer la signature";

@@ -4,20 +4,17 @@
 #include <QActionGroup>
 #include <QColorDialog>
 #include <QFontComboBox>
-#include <QTextCursor>
 #include <QTextEdit>
-#include <QTextList>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <tuple>
 
 #include "compose/compose_html.h"
 #include "compose/compose_tools.h"
 #include "ui/compose_window.h"
 #include "ui/compose_window_texts.h"
+#include "ui/format_band_actions.h"
 #include "ui/html_dialog_texts.h"
-#include "ui/html_insert_dialogs.h"
 #include "ui/qt_text.h"
 
 namespace plumeroc::ui {
@@ -95,24 +92,7 @@ void HtmlEditorWindow::buildBand() {
     QAction* a = toggle(tip, label, [this, alignment = alignment] { editor_->setAlignment(alignment); });
     alignments->addAction(a);
   }
-  const auto indent = [this](int step) {
-    QTextCursor cursor = editor_->textCursor();
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setIndent(std::max(0, format.indent() + step));
-    cursor.setBlockFormat(format);
-  };
-  band_->addAction(QStringLiteral("->"), this, [indent] { indent(1); })->setToolTip(qs(texts::kComposeIndent));
-  band_->addAction(QStringLiteral("<-"), this, [indent] { indent(-1); })->setToolTip(qs(texts::kComposeOutdent));
-  band_->addAction(QStringLiteral("\u2022"), this, [this] { editor_->textCursor().createList(QTextListFormat::ListDisc); })
-      ->setToolTip(qs(texts::kComposeList));
-  band_->addAction(QStringLiteral("1."), this, [this] { editor_->textCursor().createList(QTextListFormat::ListDecimal); })
-      ->setToolTip(qs(texts::kComposeList));
-  const HtmlEditors editors{editor_, nullptr, false};
-  band_->addAction(qs(texts::kInsertLink), this, [this, editors] { insertLinkCommand(editors, this); })
-      ->setObjectName("insertLink");
-  band_->addAction(qs(texts::kRemoveLink), this, [this] { removeLink(*editor_); })->setObjectName("removeLink");
-  band_->addAction(qs(texts::kInsertTable), this, [this, editors] { insertTableCommand(editors, this); })
-      ->setObjectName("insertTable");
+  addParagraphAndInsertActions(*band_, *editor_, this);
 }
 
 std::string HtmlEditorWindow::finishedHtml() const { return compose::finishEditedHtml(htmlText(editor_->toHtml())); }
