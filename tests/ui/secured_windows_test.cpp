@@ -1,6 +1,7 @@
 // Secured texts and attachments through the windows (offscreen): the key, pass-phrase and reader
 // dialogs, and both ways end to end: written in a compose window, queued, then read from the
 // reading window on the outbox item, deciphering to what was written.
+#include <QAction>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -180,6 +181,43 @@ class SecuredWindowsTest : public QObject {
     QCOMPARE(shown, QStringLiteral("Ultra s\u00e9""curis\u00e9 par Plumeroc :\n") + QString(40, QLatin1Char('-')) +
                         QStringLiteral("\n") + secret + QStringLiteral("\n"));
     r->close();
+  }
+
+  void aChosenFileIsEncipheredAndAnEmptyOneRefused() {
+    Secured s;
+    ui::ComposeWindow* w = s.compose();
+    QAction* encipher = nullptr;
+    for (QAction* a : w->findChildren<QAction*>())
+      if (a->objectName() == QLatin1String("encipherFile")) encipher = a;
+    QVERIFY(encipher);
+    QCOMPARE(encipher->text(), QStringLiteral("Ajouter un fichier \u00e0 crypter !"));
+    const auto choose = [&](const std::string& path, std::function<void(QWidget*)> then) {
+      testing::onNextModal([path, then](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        then(dialog);
+        dialog->selectFile(ui::qs(path));
+        static_cast<QDialog*>(dialog)->accept();
+      }, w);
+      encipher->trigger();
+    };
+    const std::string empty = s.store.dir.path() + "vide.txt";
+    testing::writeBytes(empty, "");
+    testing::SeenBox refused;
+    choose(empty, [&](QWidget* dialog) { testing::recordNextBox(refused, dialog); });
+    QCOMPARE(refused.caption, QStringLiteral("Erreur !"));
+    QCOMPARE(refused.text, ui::qs("Ce fichier n'existe pas " + empty + " ou comporte 0 octeit !"));
+
+    const std::string notes = s.store.dir.path() + "notes.txt";
+    testing::writeBytes(notes, "notes de r\xE9union");
+    choose(notes, [&](QWidget* dialog) { answerPassPhrase(QStringLiteral("cl\u00e9"), dialog); });
+    QCOMPARE(w->attachmentPaths().size(), std::size_t{1});
+    const std::string secured = w->attachmentPaths()[0];
+    QVERIFY(secured.ends_with("/notes.txt.mdf"));
+    QVERIFY(platform::readFile(secured)->find("union") == std::string::npos);
+    w->closeWithoutAsking();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!platform::fileExists(secured));
   }
 
   void aSecuredAttachmentDeciphersToTheSameBytes() {
