@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -84,6 +85,29 @@ void answerPassPhrase(const QString& passPhrase, QWidget* except = nullptr, std:
     dialog->field()->setText(passPhrase);
     QTest::keyClick(dialog->field(), Qt::Key_Return);  // Enter confirms
   }, except);
+}
+
+// Chooses an entry of the reading window's attachment menu on row 0, as the right click opens it;
+// enabled: the texts of the entries that were enabled.
+void chooseFromAttachmentMenu(ui::ReadingWindow* r, const QString& text, QStringList& enabled) {
+  r->attachmentList()->setCurrentRow(0);
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, text, &enabled] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    timer->stop();
+    timer->deleteLater();
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isEnabled()) enabled << a->text();
+      if (a->text() == text) chosen = a;
+    }
+    menu->close();
+    if (chosen) chosen->trigger();
+  });
+  timer->start();
+  emit r->attachmentList()->customContextMenuRequested(QPoint(4, 4));
 }
 
 }  // namespace
@@ -176,8 +200,11 @@ class SecuredWindowsTest : public QObject {
         reader->accept();
       }, dialog);
     });
-    r->session().readSecuredAttachment(0);
+    QStringList enabled;
+    chooseFromAttachmentMenu(r, QStringLiteral("Lire le texte s\u00e9""curis\u00e9"), enabled);
     QTRY_VERIFY(!shown.isEmpty());
+    QVERIFY2(!enabled.contains(QStringLiteral("D\u00e9""crypter la pi\u00e8""ce jointe s\u00e9""curis\u00e9""e")),
+             qPrintable(enabled.join('|')));
     QCOMPARE(shown, QStringLiteral("Ultra s\u00e9""curis\u00e9 par Plumeroc :\n") + QString(40, QLatin1Char('-')) +
                         QStringLiteral("\n") + secret + QStringLiteral("\n"));
     r->close();
@@ -259,8 +286,10 @@ class SecuredWindowsTest : public QObject {
       dialog->selectFile(ui::qs(target));
       static_cast<QDialog*>(dialog)->accept();
     }, r);
-    r->session().readSecuredAttachment(0);
+    QStringList enabled;
+    chooseFromAttachmentMenu(r, QStringLiteral("D\u00e9""crypter la pi\u00e8""ce jointe s\u00e9""curis\u00e9""e"), enabled);
     QTRY_VERIFY(platform::fileExists(target));
+    QVERIFY(!enabled.contains(QStringLiteral("Lire le texte s\u00e9""curis\u00e9")));
     QVERIFY2(title.startsWith(QStringLiteral("Enregistrement de plan.bin.mdf")), qPrintable(title));
     QVERIFY2(proposed.endsWith(QStringLiteral("/plan.bin")), qPrintable(proposed));
     QCOMPARE(*platform::readFile(target), bytes);
