@@ -294,7 +294,22 @@ class HtmlDialogsTest : public QObject {
     QCOMPARE(saved.size(), std::size_t{1});
     QVERIFY(saved[0].active);
     QCOMPARE(saved[0].identity, std::string("\"Jean\" <jean@exemple.fr>"));
-    settings.selectPage(settings.pageList()->count() - 1);
+    // Modifying opens on the entry.
+    modifyBox->setCurrentIndex(0);
+    testing::onNextModal([](QWidget* modal) {
+      auto* dialog = dynamic_cast<ui::SignatureDialog*>(modal);
+      QVERIFY(dialog);
+      QCOMPARE(dialog->windowTitle(), QStringLiteral("Modifier une signature"));
+      QCOMPARE(dialog->confirmButton()->text(), QStringLiteral("Modifier la signature"));
+      QVERIFY(dialog->activeBox()->isChecked());
+      QVERIFY(dialog->textArea()->toPlainText().contains(QStringLiteral("d&eacute;veloppeur")));
+      dialog->textArea()->setPlainText(dialog->textArea()->toPlainText() + QStringLiteral("\n<p>Lyon</p>"));
+      dialog->confirmButton()->click();
+    }, &settings);
+    settings.findChild<QPushButton*>("modifySignature")->click();
+    const auto modified = config::loadSignatures(files.path("signature.dat"));
+    QCOMPARE(modified.size(), std::size_t{1});
+    QVERIFY(modified[0].html.ends_with("\r\n<p>Lyon</p>"));
     for (int i = 0; i < settings.pageList()->count(); ++i)
       if (settings.pageList()->item(i)->text() == QStringLiteral("Signatures")) settings.selectPage(i);
     testing::saveShot(&settings, QStringLiteral("settings-signatures"));
