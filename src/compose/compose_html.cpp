@@ -223,6 +223,14 @@ std::string finishHtml(std::string_view html, std::string_view backgroundImage, 
   return out;
 }
 
+std::string finishEditedHtml(std::string_view html) {
+  std::string out(html);
+  replaceAll(out, texts::kOldGenerator, texts::kGenerator);
+  for (const auto& [character, entity] : kEntities) replaceAll(out, character, entity);
+  replaceAll(out, "<HEAD>", texts::kHeadStyle);
+  return out;
+}
+
 std::string referToAttachedImages(std::string_view html, const std::vector<std::string>& attachmentPaths) {
   std::string out;
   std::size_t copied = 0;

@@ -44,6 +44,11 @@ std::string withBackgroundImage(std::string_view html, std::string_view imageNam
 std::string finishHtml(std::string_view html, std::string_view backgroundImage, bool backgroundColour,
                        const std::optional<Variables>& variables);
 
+// The HTML editor's document as its callers keep it (a signature, a notification text): the
+// generator line, the character entities and the paragraph style; nothing of the message's own
+// steps (background, variables).
+std::string finishEditedHtml(std::string_view html);
+
 // Images of the body that show an attached file refer to it as the sending expects:
 // `<img src="NAME">` with its bare file name (the sending turns that into a "cid:" reference).
 std::string referToAttachedImages(std::string_view html, const std::vector<std::string>& attachmentPaths);

@@ -11,6 +11,7 @@
 #include "reading/message_rows.h"
 #include "reading/reading_session.h"
 #include "reading/reading_texts.h"
+#include "reading/secured_files.h"
 #include "store/component_files.h"
 #include "text/case.h"
 
@@ -254,10 +255,10 @@ bool ReadingSession::saveAttachmentAs(std::size_t row, std::string_view chosen) 
 
 void ReadingSession::readSecuredAttachment(std::size_t row) {
   if (row >= attachments_.size() || !services_.secured) return;
-  const AttachmentRow& a = attachments_[row];
-  const std::string extension = text::toLowerCp1252(fileExtension(a.name));
-  if (extension == ".mds") services_.secured->readSecuredText(a.path);
-  if (extension == ".mdf") services_.secured->decryptAttachment(a.path, a.caption);
+  // A copy: the dialogs that follow run the event loop, in which the rows may change.
+  const AttachmentRow a = attachments_[row];
+  if (isSecuredTextName(a.name)) services_.secured->readSecuredText(a.path);
+  else if (isSecuredAttachmentName(a.name)) services_.secured->decryptAttachment(a.path, a.caption);
 }
 
 }  // namespace plumeroc::reading

@@ -10,6 +10,7 @@
 #include "reading/password_rule.h"
 #include "reading/read_notification.h"
 #include "reading/reading_texts.h"
+#include "reading/secured_files.h"
 #include "store/component_files.h"
 #include "store/container.h"
 #include "text/case.h"
@@ -162,7 +163,7 @@ void ReadingSession::onExtracted(Extraction extraction) {
   for (const auto& a : extraction.attachments) {
     // `attachFile`
     attachments_.push_back({a.name, attachmentCaption(a.name, a.size), attachmentIconIndex(a.path), a.path});
-    if (text::equalsIgnoreCase(fileExtension(a.name), ".mds")) securedTextPath_ = a.path;
+    if (isSecuredTextName(a.name)) securedTextPath_ = a.path;
   }
   view_.showAttachments();
   view_.refreshBody();

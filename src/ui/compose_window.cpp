@@ -48,6 +48,7 @@
 #include "text/cp1252.h"
 #include "ui/compose_window_texts.h"
 #include "ui/contact_menu.h"
+#include "ui/drop_choice_dialog.h"
 #include "ui/forward_dialog.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -101,6 +102,7 @@ ComposeWindow::ComposeWindow(ComposeServices& services) : services_(services) {
 ComposeWindow::~ComposeWindow() {
   auto& list = services_.app.windows().compose;
   list.erase(std::remove(list.begin(), list.end(), static_cast<app::MessageWindow*>(this)), list.end());
+  if (!securedFolder_.empty()) platform::removeTree(securedFolder_);
 }
 
 void ComposeWindow::buildEditors() {
@@ -224,7 +226,8 @@ void ComposeWindow::buildMenus() {
   connect(queueAction, &QAction::triggered, this, [this] { queueMessage(); });
   auto* attach = file->addAction(qs(texts::kComposeAttachMenu));
   attach->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-  connect(attach, &QAction::triggered, this, [this] { chooseFiles(false); });
+  connect(attach, &QAction::triggered, this, [this] { chooseFiles(FileUse::Attach); });
+  addSecuredCommands(*file);
   file->addSeparator();
   auto* close = file->addAction(qs(texts::kComposeClose));
   close->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
@@ -249,9 +252,9 @@ void ComposeWindow::buildMenus() {
   connect(queue, &QAction::triggered, this, [this] { queueMessage(); });
   bar->addSeparator();
   auto* attachAction = bar->addAction(style()->standardIcon(QStyle::SP_FileIcon), qs(texts::kComposeAttachFile));
-  connect(attachAction, &QAction::triggered, this, [this] { chooseFiles(false); });
+  connect(attachAction, &QAction::triggered, this, [this] { chooseFiles(FileUse::Attach); });
   auto* image = bar->addAction(style()->standardIcon(QStyle::SP_DesktopIcon), qs(texts::kComposeInsertImage));
-  connect(image, &QAction::triggered, this, [this] { chooseFiles(true); });
+  connect(image, &QAction::triggered, this, [this] { chooseFiles(FileUse::Image); });
   // The mode switches stay reachable in every mode: a bar of their own beside the format bar.
   auto* modes = new QToolBar(QStringLiteral("modes"));
   auto* mode = modes->addAction(qs(texts::kComposeToggleMode));
@@ -341,7 +344,8 @@ void ComposeWindow::removeSelectedAttachments() {
   }
 }
 
-void ComposeWindow::chooseFiles(bool images) {
+void ComposeWindow::chooseFiles(FileUse use) {
+  const bool images = use == FileUse::Image;
   const QStringList files = QFileDialog::getOpenFileNames(
       this, QString(), QString(), qs(images ? texts::kComposeImageFilter : texts::kComposeFileFilter));
   for (const QString& file : files) {
@@ -352,7 +356,8 @@ void ComposeWindow::chooseFiles(bool images) {
                  std::string(texts::kComposeBadFile) + path + std::string(texts::kComposeBadFileEnd), QMessageBox::Critical);
       continue;
     }
-    if (images) insertImage(path);
+    if (use == FileUse::Image) insertImage(path);
+    else if (use == FileUse::Encipher) attachEnciphered(path);
     else attachFile(path);
   }
 }
@@ -368,26 +373,26 @@ void ComposeWindow::insertImage(const std::string& path) {
 
 void ComposeWindow::dropFile(const std::string& path) {
   if (platform::directoryExists(path)) return;
-  if (!isImage(path)) {
-    attachFile(path);  // the enciphered copy comes with the secured attachments
-    return;
-  }
-  QMessageBox box(QMessageBox::Question, qs(reading::fileNameOf(path)), qs(texts::kComposeImageDrop), QMessageBox::NoButton, this);
-  auto* attach = box.addButton(qs(texts::kComposeJustAttach), QMessageBox::AcceptRole);
-  auto* insert = box.addButton(qs(texts::kComposeInsertInMessage), QMessageBox::AcceptRole);
-  auto* background = box.addButton(qs(texts::kComposeAsBackground), QMessageBox::AcceptRole);
-  box.addButton(QMessageBox::Cancel);
-  box.exec();
-  if (box.clickedButton() == attach) {
-    attachFile(path);
-  } else if (box.clickedButton() == insert) {
-    insertImage(path);
-  } else if (box.clickedButton() == background) {
-    backgroundImage_ = std::string(reading::fileNameOf(path));
-    backgroundColour_ = false;
-    attachFile(path);
-    ui::inform(this, texts::kComposeCaptionImage, std::string(texts::kComposeBackgroundChosen) + backgroundImage_,
-               QMessageBox::Information);
+  DropChoiceDialog dialog(isImage(path), std::string(reading::fileNameOf(path)), this);
+  dialog.exec();
+  if (!dialog.choice()) return;
+  switch (*dialog.choice()) {
+    case DropChoiceDialog::Choice::Attach:
+      attachFile(path);
+      break;
+    case DropChoiceDialog::Choice::AttachEnciphered:
+      attachEnciphered(path);
+      break;
+    case DropChoiceDialog::Choice::InsertImage:
+      insertImage(path);
+      break;
+    case DropChoiceDialog::Choice::Background:
+      backgroundImage_ = std::string(reading::fileNameOf(path));
+      backgroundColour_ = false;
+      attachFile(path);
+      ui::inform(this, texts::kComposeCaptionImage, std::string(texts::kComposeBackgroundChosen) + backgroundImage_,
+                 QMessageBox::Information);
+      break;
   }
 }
 

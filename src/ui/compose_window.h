@@ -78,6 +78,13 @@ class ComposeWindow final : public QMainWindow, public app::MessageWindow {
   // A file dropped on the window (images ask what to do with them).
   void dropFile(const std::string& path);
 
+  // ---- Secured texts and attachments (compose_window_secured.cpp) ----
+  // "Message ultra sécurisé -> juste pour Plumeroc": the key dialog, then the secured text
+  // attached.
+  void addSecuredText();
+  // The pass phrase asked, then an enciphered copy of the file attached; false when not.
+  bool attachEnciphered(const std::string& path);
+
   // ---- The format band and the editing tools (compose_window_tools.cpp) ----
   // Smiley n (0 to 20): "smile/<n>.gif" of the program directory, attached and shown.
   void insertSmiley(int n);
@@ -163,10 +170,14 @@ class ComposeWindow final : public QMainWindow, public app::MessageWindow {
   void printMessage();
   void completionChosen(int id, const QString& label);
   void fillAddressMenus();
-  void chooseFiles(bool images);
+  enum class FileUse { Attach, Image, Encipher };
+  void chooseFiles(FileUse use);
   void removeSelectedAttachments();
   void completeRecipient(const QString& line);
   compose::ComposedMessage composed() const;
+  void addSecuredCommands(QMenu& menu);
+  // Where this window's enciphered copies are written; removed with the window.
+  std::string securedFolder();
   std::time_t now() const;
 
   ComposeServices& services_;
@@ -218,6 +229,7 @@ class ComposeWindow final : public QMainWindow, public app::MessageWindow {
   std::string lastMailPath_;
   std::string backgroundImage_;
   bool backgroundColour_ = false;
+  std::string securedFolder_;
 };
 
 // The compose windows the reading window opens.

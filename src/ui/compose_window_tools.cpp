@@ -45,6 +45,9 @@
 #include "ui/compose_window.h"
 #include "ui/compose_window_texts.h"
 #include "ui/find_replace_dialog.h"
+#include "ui/format_band_actions.h"
+#include "ui/html_dialog_texts.h"
+#include "ui/html_insert_dialogs.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 
@@ -171,20 +174,7 @@ void ComposeWindow::buildTools() {
   alignLeft_ = alignAction(texts::kComposeAlignLeft, "|<", Qt::AlignLeft | Qt::AlignAbsolute);
   alignCentre_ = alignAction(texts::kComposeAlignCentre, "><", Qt::AlignHCenter);
   alignRight_ = alignAction(texts::kComposeAlignRight, ">|", Qt::AlignRight | Qt::AlignAbsolute);
-  const auto indent = [this](int step) {
-    QTextCursor cursor = visual_->textCursor();
-    QTextBlockFormat format = cursor.blockFormat();
-    format.setIndent(std::max(0, format.indent() + step));
-    cursor.setBlockFormat(format);
-  };
-  formatBar_->addAction(QStringLiteral("->"), this, [indent] { indent(1); })->setToolTip(qs(texts::kComposeIndent));
-  formatBar_->addAction(QStringLiteral("<-"), this, [indent] { indent(-1); })->setToolTip(qs(texts::kComposeOutdent));
-  formatBar_->addAction(QStringLiteral("\u2022"), this, [this] {
-    visual_->textCursor().createList(QTextListFormat::ListDisc);
-  })->setToolTip(qs(texts::kComposeList));
-  formatBar_->addAction(QStringLiteral("1."), this, [this] {
-    visual_->textCursor().createList(QTextListFormat::ListDecimal);
-  })->setToolTip(qs(texts::kComposeList));
+  addParagraphAndInsertActions(*formatBar_, *visual_, this);
 
   // Smileys: a grid of the 21 pictures.
   auto* smileys = new QToolButton;
@@ -282,7 +272,7 @@ void ComposeWindow::buildEditorMenus() {
   editorMenu_->addAction(qs(texts::kComposeCopy), visual_, &QTextEdit::copy);
   editorMenu_->addAction(qs(texts::kComposePaste), visual_, &QTextEdit::paste);
   editorMenu_->addAction(qs(texts::kComposeCut), visual_, &QTextEdit::cut);
-  editorMenu_->addAction(qs(texts::kComposeAddFile), this, [this] { chooseFiles(false); });
+  editorMenu_->addAction(qs(texts::kComposeAddFile), this, [this] { chooseFiles(FileUse::Attach); });
   visual_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(visual_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { editorMenu_->popup(visual_->viewport()->mapToGlobal(at)); });
@@ -291,6 +281,9 @@ void ComposeWindow::buildEditorMenus() {
   sourceMenu_->addAction(qs(texts::kComposeCopy), source_, &QsciScintilla::copy);
   sourceMenu_->addAction(qs(texts::kComposePaste), source_, &QsciScintilla::paste);
   sourceMenu_->addAction(qs(texts::kComposeCut), source_, &QsciScintilla::cut);
+  // The format band is hidden over the source: its link and table come from here.
+  sourceMenu_->addAction(qs(texts::kInsertLink), this, [this] { insertLinkCommand({visual_, source_, true}, this); });
+  sourceMenu_->addAction(qs(texts::kInsertTable), this, [this] { insertTableCommand({visual_, source_, true}, this); });
   source_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(source_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { sourceMenu_->popup(source_->viewport()->mapToGlobal(at)); });

@@ -33,6 +33,7 @@
 #include "ui/qt_text.h"
 #include "ui/qt_ui_callbacks.h"
 #include "ui/reading_window.h"
+#include "ui/secured_windows.h"
 #include "ui/startup_windows.h"
 #include "ui/ui_texts.h"
 
@@ -189,7 +190,8 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   compose::OutboxWriter outbox;
   ComposeServices composeServices{core, [&transfers](const std::string& mailPath) { transfers.sendItem(mailPath); }, {}, {}};
   ComposeWindows composeWindows(composeServices);
-  reading::ReadingServices readingServices{core, callbacks, &composeWindows, nullptr, &outbox, {}, {}};
+  SecuredWindows securedWindows;
+  reading::ReadingServices readingServices{core, callbacks, &composeWindows, &securedWindows, &outbox, {}, {}};
   MainWindow window(core);
   callbacks.setWindow(&window, [&window] { window.showAttention(); });
   connectMessageWindows(window, core, readingServices);

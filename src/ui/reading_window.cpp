@@ -24,10 +24,9 @@
 #include <QWebEngineView>
 #include <utility>
 
-#include "reading/attachment_icons.h"
 #include "reading/display_copy.h"
 #include "reading/reading_texts.h"
-#include "text/case.h"
+#include "reading/secured_files.h"
 #include "ui/help_page.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -416,7 +415,6 @@ void ReadingWindow::attachmentMenu(const QPoint& at) {
   const int row = attachments_->currentRow();
   if (row < 0) return;
   const auto& a = session_->attachments()[static_cast<std::size_t>(row)];
-  const std::string extension = text::toLowerCp1252(reading::fileExtension(a.name));
   QMenu menu(this);
   menu.addAction(qs(texts::kAttachmentOpen), this, [this, row] { openAttachment(row); });
   menu.addAction(qs(texts::kAttachmentSaveAs), this, [this, row, a] {
@@ -428,10 +426,10 @@ void ReadingWindow::attachmentMenu(const QPoint& at) {
   if (session_->canUseSecured()) {
     menu.addAction(qs(texts::kAttachmentReadSecured), this, [this, row] {
           session_->readSecuredAttachment(static_cast<std::size_t>(row));
-        })->setEnabled(extension == ".mds");
+        })->setEnabled(reading::isSecuredTextName(a.name));
     menu.addAction(qs(texts::kAttachmentDecrypt), this, [this, row] {
           session_->readSecuredAttachment(static_cast<std::size_t>(row));
-        })->setEnabled(extension == ".mdf");
+        })->setEnabled(reading::isSecuredAttachmentName(a.name));
   }
   menu.exec(attachments_->viewport()->mapToGlobal(at));
 }

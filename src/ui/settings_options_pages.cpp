@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 
 #include "text/lines.h"
+#include "ui/html_dialog_texts.h"
+#include "ui/html_editor_window.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/settings_pages.h"
@@ -175,12 +177,28 @@ QWidget* buildMessageIdPage(SettingsPageContext& ctx) {
   layout->addWidget(messageIds);
   layout->addWidget(readNotice);
   layout->addWidget(receiptNotice);
-  layout->addWidget(ctx.check(texts::kHtmlNotifications, &config::Settings::htmlNotifications, page));
-  layout->addWidget(new QLabel(qs(texts::kReceiptBox), page));
-  layout->addWidget(
-      notificationBox(ctx, &config::Configuration::receiptNotification, texts::kDefaultReceiptText, page), 1);
-  layout->addWidget(new QLabel(qs(texts::kReadBox), page));
-  layout->addWidget(notificationBox(ctx, &config::Configuration::readNotification, texts::kDefaultReadText, page), 1);
+  QCheckBox* html = ctx.check(texts::kHtmlNotifications, &config::Settings::htmlNotifications, page);
+  layout->addWidget(html);
+  // "Ouvrir l'éditeur HTML" beside each text: HTML notifications from then on, and the editor's
+  // finished document as the text.
+  const auto withEditor = [page, html, layout](std::string_view caption, QPlainTextEdit* box, const char* name) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(qs(caption), page), 1);
+    auto* button = new QPushButton(qs(texts::kOpenHtmlEditor), page);
+    button->setObjectName(QString::fromLatin1(name));
+    QObject::connect(button, &QPushButton::clicked, box, [page, html, box] {
+      html->setChecked(true);
+      box->setPlainText(qs(HtmlEditorWindow::edit(page)));
+    });
+    row->addWidget(button);
+    layout->addLayout(row);
+    layout->addWidget(box, 1);
+  };
+  withEditor(texts::kReceiptBox,
+             notificationBox(ctx, &config::Configuration::receiptNotification, texts::kDefaultReceiptText, page),
+             "receiptEditor");
+  withEditor(texts::kReadBox, notificationBox(ctx, &config::Configuration::readNotification, texts::kDefaultReadText, page),
+             "readEditor");
   layout->addWidget(new QLabel(qs(texts::kHintVar), page));
   layout->addWidget(new QLabel(qs(texts::kHintDate), page));
   return page;

@@ -61,6 +61,7 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx);
 QWidget* buildNotificationPage(SettingsPageContext& ctx);
 QWidget* buildPlusPage(SettingsPageContext& ctx);
 QWidget* buildMessageIdPage(SettingsPageContext& ctx);
+QWidget* buildSignaturesPage(SettingsPageContext& ctx);
 QWidget* buildFoldersPage(SettingsPageContext& ctx);
 QWidget* buildInterfacePage(SettingsPageContext& ctx);
 QWidget* buildSecurityPage(SettingsPageContext& ctx);

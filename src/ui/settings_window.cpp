@@ -13,6 +13,7 @@
 #include "ui/qt_text.h"
 #include "ui/settings_pages.h"
 #include "ui/screen_fit.h"
+#include "ui/html_dialog_texts.h"
 #include "ui/settings_texts.h"
 #include "ui/window_opacity.h"
 
@@ -130,6 +131,7 @@ SettingsWindow::SettingsWindow(config::Configuration& config, config::ConfigFile
   addPage(texts::kPageNotification, buildNotificationPage(ctx));
   addPage(texts::kPagePlus, buildPlusPage(ctx));
   addPage(texts::kPageMessageId, buildMessageIdPage(ctx));
+  addPage(texts::kPageSignatures, buildSignaturesPage(ctx));
   addPage(texts::kPageFolders, buildFoldersPage(ctx));
   addPage(texts::kPageInterface, buildInterfacePage(ctx));
   addPage(texts::kPageSecurity, buildSecurityPage(ctx));

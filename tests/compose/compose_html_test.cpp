@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "compose/compose_html.h"
+#include "compose/html_inserts.h"
 #include "compose/recipients.h"
 #include "mail/encoded_words.h"
 
@@ -100,6 +101,43 @@ TEST(ComposeHtml, TextOfAnHtmlBody) {
   EXPECT_EQ(htmlToText("<html><head><style>p{}</style></head><body><p>Un &amp; deux &eacute;t&#233; &#8364; &#9731;</p>\n<p>trois<br>quatre</p></body></html>"),
             "Un & deux \xE9t\xE9 \x80 &#9731;\r\ntrois\r\nquatre");
   EXPECT_EQ(crLfLines("a\nb\r\nc\rd"), "a\r\nb\r\nc\r\nd");
+}
+
+TEST(EditedHtml, TakesTheEntitiesAndTheParagraphStyleButNoMessageStep) {
+  const std::string edited = finishEditedHtml(
+      "<HTML><HEAD><META NAME=\"GENERATOR\" Content=\"Microsoft DHTML Editing Control\"></HEAD>"
+      "<BODY>Sign\xE9 %date%</BODY></HTML>");
+  EXPECT_EQ(edited,
+            "<HTML><HEAD><STYLE> P {margin-top: 0.0pt;margin-bottom:0.0pt;} </STYLE>"
+            "<META NAME=\"GENERATOR\" Content=\"Tessaline Plumeroc\"></HEAD><BODY>Sign&eacute; %date%</BODY></HTML>");
+}
+
+TEST(HtmlInserts, TheDefaultTableAndItsChoices) {
+  TableParameters table;
+  EXPECT_EQ(tableAttributes(table), "width=50% border=\"1\" bordercolor=\"#000000\"");
+  EXPECT_EQ(cellAttributes(table), " bgColor=\"#FFFFFF\"");
+  EXPECT_EQ(tableHtml(table),
+            "<TABLE width=50% border=\"1\" bordercolor=\"#000000\"><CAPTION>Titre du tableau</CAPTION>"
+            "<TR><TD bgColor=\"#FFFFFF\">&nbsp;</TD><TD bgColor=\"#FFFFFF\">&nbsp;</TD></TR>"
+            "<TR><TD bgColor=\"#FFFFFF\">&nbsp;</TD><TD bgColor=\"#FFFFFF\">&nbsp;</TD></TR>"
+            "<TR><TD bgColor=\"#FFFFFF\">&nbsp;</TD><TD bgColor=\"#FFFFFF\">&nbsp;</TD></TR></TABLE>");
+  table = {1, 1, 2, 6, 4, 3, "<b>"};
+  EXPECT_EQ(tableHtml(table), "<TABLE width=100% border=\"2\" bordercolor=\"#FF00FF\"><CAPTION>&lt;b&gt;</CAPTION>"
+                              "<TR><TD bgColor=\"#FF0000\">&nbsp;</TD></TR></TABLE>");
+  // Sizes out of range are brought back into it.
+  table = {0, 100000, 9, -1, 99, 99, ""};
+  const std::string big = tableHtml(table);
+  EXPECT_TRUE(big.starts_with("<TABLE width=100% border=\"2\" bordercolor=\"#FFFFFF\"><TR>")) << big;
+  std::size_t cells = 0, rows = 0;
+  for (std::size_t at = big.find("<TD"); at != std::string::npos; at = big.find("<TD", at + 1)) ++cells;
+  for (std::size_t at = big.find("<TR>"); at != std::string::npos; at = big.find("<TR>", at + 1)) ++rows;
+  EXPECT_EQ(rows, 1u);
+  EXPECT_EQ(cells, static_cast<std::size_t>(kMaxTableSide));
+}
+
+TEST(HtmlInserts, ALinkAroundItsTextOrItsAddress) {
+  EXPECT_EQ(linkHtml("http://www.exemple.fr/?a=1&b=2", "ici"), "<A href=\"http://www.exemple.fr/?a=1&amp;b=2\">ici</A>");
+  EXPECT_EQ(linkHtml("http://x.fr", ""), "<A href=\"http://x.fr\">http://x.fr</A>");
 }
 
 }  // namespace

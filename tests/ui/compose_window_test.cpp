@@ -481,7 +481,8 @@ class ComposeWindowTest : public QObject {
 
     w->toggleSourceEditor();
     QsciScintilla* source = w->sourceEditor();
-    QCOMPARE(entries(w->sourceMenu()), QStringList({"&Copier", "&Coller", "&Couper"}));
+    QCOMPARE(entries(w->sourceMenu()), QStringList({"&Copier", "&Coller", "&Couper", QString::fromUtf8("Insérer un lien"),
+                                                  QString::fromUtf8("Insérer un tableau")}));
     source->setText("abc def");
     source->setSelection(0, 0, 0, 4);
     entry(w->sourceMenu(), "&Couper")->trigger();
@@ -569,9 +570,17 @@ class ComposeWindowTest : public QObject {
     ui::ComposeWindow* w = c.open();
     const std::string file = c.store.dir.path() + "notes.txt";
     plumeroc::testing::writeBytes(file, "notes");
-    w->dropFile(file);
-    w->dropFile(file);
-    w->dropFile(c.store.dir.path());  // a folder is skipped
+    // Each drop asks; the first choice attaches the file as it is.
+    for (int i = 0; i < 2; ++i) {
+      QString caption;
+      plumeroc::testing::onNextModal([&caption](QWidget* modal) {
+        caption = modal->windowTitle();
+        modal->findChild<QPushButton*>("add")->click();
+      });
+      w->dropFile(file);
+      QCOMPARE(caption, QStringLiteral("Ins\u00e9rer une pi\u00e8""ce jointe !"));
+    }
+    w->dropFile(c.store.dir.path());  // a folder is skipped, without asking
     QCOMPARE(w->attachmentList()->count(), 1);
     QCOMPARE(w->attachmentPaths(), std::vector<std::string>{file});
     w->closeWithoutAsking();

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -49,6 +50,15 @@ inline void recordNextBox(SeenBox& seen, QWidget* except = nullptr) {
         box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
       },
       except);
+}
+
+// Saves a picture of the window as name + ".png" into $PLUMEROC_SHOTS_DIR, when it is set (the
+// notes' screenshots of dialogs, taken as the tests show them).
+inline void saveShot(QWidget* window, const QString& name) {
+  const char* dir = std::getenv("PLUMEROC_SHOTS_DIR");
+  if (!dir || !*dir) return;
+  window->resize(window->size().expandedTo(window->sizeHint()));
+  window->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 }  // namespace plumeroc::testing
