@@ -201,9 +201,9 @@ void onMessages(CliContext& ctx, const Arguments& args, ImapOperation operation)
   asked.uids = chosen.uids;
   if (operation == ImapOperation::MoveMessages) asked.target = session.existing(*chosen.to).name;
   if (operation == ImapOperation::Download && asked.uids.empty()) {  // the whole folder
-    for (const auto& row : session.run(request(ImapOperation::ListMessages, folder.name)).rows) {
-      if (row.message.uidValidity == asked.uidValidity) asked.uids.push_back(row.message.uid);
-    }
+    // Listed under the folder's present UIDVALIDITY: the download refuses them if it is not the one asked.
+    for (const auto& row : session.run(request(ImapOperation::ListMessages, folder.name)).rows)
+      asked.uids.push_back(row.message.uid);
     if (asked.uids.empty()) return session.finish();
   }
   const auto& results = session.run(asked);

@@ -1,6 +1,7 @@
 #include "engine/imap_job.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "engine/message_writer.h"

@@ -73,6 +73,17 @@ out=$("$cli" imap delete 0 "Archivé & Co" 1 --uidvalidity 1 2>&1)
 printf '%s\n' "$out" | grep -q "UIDVALIDITY" || fail "a stale UIDVALIDITY is said" "$out"
 [ "$("$cli" imap list 0 "Archivé & Co" 2>/dev/null | grep -c .)" -eq 2 ] || fail "nothing deleted" ""
 
+# A name cp1252 cannot hold (Japanese) is shown as the server wrote it and found again by it.
+mkdir -p "$box/.&ZeVnLIqe-/cur" "$box/.&ZeVnLIqe-/new" "$box/.&ZeVnLIqe-/tmp"
+chown -R 8:8 "$box/.&ZeVnLIqe-"
+out=$("$cli" imap folders 0 2>/dev/null)
+printf '%s\n' "$out" | awk -F'\t' '$1 == "&ZeVnLIqe-" && $4 == "&ZeVnLIqe-" { found = 1 } END { exit !found }' ||
+  fail "a name without cp1252 form is shown as it is" "$out"
+out=$("$cli" imap mkdir 0 "&ZeVnLIqe-/Sous" 2>&1) || fail "imap mkdir under it" "$out"
+"$cli" imap folders 0 2>/dev/null | awk -F'\t' '$4 == "&ZeVnLIqe-/Sous" { found = 1 } END { exit !found }' ||
+  fail "the sub-folder is under the same folder" "$("$cli" imap folders 0 2>&1)"
+out=$("$cli" imap rmdir 0 "&ZeVnLIqe-/Sous" 2>&1) || fail "imap rmdir of it" "$out"
+
 out=$("$cli" imap rmdir 0 "Corbeille" 2>&1) || fail "imap rmdir" "$out"
 "$cli" imap folders 0 2>/dev/null | grep -q "^Corbeille	" && fail "the folder is gone" ""
 out=$("$cli" imap rmdir 0 "Nulle part" 2>&1)

@@ -201,5 +201,34 @@ TEST(ImapJobTranscript, TheListingIsOneFetchAndGarbageEndsTheSession) {
   EXPECT_EQ(host.offMainThread, 0);
 }
 
+TEST(AccountServer, PlainPortAndTlsFollowTheProtocol) {
+  struct Case {
+    config::MailProtocol protocol;
+    std::string port;
+    bool secure;
+    std::uint16_t expectedPort;
+    std::optional<bool> implicitTls;
+  };
+  const Case cases[] = {
+      {config::MailProtocol::Imap, "", false, 143, std::nullopt},
+      {config::MailProtocol::Imap, "143", true, 143, false},  // STARTTLS before the password
+      {config::MailProtocol::Imap, "993", true, 993, true},
+      {config::MailProtocol::Pop3, "x", false, 110, std::nullopt},
+      {config::MailProtocol::Pop3, "110", true, 110, false},
+      {config::MailProtocol::Pop3, "995", true, 995, true},
+  };
+  for (const auto& c : cases) {
+    config::Account a;
+    a.server = " mail.example.org ";
+    a.protocol = c.protocol;
+    a.port = c.port;
+    a.secure = c.secure;
+    const net::MailServer server = accountServer(a);
+    EXPECT_EQ(server.host, "mail.example.org");
+    EXPECT_EQ(server.port, c.expectedPort) << c.port;
+    EXPECT_EQ(server.implicitTls, c.implicitTls) << c.port;
+  }
+}
+
 }  // namespace
 }  // namespace plumeroc::engine
