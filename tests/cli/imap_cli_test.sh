@@ -89,6 +89,30 @@ out=$("$cli" imap rmdir 0 "Corbeille" 2>&1) || fail "imap rmdir" "$out"
 out=$("$cli" imap rmdir 0 "Nulle part" 2>&1)
 [ $? -eq 1 ] || fail "an unknown folder exits 1" "$out"
 
+# A server whose hierarchy separator is "." (the test Dovecot gives it to "dotsep" users).
+dotuser=dotsep$$x$RANDOM
+mkdir -p "$MAIL_DIR/$dotuser/Maildir/new" "$MAIL_DIR/$dotuser/Maildir/cur" "$MAIL_DIR/$dotuser/Maildir/tmp"
+chown -R 8:8 "$MAIL_DIR/$dotuser"
+out=$("$cli" accounts add --imap --server localhost --port "$IMAP_PORT" --user "$dotuser" --password "pw-$dotuser" 2>&1) ||
+  fail "accounts add (dot separator)" "$out"
+for name in "Archivé & Co" "Archivé & Co.Été 2024"; do
+  out=$("$cli" imap mkdir 1 "$name" 2>&1) || fail "imap mkdir $name (dot separator)" "$out"
+done
+out=$("$cli" imap folders 1 2>/dev/null)
+printf '%s\n' "$out" | awk -F'\t' '$1 == "Archivé & Co.Été 2024" && $4 == "Archiv&AOk- &- Co.&AMk-t&AOk- 2024" { found = 1 } END { exit !found }' ||
+  fail "a sub-folder under a \".\" separator" "$out"
+out=$("$cli" imap rename 1 "Archivé & Co.Été 2024" "Archivé & Co.Hiver" 2>&1) || fail "imap rename (dot separator)" "$out"
+"$cli" imap folders 1 2>/dev/null | awk -F'\t' '$4 == "Archiv&AOk- &- Co.Hiver" { found = 1 } END { exit !found }' ||
+  fail "renamed under a \".\" separator" "$("$cli" imap folders 1 2>&1)"
+out=$("$cli" imap rmdir 1 "Archivé & Co.Hiver" 2>&1) || fail "imap rmdir (dot separator)" "$out"
+# Under a parent shown as its server name, the separator the server announced joins them.
+mkdir -p "$MAIL_DIR/$dotuser/Maildir/.&ZeVnLIqe-/cur" "$MAIL_DIR/$dotuser/Maildir/.&ZeVnLIqe-/new" \
+  "$MAIL_DIR/$dotuser/Maildir/.&ZeVnLIqe-/tmp"
+chown -R 8:8 "$MAIL_DIR/$dotuser"
+out=$("$cli" imap mkdir 1 "&ZeVnLIqe-.Sous" 2>&1) || fail "imap mkdir under it (dot separator)" "$out"
+"$cli" imap folders 1 2>/dev/null | awk -F'\t' '$4 == "&ZeVnLIqe-.Sous" { found = 1 } END { exit !found }' ||
+  fail "the sub-folder is under the same folder (dot separator)" "$("$cli" imap folders 1 2>&1)"
+
 # check and retrieve: the IMAP account is named, not passed over silently.
 out=$("$cli" check 2>&1)
 printf '%s\n' "$out" | grep -q "Compte IMAP -> localhost ($user) : son courrier se consulte par les commandes IMAP" ||
