@@ -8,11 +8,13 @@
 
 #include "app/application.h"
 #include "app/imap_operations.h"
+#include "app/imap_texts.h"
 #include "cli/cli_command.h"
 #include "cli/stderr_ui.h"
 #include "net/imap_folder_name.h"
 #include "platform/main_thread.h"
 #include "store/store_layout.h"
+#include "text/case.h"
 
 namespace plumeroc::cli {
 namespace {
@@ -76,6 +78,17 @@ class ImapSession {
     for (const auto& f : all)
       if (f.name == name) return f;
     throw CliError("Dossier introuvable sur le serveur : " + name);
+  }
+  // A folder that may be renamed or deleted: not INBOX; deleted only without sub-folders.
+  Folder changeable(const std::string& name, bool deleting) {
+    Folder folder = existing(name);
+    if (text::equalsIgnoreCase(folder.name, "INBOX")) throw CliError(std::string(app::texts::kImapInboxKept));
+    if (deleting && !folder.delimiter.empty()) {
+      const std::string below = folder.name + folder.delimiter;
+      for (const auto& f : folders())
+        if (f.name.starts_with(below)) throw CliError(std::string(app::texts::kImapFolderNotEmpty));
+    }
+    return folder;
   }
   // A new folder's server name: under the longest existing folder its text begins with (whose
   // server name is kept as it is), the rest encoded.
@@ -163,7 +176,7 @@ void mkdir(CliContext& ctx, const Arguments& args) {
 void rename(CliContext& ctx, const Arguments& args) {
   if (args.size() != 3) throw UsageError("imap rename takes the account, the name and the new name");
   ImapSession session(ctx, args[0]);
-  const Folder from = session.existing(args[1]);
+  const Folder from = session.changeable(args[1], false);
   session.run(request(ImapOperation::RenameFolder, from.name, session.newName(args[2])));
   session.finish();
 }
@@ -171,7 +184,7 @@ void rename(CliContext& ctx, const Arguments& args) {
 void rmdir(CliContext& ctx, const Arguments& args) {
   if (args.size() != 2) throw UsageError("imap rmdir takes the account and the name");
   ImapSession session(ctx, args[0]);
-  session.run(request(ImapOperation::DeleteFolder, session.existing(args[1]).name));
+  session.run(request(ImapOperation::DeleteFolder, session.changeable(args[1], true).name));
   session.finish();
 }
 

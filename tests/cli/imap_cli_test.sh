@@ -84,6 +84,10 @@ out=$("$cli" imap mkdir 0 "&ZeVnLIqe-/Sous" 2>&1) || fail "imap mkdir under it" 
   fail "the sub-folder is under the same folder" "$("$cli" imap folders 0 2>&1)"
 out=$("$cli" imap rmdir 0 "&ZeVnLIqe-/Sous" 2>&1) || fail "imap rmdir of it" "$out"
 
+out=$("$cli" imap rmdir 0 "Archivé & Co" 2>&1)
+[ $? -eq 1 ] && printf '%s\n' "$out" | grep -q "n'est pas vide" || fail "a folder with sub-folders is kept" "$out"
+out=$("$cli" imap rmdir 0 INBOX 2>&1)
+[ $? -eq 1 ] || fail "INBOX is kept" "$out"
 out=$("$cli" imap rmdir 0 "Corbeille" 2>&1) || fail "imap rmdir" "$out"
 "$cli" imap folders 0 2>/dev/null | grep -q "^Corbeille	" && fail "the folder is gone" ""
 out=$("$cli" imap rmdir 0 "Nulle part" 2>&1)
