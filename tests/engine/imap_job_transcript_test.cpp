@@ -42,7 +42,7 @@ Steps logout(int tag) {
 
 std::string literal(const std::string& bytes) { return "{" + std::to_string(bytes.size()) + "}\r\n" + bytes; }
 
-void runJob(const FakeServer& server, const std::string& dataDir, ImapRequest request, RecordingTransfer& host) {
+TransferInputs inputsAt(const FakeServer& server, const std::string& dataDir) {
   config::Account a;
   a.server = "127.0.0.1";
   a.port = std::to_string(server.port());
@@ -53,8 +53,12 @@ void runJob(const FakeServer& server, const std::string& dataDir, ImapRequest re
   inputs.dataDir = dataDir;
   inputs.accounts = {a};
   inputs.connection.readTimeoutMs = 5000;
+  return inputs;
+}
+
+void runJob(const FakeServer& server, const std::string& dataDir, ImapRequest request, RecordingTransfer& host) {
   platform::HeadlessMainThread main;
-  ImapJob job(main, host, host, std::move(inputs), std::move(request));
+  ImapJob job(main, host, host, inputsAt(server, dataDir), std::move(request));
   testing::runUntilFinished(main, job);
 }
 
@@ -199,6 +203,23 @@ TEST(ImapJobTranscript, TheListingIsOneFetchAndGarbageEndsTheSession) {
   ASSERT_TRUE(failure(host));
   EXPECT_EQ(failure(host)->reason, ImapFailure::SessionFailed);
   EXPECT_EQ(host.offMainThread, 0);
+}
+
+TEST(ImapJobTranscript, AStopCutsTheConnectionAtOnce) {
+  FakeServer server(login() + Steps{FakeServer::expect("A3 SELECT \"INBOX\""), FakeServer::hold()});
+  testing::TempDir dir;
+  RecordingTransfer host;
+  platform::HeadlessMainThread main;
+  ImapRequest request;
+  request.operation = ImapOperation::ListMessages;
+  request.folder = "INBOX";
+  ImapJob job(main, host, host, inputsAt(server, dir.path()), request);
+  while (server.received().size() < 3) main.runFor(std::chrono::milliseconds(10));
+  const auto start = std::chrono::steady_clock::now();
+  job.stop();
+  while (!job.finished()) main.runFor(std::chrono::milliseconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));  // not the 5 s read time-out
+  EXPECT_TRUE(host.all<event::ImapFailed>().empty());  // a stop is no failure
 }
 
 TEST(AccountServer, PlainPortAndTlsFollowTheProtocol) {
