@@ -202,7 +202,8 @@ void ImapJob::download(JobChannel& channel, net::ImapClient& client, const Accou
         net::ImapValue* body = net::fetchItem(r, "BODY[]");
         if (!body) return;
         try {
-          MessageWriter writer(host, {account.server, account.user}, std::to_string(uid),
+          // The stored message's identifier is drawn as a retrieval draws it.
+          MessageWriter writer(host, {account.server, account.user}, std::to_string(inputs_.randomBelow(1000000)),
                                static_cast<long>(body->text.size()), WriterOptions::imapDownload());
           feedLines(writer, body->text);
           written.push_back(writer.finish());
