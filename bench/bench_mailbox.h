@@ -5,12 +5,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
 #include <string>
+
+#include "engine/transfer_questions.h"
 
 namespace plumeroc::bench {
 
@@ -76,6 +79,26 @@ inline void seed(const std::string& user, const Set& set) {
     std::ofstream(path, std::ios::binary) << message(n, set.size, set.secondEach);
     own(path);
   }
+}
+
+// A transfer job's questions answered as nobody is there to answer them.
+class NoQuestions : public engine::TransferQuestions {
+ public:
+  std::optional<std::string> newPassword(const engine::AccountRef&) override { return std::nullopt; }
+  filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return {}; }
+  void reviewJunk() override {}
+  bool keptOnServer(const std::string&) override { return false; }
+  engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
+  engine::RuleResult fileByRules(const std::string&, const std::string&) override { return {}; }
+  bool spamAtRetrieval(const std::string&, const std::string&, std::uint64_t) override { return false; }
+  void acknowledgeNotStored(const engine::event::MessageNotStored&) override {}
+};
+
+// A data directory of its own for a run.
+inline std::string freshDataDir() {
+  char pattern[] = "/tmp/plumeroc-bench-XXXXXX";
+  if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
+  return std::string(pattern) + "/";
 }
 
 }  // namespace plumeroc::bench

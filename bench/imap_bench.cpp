@@ -22,31 +22,18 @@ namespace {
 using namespace plumeroc;
 
 // What the rest of the program does with the events, reduced to counting.
-class CountingHost final : public engine::TransferEvents, public engine::TransferQuestions {
+class CountingHost final : public engine::TransferEvents, public bench::NoQuestions {
  public:
   void report(const engine::TransferEvent& event) override {
     if (std::holds_alternative<engine::event::ImapMessageListed>(event)) ++listed;
     if (std::holds_alternative<engine::event::MessageStored>(event)) ++stored;
     if (std::holds_alternative<engine::event::ImapFailed>(event)) failed = true;
   }
-  std::optional<std::string> newPassword(const engine::AccountRef&) override { return std::nullopt; }
-  filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return {}; }
-  void reviewJunk() override {}
-  bool keptOnServer(const std::string&) override { return false; }
-  engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
-  engine::RuleResult fileByRules(const std::string&, const std::string&) override { return {}; }
-  bool spamAtRetrieval(const std::string&, const std::string&, std::uint64_t) override { return false; }
-  void acknowledgeNotStored(const engine::event::MessageNotStored&) override {}
 
   std::size_t listed = 0, stored = 0;
   bool failed = false;
 };
 
-std::string freshDataDir() {
-  char pattern[] = "/tmp/plumeroc-imap-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
-  return std::string(pattern) + "/";
-}
 
 // Runs one operation for the user on that port to its end.
 CountingHost runOperation(const std::string& user, std::uint16_t port, const std::string& dataDir,
@@ -74,7 +61,7 @@ void BM_ImapList(benchmark::State& state) {
   (void)seeded;
   std::unique_ptr<bench::DelayProxy> proxy;
   if (delayed) proxy = std::make_unique<bench::DelayProxy>(bench::instance().imap, 25);
-  const std::string dataDir = freshDataDir();
+  const std::string dataDir = bench::freshDataDir();
   engine::ImapRequest request;
   request.operation = engine::ImapOperation::ListMessages;
   request.folder = "INBOX";
@@ -110,7 +97,7 @@ void BM_ImapDownload(benchmark::State& state) {
   }
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string dataDir = freshDataDir();
+    const std::string dataDir = bench::freshDataDir();
     state.ResumeTiming();
     const auto host = runOperation(user, bench::instance().imap, dataDir, request);
     if (host.failed || host.stored != static_cast<std::size_t>(set.count)) state.SkipWithError("the download failed");

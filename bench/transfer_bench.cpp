@@ -54,7 +54,7 @@ engine::TransferInputs inputsFor(const std::string& user, const std::string& dat
 }
 
 // The rest of the program reduced to what costs: the database lines of the stored messages.
-class BenchHost final : public engine::TransferEvents, public engine::TransferQuestions {
+class BenchHost final : public engine::TransferEvents, public bench::NoQuestions {
  public:
   store::MessageDatabase database;
 
@@ -63,14 +63,6 @@ class BenchHost final : public engine::TransferEvents, public engine::TransferQu
     if (const auto* stored = std::get_if<engine::event::MessageStored>(&event))
       database.add(store::databaseRecordOf(stored->message.stored));
   }
-  std::optional<std::string> newPassword(const engine::AccountRef&) override { return std::nullopt; }
-  filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return {}; }
-  void reviewJunk() override {}
-  bool keptOnServer(const std::string&) override { return false; }
-  engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
-  engine::RuleResult fileByRules(const std::string&, const std::string&) override { return {}; }
-  bool spamAtRetrieval(const std::string&, const std::string&, std::uint64_t) override { return false; }
-  void acknowledgeNotStored(const engine::event::MessageNotStored&) override {}
 
   std::size_t listed = 0;
 };
@@ -96,11 +88,6 @@ void serveUntilFinished(platform::HeadlessMainThread& main, const Worker& worker
   main.runPending();
 }
 
-std::string freshDataDir() {
-  char pattern[] = "/tmp/plumeroc-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
-  return std::string(pattern) + "/";
-}
 
 // range(0): 0 loopback, 1 behind the 25 ms each-way delay
 void BM_Check1000(benchmark::State& state) {
@@ -109,7 +96,7 @@ void BM_Check1000(benchmark::State& state) {
   const bool delayed = state.range(0) != 0;
   std::unique_ptr<bench::DelayProxy> proxy;
   if (delayed) proxy = std::make_unique<bench::DelayProxy>(instance().pop3, 25);
-  const std::string dataDir = freshDataDir();
+  const std::string dataDir = bench::freshDataDir();
   for (auto _ : state) {
     BenchHost host;
     platform::HeadlessMainThread main;
@@ -136,7 +123,7 @@ void BM_Retrieve(benchmark::State& state) {
     // thousands of messages before, which is the server's business, not the retrieval's.
     const std::string user = "benchretr" + std::to_string(getpid()) + "x" + std::to_string(++generation);
     seed(user, set);
-    const std::string dataDir = freshDataDir();
+    const std::string dataDir = bench::freshDataDir();
     state.ResumeTiming();
 
     BenchHost host;
@@ -249,7 +236,7 @@ void BM_FlushCost(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string dir = freshDataDir();
+    const std::string dir = bench::freshDataDir();
     state.ResumeTiming();
     platform::GroupCommit batch;
     for (int n = 0; n < 1000; ++n) {
