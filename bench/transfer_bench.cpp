@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/bench_mailbox.h"
 #include "bench/delay_proxy.h"
 #include "engine/retrieval.h"
 #include "engine/server_check.h"
@@ -34,68 +35,10 @@ namespace {
 
 using namespace plumeroc;
 
-struct Instance {
-  std::uint16_t pop3 = 0;
-  std::string mailDir;
-};
-
-const Instance& instance() {
-  static const Instance i = [] {
-    const char* path = std::getenv("PLUMEROC_BENCH_PLAIN_ENV");
-    if (!path) throw std::runtime_error("PLUMEROC_BENCH_PLAIN_ENV is not set (run bench/transfer_bench.sh)");
-    std::ifstream in(path);
-    std::map<std::string, std::string> v;
-    for (std::string line; std::getline(in, line);)
-      if (const auto eq = line.find('='); eq != std::string::npos) v[line.substr(0, eq)] = line.substr(eq + 1);
-    Instance r;
-    r.pop3 = static_cast<std::uint16_t>(std::stoi(v.at("POP3_PORT")));
-    r.mailDir = v.at("MAIL_DIR");
-    return r;
-  }();
-  return i;
-}
-
-struct Set {
-  int count;
-  std::size_t size;
-  const char* label;
-  bool secondEach = false;  // dated one second apart, as real mail is; else all in one second
-};
-constexpr Set kSets[] = {{1000, 4 * 1024, "1000x4KB"},
-                         {200, 500 * 1024, "200x500KB"},
-                         {1000, 4 * 1024, "1000x4KB one second apart", true}};
-
-std::string message(int n, std::size_t size, bool secondEach) {
-  const int s = secondEach ? n : 0;
-  char date[64];
-  std::snprintf(date, sizeof date, "Mon, 12 May 2025 %02d:%02d:%02d +0200", 10 + s / 3600, s / 60 % 60, s % 60);
-  std::string m = "From: expediteur@example.org\nTo: vous@plumeroc.test\nSubject: Message " + std::to_string(n) +
-                  "\nDate: " + date + "\n\n";
-  const std::string line = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.\n";
-  while (m.size() + line.size() <= size) m += line;
-  m.append(size - m.size() - 1, 'x');
-  return m + "\n";
-}
-
-void own(const std::string& path) {
-  if (chown(path.c_str(), 8, 8) != 0) throw std::runtime_error("chown (run as root)");
-}
-
-// Fills the user's Maildir/new with the set (the mailbox must be empty).
-void seed(const std::string& user, const Set& set) {
-  const std::string home = instance().mailDir + "/" + user;
-  for (const char* sub : {"", "/Maildir", "/Maildir/new", "/Maildir/cur", "/Maildir/tmp"}) {
-    std::filesystem::create_directories(home + sub);
-    own(home + sub);
-  }
-  for (int n = 0; n < set.count; ++n) {
-    char name[96];
-    std::snprintf(name, sizeof name, "1700000000.M%06dP1.bench,S=%zu", n, set.size);
-    const std::string path = home + "/Maildir/new/" + name;
-    std::ofstream(path, std::ios::binary) << message(n, set.size, set.secondEach);
-    own(path);
-  }
-}
+using bench::instance;
+using bench::kSets;
+using bench::seed;
+using bench::Set;
 
 engine::TransferInputs inputsFor(const std::string& user, const std::string& dataDir, std::uint16_t port) {
   engine::TransferInputs inputs;
@@ -111,7 +54,7 @@ engine::TransferInputs inputsFor(const std::string& user, const std::string& dat
 }
 
 // The rest of the program reduced to what costs: the database lines of the stored messages.
-class BenchHost final : public engine::TransferEvents, public engine::TransferQuestions {
+class BenchHost final : public engine::TransferEvents, public bench::NoQuestions {
  public:
   store::MessageDatabase database;
 
@@ -120,14 +63,6 @@ class BenchHost final : public engine::TransferEvents, public engine::TransferQu
     if (const auto* stored = std::get_if<engine::event::MessageStored>(&event))
       database.add(store::databaseRecordOf(stored->message.stored));
   }
-  std::optional<std::string> newPassword(const engine::AccountRef&) override { return std::nullopt; }
-  filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader&) override { return {}; }
-  void reviewJunk() override {}
-  bool keptOnServer(const std::string&) override { return false; }
-  engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) override { return {}; }
-  engine::RuleResult fileByRules(const std::string&, const std::string&) override { return {}; }
-  bool spamAtRetrieval(const std::string&, const std::string&, std::uint64_t) override { return false; }
-  void acknowledgeNotStored(const engine::event::MessageNotStored&) override {}
 
   std::size_t listed = 0;
 };
@@ -153,11 +88,6 @@ void serveUntilFinished(platform::HeadlessMainThread& main, const Worker& worker
   main.runPending();
 }
 
-std::string freshDataDir() {
-  char pattern[] = "/tmp/plumeroc-bench-XXXXXX";
-  if (!::mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
-  return std::string(pattern) + "/";
-}
 
 // range(0): 0 loopback, 1 behind the 25 ms each-way delay
 void BM_Check1000(benchmark::State& state) {
@@ -166,7 +96,7 @@ void BM_Check1000(benchmark::State& state) {
   const bool delayed = state.range(0) != 0;
   std::unique_ptr<bench::DelayProxy> proxy;
   if (delayed) proxy = std::make_unique<bench::DelayProxy>(instance().pop3, 25);
-  const std::string dataDir = freshDataDir();
+  const std::string dataDir = bench::freshDataDir();
   for (auto _ : state) {
     BenchHost host;
     platform::HeadlessMainThread main;
@@ -193,7 +123,7 @@ void BM_Retrieve(benchmark::State& state) {
     // thousands of messages before, which is the server's business, not the retrieval's.
     const std::string user = "benchretr" + std::to_string(getpid()) + "x" + std::to_string(++generation);
     seed(user, set);
-    const std::string dataDir = freshDataDir();
+    const std::string dataDir = bench::freshDataDir();
     state.ResumeTiming();
 
     BenchHost host;
@@ -306,7 +236,7 @@ void BM_FlushCost(benchmark::State& state) {
   const int mode = static_cast<int>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    const std::string dir = freshDataDir();
+    const std::string dir = bench::freshDataDir();
     state.ResumeTiming();
     platform::GroupCommit batch;
     for (int n = 0; n < 1000; ++n) {

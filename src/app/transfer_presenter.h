@@ -83,6 +83,16 @@ class TransferPresenter final : public engine::TransferEvents {
   void on(const engine::event::SmtpConnectFailed& e);
   void on(const engine::event::ItemNotSent& e);
   void on(const engine::event::ItemSent& e);
+  // IMAP (transfer_presenter_imap.cpp).
+  void on(const engine::event::MailLeftToImap& e);
+  void on(const engine::event::ImapStarted& e);
+  void on(const engine::event::ImapFolderFound&) {}
+  void on(const engine::event::ImapMessageListed&) {}
+  void on(const engine::event::ImapMessagesGone& e);
+  void on(const engine::event::ImapMessagesRemoved& e);
+  void on(const engine::event::ImapMessagesLeftFlagged& e);
+  void on(const engine::event::ImapFailed& e);
+  void on(const engine::event::ImapEnded& e);
 
   // What the check gathers for the account summary's senders cell, per account.
   struct AccountView {
@@ -107,6 +117,9 @@ class TransferPresenter final : public engine::TransferEvents {
   NewMailNotice notice_;                      // the check's, since it started
   std::vector<std::string> sendingFailures_;  // the sending's, since it started
 };
+
+// The words of an IMAP operation's failure.
+std::string imapFailureText(const engine::event::ImapFailed& e);
 
 // The server listing's columns after the caption.
 enum ListingColumn : std::size_t {

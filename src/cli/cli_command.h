@@ -52,6 +52,7 @@ std::vector<Command> storeCommands();
 std::vector<Command> dbCommands();
 std::vector<Command> listCommands();
 std::vector<Command> transferCommands();
+std::vector<Command> imapCommands();
 std::vector<Command> composeCommands();
 std::vector<Command> secureCommands();
 std::vector<Command> signatureCommands();

@@ -204,7 +204,10 @@ void RetrievalJob::run(JobChannel& channel) {
 }
 
 void RetrievalJob::retrieveAccount(JobChannel& channel, std::size_t index) {
-  if (inputs_.accounts[index].isImap()) return;
+  if (const config::Account& account = inputs_.accounts[index]; account.isImap()) {
+    channel.report(event::MailLeftToImap{Job::Retrieval, {index, account.server, account.user}});
+    return;
+  }
   for (int session = 0; session < kSessionsPerAccount; ++session)
     if (!retrieveSession(channel, index)) return;
 }

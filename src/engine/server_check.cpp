@@ -44,8 +44,12 @@ void ServerCheckJob::run(JobChannel& channel) {
 
 void ServerCheckJob::checkAccount(JobChannel& channel, std::size_t index, Summary& summary) {
   config::Account& account = inputs_.accounts[index];
-  if (account.isImap() || (!checkAll_ && !account.checkedAutomatically)) return;
+  if (!checkAll_ && !account.checkedAutomatically) return;
   const AccountRef ref{index, account.server, account.user};
+  if (account.isImap()) {  // said when asked for, not at every tick of the timer
+    if (checkAll_) channel.report(event::MailLeftToImap{Job::Check, ref});
+    return;
+  }
   channel.report(event::AccountVisited{Job::Check, ref, inputs_.accounts.size()});
   if (text::trim(account.server).empty() || text::trim(account.user).empty()) {
     channel.report(event::AccountFailed{Job::Check, ref, AccountFailure::MissingSettings, {}});

@@ -63,6 +63,20 @@ enum class SendingStage {
   AllSent,  // the queue was gone through on one connection
 };
 
+// The operations of an IMAP account, each one session of its own.
+enum class ImapOperation { SyncFolders, CreateFolder, RenameFolder, DeleteFolder, ListMessages, Download, DeleteMessages, MoveMessages };
+
+// Why an IMAP operation failed.
+enum class ImapFailure {
+  MissingSettings,  // no server or no user name
+  LoginRefused,     // (detail: the server's answer)
+  Unreachable,      // (detail: why)
+  Refused,          // the server refused a command (detail: its answer)
+  FolderChanged,    // the folder's UIDVALIDITY is not the listing's: its UIDs name other messages now
+  NotDurable,       // downloaded messages could not be made durable (detail: why)
+  SessionFailed,    // the session broke off once opened (detail: why)
+};
+
 namespace event {
 
 struct JobStarted {
@@ -103,6 +117,12 @@ struct AccountFailed {
   AccountRef account;
   AccountFailure reason;
   std::string detail;  // the server's answer or the error's own words; may be empty
+};
+
+// An IMAP account met by a check or a retrieval: its mail is handled by the IMAP operations.
+struct MailLeftToImap {
+  Job job;
+  AccountRef account;
 };
 
 // The check.
@@ -216,6 +236,62 @@ struct ItemSent {
   std::optional<std::string> copyFailure;  // why its sent copy could not be kept
 };
 
+// IMAP operations, in order: started, then what they found or did, then failed or ended.
+struct ImapStarted {
+  ImapOperation operation;
+  AccountRef account;
+};
+// A folder of the account's tree, in the server's order.
+struct ImapFolderFound {
+  AccountRef account;
+  std::string name;       // exactly as the server lists it (modified UTF-7)
+  std::string delimiter;  // the server's hierarchy delimiter; empty: none
+  bool selectable = true;
+  std::uint32_t messages = 0, uidValidity = 0;
+};
+// A message of the listed folder; the folder's UIDVALIDITY and the UID name it for later operations.
+struct ImapMessageListed {
+  AccountRef account;
+  std::string folder;
+  std::uint32_t uidValidity = 0, uid = 0;
+  std::uint64_t size = 0;
+  store::ServerHeader header;
+};
+// Messages asked for that the folder no longer holds.
+struct ImapMessagesGone {
+  AccountRef account;
+  std::string folder;
+  std::vector<std::uint32_t> uids;
+};
+// Deleted on the server (or moved to `movedTo`): the server confirmed it.
+struct ImapMessagesRemoved {
+  AccountRef account;
+  std::string folder;
+  std::vector<std::uint32_t> uids;
+  std::string movedTo;  // empty: deleted
+};
+// Flagged deleted but not expunged: the server cannot expunge chosen UIDs alone (no UIDPLUS) and
+// other messages of the folder are flagged deleted too, which a plain EXPUNGE would remove.
+struct ImapMessagesLeftFlagged {
+  AccountRef account;
+  std::string folder;
+  std::vector<std::uint32_t> uids;
+  std::string copiedTo;  // a move: the copies are there
+};
+struct ImapFailed {
+  ImapOperation operation;
+  AccountRef account;
+  ImapFailure reason;
+  std::string detail;
+};
+// The last event of an operation, after a failure too.
+struct ImapEnded {
+  ImapOperation operation;
+  AccountRef account;
+  bool serverChanged = false;  // the tree is to be synchronised again
+  bool failed = false;         // an ImapFailed came before
+};
+
 }  // namespace event
 
 using TransferEvent =
@@ -225,7 +301,9 @@ using TransferEvent =
                  event::SpamRecordFailed, event::MessageDownloading, event::TransferProgress, event::MessageRefused,
                  event::MessageNotStored, event::MessageStored, event::KeptOnServer, event::OutboxItemQueued,
                  event::DeletionsSent, event::MessageDeletedOnServer, event::SendingProgressed, event::SmtpState,
-                 event::SmtpConnectFailed, event::ItemNotSent, event::ItemSent>;
+                 event::SmtpConnectFailed, event::ItemNotSent, event::ItemSent, event::ImapStarted,
+                 event::ImapFolderFound, event::ImapMessageListed, event::ImapMessagesGone, event::ImapMessagesRemoved,
+                 event::ImapMessagesLeftFlagged, event::ImapFailed, event::ImapEnded, event::MailLeftToImap>;
 
 // Where the jobs' events go. report() runs on the main thread, in the order the job reported;
 // most reports do not hold the job up (they go in batches), a question waits for every report

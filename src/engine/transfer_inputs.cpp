@@ -23,6 +23,7 @@ unsigned TransferInputs::randomBelow(unsigned bound) {
 }
 
 net::MailServer accountServer(const config::Account& account) {
+  const std::uint16_t plainPort = account.isImap() ? net::kImapPort : net::kPop3Port;
   net::MailServer server;
   server.host = std::string(text::trim(account.server));
   const std::string_view port = text::trim(account.port);
@@ -30,13 +31,13 @@ net::MailServer accountServer(const config::Account& account) {
   const auto [end, error] = std::from_chars(port.data(), port.data() + port.size(), value);
   server.port = (error == std::errc() && end == port.data() + port.size() && value > 0 && value <= 65535)
                     ? static_cast<std::uint16_t>(value)
-                    : net::kPop3Port;
+                    : plainPort;
   server.user = account.user;
   server.password = account.password;
   server.secure = account.secure;
   // A secure account speaks TLS from the first byte, except on the plain port, where it must
-  // start TLS with STLS before the password.
-  if (server.secure) server.implicitTls = server.port != net::kPop3Port;
+  // start TLS (STLS, STARTTLS) before the password.
+  if (server.secure) server.implicitTls = server.port != plainPort;
   return server;
 }
 
@@ -46,6 +47,15 @@ net::Pop3Options pop3Options(const TransferInputs& inputs, std::shared_ptr<net::
   options.connection.connectTimeoutMs = 5000;
   options.connection.cancel = std::move(cancel);
   options.maxMessageBytes = inputs.maxMessageBytes;
+  return options;
+}
+
+net::ImapOptions imapOptions(const TransferInputs& inputs, std::shared_ptr<net::CancelSignal> cancel) {
+  net::ImapOptions options;
+  options.connection = inputs.connection;
+  options.connection.connectTimeoutMs = 5000;
+  options.connection.cancel = std::move(cancel);
+  options.limits.maxLiteral = inputs.maxMessageBytes;
   return options;
 }
 

@@ -8,6 +8,7 @@
 
 #include "config/configuration.h"
 #include "net/connection.h"
+#include "net/imap_client.h"
 #include "net/mail_server.h"
 #include "net/pop3_client.h"
 #include "platform/group_commit.h"
@@ -38,12 +39,16 @@ struct TransferInputs {
   unsigned randomBelow(unsigned bound);
 };
 
-// Where an account's server is: its port (110 when not a number), and TLS required when the
-// account is marked secure: from the first byte, or through STLS on port 110.
+// Where an account's server is: its port (110, or 143 for IMAP, when not a number), and TLS
+// required when the account is marked secure: from the first byte, or through STLS or STARTTLS on
+// the plain port.
 net::MailServer accountServer(const config::Account& account);
 
 // The POP3 client's options for a thread: 5000 ms to connect, the thread's cancel signal.
 net::Pop3Options pop3Options(const TransferInputs& inputs, std::shared_ptr<net::CancelSignal> cancel);
+
+// The IMAP client's options for a thread: the same, a message literal bounded as a retrieval's.
+net::ImapOptions imapOptions(const TransferInputs& inputs, std::shared_ptr<net::CancelSignal> cancel);
 
 // The facts of a message's header lines as the server sent them (TOP n 0); the placeholder
 // facts when the server did not send them.

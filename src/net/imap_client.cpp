@@ -32,8 +32,15 @@ bool parseNumber(std::string_view text, T& out) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
-// The value of a named item in a FETCH response's list: (UID 7 RFC822.SIZE 120 ...).
-ImapValue* fetchValue(ImapResponse& response, std::string_view name) {
+[[noreturn]] void notFound(std::string_view verb) {
+  throw NetError(NetErrorKind::Refused, std::string(texts::kServerRefused) + std::string(verb) + " : message introuvable");
+}
+
+ImapValue* fetchValue(ImapResponse& response, std::string_view name) { return fetchItem(response, name); }
+
+}  // namespace
+
+ImapValue* fetchItem(ImapResponse& response, std::string_view name) {
   if (response.keyword != "FETCH" || response.values.empty() || response.values[0].type != ImapValue::Type::List)
     return nullptr;
   auto& items = response.values[0].items;
@@ -41,12 +48,6 @@ ImapValue* fetchValue(ImapResponse& response, std::string_view name) {
     if (items[i].isAtom(name)) return &items[i + 1];
   return nullptr;
 }
-
-[[noreturn]] void notFound(std::string_view verb) {
-  throw NetError(NetErrorKind::Refused, std::string(texts::kServerRefused) + std::string(verb) + " : message introuvable");
-}
-
-}  // namespace
 
 std::string imapSequenceSet(std::vector<std::uint32_t> numbers) {
   std::sort(numbers.begin(), numbers.end());
@@ -68,7 +69,8 @@ ImapClient::ImapClient(ImapOptions options)
 
 ImapClient::~ImapClient() = default;
 
-std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vector<Arg>& args, const Progress& progress) {
+std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vector<Arg>& args, const Progress& progress,
+                                          const Stream& stream) {
   Connection& c = live();
   lastCode_.clear();
   char tagText[16];
@@ -120,6 +122,12 @@ std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vect
         if (waitForContinuation) throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(r.text));
         return untagged;
       }
+      if (stream) {
+        stream(r);
+        continue;
+      }
+      if (untagged.size() >= options_.limits.maxResponses)
+        throw NetError(NetErrorKind::TooLarge, std::string(texts::kReplyTooLarge));
       untagged.push_back(std::move(r));
     }
   }
@@ -282,6 +290,65 @@ std::vector<std::uint32_t> ImapClient::uidSearchAll() {
     }
     return uids;
   });
+}
+
+std::vector<std::uint32_t> ImapClient::uidSearch(std::string_view criteria) {
+  return guarded([&] {
+    std::vector<std::uint32_t> uids;
+    for (const auto& r : run("UID SEARCH", {{std::string(criteria)}})) {
+      if (r.keyword != "SEARCH") continue;
+      for (const auto& v : r.values) {
+        std::uint32_t uid = 0;
+        if (parseNumber(v.text, uid)) uids.push_back(uid);
+      }
+    }
+    return uids;
+  });
+}
+
+ImapMailbox ImapClient::status(std::string_view folder) {
+  return guarded([&] {
+    ImapMailbox mailbox;
+    for (const auto& r : run("STATUS", {{std::string(folder), true}, {"(MESSAGES UIDVALIDITY)"}})) {
+      if (r.keyword != "STATUS" || r.values.size() < 2 || r.values[1].type != ImapValue::Type::List) continue;
+      const auto& items = r.values[1].items;
+      for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
+        if (items[i].isAtom("MESSAGES")) parseNumber(items[i + 1].text, mailbox.exists);
+        if (items[i].isAtom("UIDVALIDITY")) parseNumber(items[i + 1].text, mailbox.uidValidity);
+      }
+    }
+    return mailbox;
+  });
+}
+
+void ImapClient::uidFetch(std::string_view uidSet, std::string_view items, const UidFetchHandler& each,
+                          const Progress& progress) {
+  guarded([&] {
+    run("UID FETCH", {{std::string(uidSet)}, {"(UID " + std::string(items) + ")"}}, progress, [&](ImapResponse& r) {
+      std::uint32_t uid = 0;
+      if (const ImapValue* v = fetchValue(r, "UID"); v && parseNumber(v->text, uid) && uid != 0) each(uid, r);
+    });
+  });
+}
+
+void ImapClient::uidMarkDeleted(const std::vector<std::uint32_t>& uids) {
+  if (uids.empty()) return;
+  guarded([&] { run("UID STORE", {{imapSequenceSet(uids)}, {"+FLAGS.SILENT (\\Deleted)"}}); });
+}
+
+void ImapClient::uidExpunge(const std::vector<std::uint32_t>& uids) {
+  if (uids.empty()) return;
+  guarded([&] { run("UID EXPUNGE", {{imapSequenceSet(uids)}}); });
+}
+
+void ImapClient::uidCopy(const std::vector<std::uint32_t>& uids, std::string_view folder) {
+  if (uids.empty()) return;
+  guarded([&] { run("UID COPY", {{imapSequenceSet(uids)}, {std::string(folder), true}}); });
+}
+
+void ImapClient::uidMove(const std::vector<std::uint32_t>& uids, std::string_view folder) {
+  if (uids.empty()) return;
+  guarded([&] { run("UID MOVE", {{imapSequenceSet(uids)}, {std::string(folder), true}}); });
 }
 
 void ImapClient::markDeleted(const std::vector<std::uint32_t>& numbers) {

@@ -2,6 +2,7 @@
 // IMAP client for the folder and message operations of an IMAP account: each operation opens its
 // own connection, does its commands and logs out.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ struct ImapMailbox {
   std::uint32_t exists = 0;
   std::uint32_t uidValidity = 0;
 };
+
+// One message of a streamed UID FETCH: its UID and the response, whose items fetchItem() finds.
+using UidFetchHandler = std::function<void(std::uint32_t uid, ImapResponse& response)>;
 
 // One message of a FETCH over a range.
 struct ImapFetched {
@@ -65,6 +69,20 @@ class ImapClient final : public ClientSession {
   std::uint64_t fetchSizeByUid(std::uint32_t uid);
   std::string fetchMessageByUid(std::uint32_t uid, const Progress& progress = {});
   std::vector<std::uint32_t> uidSearchAll();
+  std::vector<std::uint32_t> uidSearch(std::string_view criteria);
+  // STATUS (MESSAGES UIDVALIDITY): a folder's count without selecting it.
+  ImapMailbox status(std::string_view folder);
+  // One UID FETCH over a UID set ("1:*" included), each message's response handed over as it is
+  // read and never kept: a listing of any size holds one response at a time. Responses without a
+  // UID (another client's flag change) are left out.
+  void uidFetch(std::string_view uidSet, std::string_view items, const UidFetchHandler& each,
+                const Progress& progress = {});
+  // By UID; nothing is sent for an empty list. UID EXPUNGE needs UIDPLUS, UID MOVE needs MOVE.
+  void uidMarkDeleted(const std::vector<std::uint32_t>& uids);
+  void uidExpunge(const std::vector<std::uint32_t>& uids);
+  void uidCopy(const std::vector<std::uint32_t>& uids, std::string_view folder);
+  void uidMove(const std::vector<std::uint32_t>& uids, std::string_view folder);
+  bool offers(std::string_view capability) const;
   // STORE +FLAGS (\Deleted) on the sequence numbers; nothing is sent for an empty list.
   void markDeleted(const std::vector<std::uint32_t>& numbers);
   void expunge();
@@ -83,10 +101,13 @@ class ImapClient final : public ClientSession {
   };
   // Sends one command and returns its untagged responses; a NO or BAD throws Refused
   // (Authentication for LOGIN).
-  std::vector<ImapResponse> run(std::string_view verb, const std::vector<Arg>& args = {}, const Progress& progress = {});
+  // When `stream` is given, the untagged responses go to it as they come instead of being kept;
+  // kept ones are bounded by limits.maxResponses.
+  using Stream = std::function<void(ImapResponse&)>;
+  std::vector<ImapResponse> run(std::string_view verb, const std::vector<Arg>& args = {}, const Progress& progress = {},
+                                const Stream& stream = {});
   std::string fetchItem(bool byUid, std::uint32_t id, std::string_view item, const Progress& progress);
   void readCapabilities(const std::vector<ImapResponse>& responses);
-  bool offers(std::string_view capability) const;
 
   ImapOptions options_;
   std::unique_ptr<ImapReader> reader_;
@@ -94,6 +115,9 @@ class ImapClient final : public ClientSession {
   std::string lastCode_;  // response code of the last completed command
   unsigned tag_ = 0;
 };
+
+// The value of a named item of a FETCH response ("UID", "BODY[HEADER]"), or nothing.
+ImapValue* fetchItem(ImapResponse& response, std::string_view name);
 
 // "1:3,5,8:9" from any list of numbers; empty for an empty list.
 std::string imapSequenceSet(std::vector<std::uint32_t> numbers);

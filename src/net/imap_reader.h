@@ -41,6 +41,7 @@ struct ImapLimits {
   std::size_t maxResponseBytes = std::size_t{1} << 30;
   std::size_t maxItems = 1'000'000;  // values of one response, all levels counted
   std::size_t maxDepth = 32;
+  std::size_t maxResponses = 200'000;  // untagged responses a command's answer may hold (unless streamed)
 };
 
 class ImapReader {

@@ -86,3 +86,48 @@ TEST(ImapClient, RefusedLoginIsALoginFailure) {
 
 }  // namespace
 }  // namespace plumeroc::net
+
+namespace plumeroc::net {
+namespace {
+
+TEST(ImapClient, UntaggedAnswersAreBoundedUnlessStreamed) {
+  std::string many;
+  for (int i = 1; i <= 5; ++i) many += "* SEARCH " + std::to_string(i) + "\r\n";
+  FakeServer server({FakeServer::send("* PREAUTH hello\r\n"), FakeServer::expect("A1 CAPABILITY"),
+                     FakeServer::send("A1 OK\r\n"), FakeServer::expect("A2 UID SEARCH ALL"),
+                     FakeServer::send(many + "A2 OK\r\n"), FakeServer::close()});
+  ImapOptions options = quickOptions();
+  options.limits.maxResponses = 4;
+  ImapClient client(options);
+  client.connect(at(server, "x"));
+  try {
+    client.uidSearchAll();
+    FAIL();
+  } catch (const NetError& e) {
+    EXPECT_EQ(e.kind(), NetErrorKind::TooLarge);
+  }
+  EXPECT_FALSE(client.connected());
+}
+
+TEST(ImapClient, AStreamedFetchHandsOverEachMessageWithItsUid) {
+  std::string answer;
+  for (int i = 1; i <= 6; ++i)
+    answer += "* " + std::to_string(i) + " FETCH (UID " + std::to_string(100 + i) + " RFC822.SIZE " + std::to_string(i) + ")\r\n";
+  answer += "* 2 FETCH (FLAGS (\\Seen))\r\nA2 OK\r\n";
+  FakeServer server({FakeServer::send("* PREAUTH hello\r\n"), FakeServer::expect("A1 CAPABILITY"),
+                     FakeServer::send("A1 OK\r\n"), FakeServer::expect("A2 UID FETCH 1:* (UID RFC822.SIZE)"),
+                     FakeServer::send(answer), FakeServer::hold()});
+  ImapOptions options = quickOptions();
+  options.limits.maxResponses = 4;  // more messages than an answer may keep: they are not kept
+  ImapClient client(options);
+  client.connect(at(server, "x"));
+  std::vector<std::uint32_t> uids;
+  client.uidFetch("1:*", "RFC822.SIZE", [&](std::uint32_t uid, ImapResponse& r) {
+    ASSERT_NE(fetchItem(r, "RFC822.SIZE"), nullptr);
+    uids.push_back(uid);
+  });
+  EXPECT_EQ(uids, (std::vector<std::uint32_t>{101, 102, 103, 104, 105, 106}));
+}
+
+}  // namespace
+}  // namespace plumeroc::net

@@ -161,7 +161,8 @@ passdb {
 }
 userdb {
   driver = static
-  args = uid=$mail_uid gid=$mail_gid home=$dir/mail/%u allow_all_users=yes
+  # Users whose name starts with "dotsep" see the hierarchy separated by "." instead of "/".
+  args = uid=$mail_uid gid=$mail_gid home=$dir/mail/%u allow_all_users=yes namespace/inbox/separator=%{if;%Ln;*;dotsep*;.;/}
 }
 service anvil {
   # No login penalty after a wrong password: every wrong-password test would slow the next ones.

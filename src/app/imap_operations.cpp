@@ -1,0 +1,105 @@
+#include "app/imap_operations.h"
+
+#include <algorithm>
+
+#include "app/worker_gate.h"
+#include "text/case.h"
+
+namespace plumeroc::app {
+
+class ImapOperations::Running {
+ public:
+  Running(platform::MainThread& main, CertificateTrust& trust, ImapOperations& owner, engine::TransferInputs inputs,
+          engine::ImapRequest request, std::string server)
+      : server_(std::move(server)), gate_(main), job_(gate_, owner, owner.answers_, askingTrust(std::move(inputs), trust), std::move(request)) {}
+  ~Running() {
+    job_.stop();
+    gate_.close();
+  }
+  bool finished() const { return job_.finished(); }
+  const std::string& server() const { return server_; }
+
+ private:
+  engine::TransferInputs askingTrust(engine::TransferInputs inputs, CertificateTrust& trust) {
+    inputs.connection.askTrust = [this, &trust](const net::CertificateError& refusal) {
+      bool accepted = false;
+      gate_.sync([&] { accepted = trust.decide(refusal); });  // a closed gate refuses
+      return accepted;
+    };
+    return inputs;
+  }
+
+  std::string server_;
+  WorkerGate gate_;
+  engine::ImapJob job_;
+};
+
+bool imapSpamLook(const filtering::SpamContext& context, const store::ServerHeader& header, std::uint64_t size,
+                  std::time_t now) {
+  if (!filtering::blockedLine(context, header.from, header.subject, header.date, now).hit) return false;
+  return !filtering::trustedAtRetrieval(context, header.from, header.subject, std::to_string(size));
+}
+
+ImapOperations::ImapOperations(Application& app, platform::MainThread& mainThread, UiCallbacks& ui, Options options)
+    : app_(app),
+      mainThread_(mainThread),
+      options_(std::move(options)),
+      trust_(app),
+      presenter_(app, ui, models_, {}),
+      answers_(app, ui) {}
+
+ImapOperations::~ImapOperations() = default;
+
+bool ImapOperations::busy(const std::string& server) const {
+  return std::any_of(running_.begin(), running_.end(), [&](const auto& r) {
+    return !r->finished() && text::equalsIgnoreCase(r->server(), server);
+  });
+}
+
+bool ImapOperations::start(engine::ImapRequest request) {
+  reap();
+  const auto& accounts = app_.configuration().accounts;
+  const std::string server = request.account < accounts.size() ? accounts[request.account].server : std::string();
+  if (busy(server)) return false;
+  engine::TransferInputs inputs = engine::TransferInputs::from(app_.configuration(), app_.paths().dataDir);
+  inputs.connection = options_.connection;
+  inputs.connection.trusted = trust_.current();
+  inputs.flush = options_.flush;
+  switch (request.operation) {
+    case engine::ImapOperation::SyncFolders: results_.folders.clear(); break;
+    case engine::ImapOperation::ListMessages: results_.rows.clear(); break;
+    case engine::ImapOperation::Download: results_.stored.clear(); break;
+    default: break;
+  }
+  running_.push_back(std::make_unique<Running>(mainThread_, trust_, *this, std::move(inputs), std::move(request), server));
+  return true;
+}
+
+void ImapOperations::stop(const std::string& server) {
+  std::erase_if(running_, [&](const auto& r) { return text::equalsIgnoreCase(r->server(), server); });
+}
+
+bool ImapOperations::idle() const {
+  return std::all_of(running_.begin(), running_.end(), [](const auto& r) { return r->finished(); });
+}
+
+void ImapOperations::reap() {
+  std::erase_if(running_, [](const auto& r) { return r->finished(); });
+}
+
+void ImapOperations::report(const engine::TransferEvent& event) {
+  if (const auto* folder = std::get_if<engine::event::ImapFolderFound>(&event)) {
+    results_.folders.push_back(*folder);
+  } else if (const auto* listed = std::get_if<engine::event::ImapMessageListed>(&event)) {
+    const filtering::SpamContext context{app_.antispam(), app_.contacts(),
+                                         app_.configuration().settings.spamExtremeBlocking};
+    results_.rows.push_back({*listed, imapSpamLook(context, listed->header, listed->size, std::time(nullptr))});
+  } else if (const auto* stored = std::get_if<engine::event::MessageStored>(&event)) {
+    results_.stored.push_back(stored->message.stored.path);
+  } else if (std::holds_alternative<engine::event::ImapFailed>(event)) {
+    results_.failed = true;
+  }
+  presenter_.report(event);
+}
+
+}  // namespace plumeroc::app
