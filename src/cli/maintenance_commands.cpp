@@ -17,13 +17,12 @@ void repair(CliContext& ctx, const Arguments& args) {
   const Options options(args, {}, {"--no-check", "--no-clean", "--everything", "--yes"});
   if (options.flag("--everything")) {
     // Everything of every user: said in full first, done only when confirmed on the line.
-    const std::string log = app::logFilePath(ctx.paths);
-    const auto paths = store::everythingToDelete(ctx.paths.programDir, log);
+    const auto paths = app::everythingToDelete(ctx.paths);
     for (const auto& path : paths) printLine(ctx.out, (options.flag("--yes") ? "deleted\t" : "would delete\t") + path);
     if (!options.flag("--yes"))
       throw CliError("DANGER : tout ce qui est list\xE9 ci-dessus serait supprim\xE9 (mails, configurations, logs). "
                      "Ajoutez --yes pour le faire.");
-    store::deleteEverything(ctx.paths.programDir, log);
+    app::deleteEverything(ctx.paths);
     return;
   }
   store::RepairEvents events;
@@ -31,8 +30,8 @@ void repair(CliContext& ctx, const Arguments& args) {
     printLine(ctx.out, "quarantined\t" + container + '\t' + moved);
   };
   events.foreign = [&](const std::string& path) { printLine(ctx.out, "left\t" + path); };
-  const auto report = store::repairStore(
-      app::repairRequest(ctx.paths, ctx.files, !options.flag("--no-check"), !options.flag("--no-clean")), events);
+  const auto report =
+      app::repairStore(ctx.paths, ctx.files, !options.flag("--no-check"), !options.flag("--no-clean"), events);
   printLine(ctx.out, "containers\t" + std::to_string(report.containers));
   printLine(ctx.out, "broken\t" + std::to_string(report.quarantined.size()));
   printLine(ctx.out, "leftover files\t" + std::to_string(report.leftoverFiles));
@@ -54,7 +53,10 @@ void exportArchive(CliContext& ctx, const Arguments& args) {
     containers = app::storeContainers(ctx.paths, ctx.files);
   } else {
     const auto folders = app::readStoreFolders(ctx.files);
-    const auto known = store::messageFolders(ctx.paths.dataDir, folders.accounts, folders.users);
+    std::vector<std::string> accounts, users;
+    for (const auto& f : folders.accounts) accounts.push_back(f.folder);
+    for (const auto& f : folders.users) users.push_back(f.folder);
+    const auto known = store::messageFolders(ctx.paths.dataDir, accounts, users);
     for (const auto& name : chosen) {
       std::string folder = store::messageFolder(ctx.paths.dataDir, name);
       std::replace(folder.begin(), folder.end(), '\\', '/');
@@ -66,9 +68,8 @@ void exportArchive(CliContext& ctx, const Arguments& args) {
   try {
     store::ExportProgress progress;
     progress.configurationMissing = [&] { printLine(ctx.out, std::string(store::kMissingConfigurationFiles)); };
-    const auto report = store::exportArchive({ctx.paths.programDir, ctx.paths.dataDir, std::move(containers),
-                                              options.flag("--config"), withArchiveExtension(options.required("--out"))},
-                                             progress);
+    const auto report = app::exportMessages(ctx.paths, std::move(containers), options.flag("--config"),
+                                            withArchiveExtension(options.required("--out")), progress);
     printLine(ctx.out, "messages\t" + std::to_string(report.messages));
     printLine(ctx.out, "configuration files\t" + std::to_string(report.configurationFiles));
     printLine(ctx.out, "bytes\t" + std::to_string(report.bytes));
@@ -92,7 +93,7 @@ void importArchive(CliContext& ctx, const Arguments& args) {
   if (args.empty() || args[0].starts_with("--")) throw UsageError("import takes FILE.evlx");
   const Options options(Arguments(args.begin() + 1, args.end()), {}, {"--config"});
   try {
-    const auto report = store::importArchive({args[0], ctx.paths.programDir, ctx.paths.dataDir, options.flag("--config")});
+    const auto report = app::importMessages(ctx.paths, args[0], options.flag("--config"));
     for (const auto& path : report.restored) printLine(ctx.out, "restored\t" + path);
     for (const auto& path : report.alreadyThere) printLine(ctx.out, "already there\t" + path);
     printLine(ctx.out, "renamed\t" + std::to_string(report.renamed));
