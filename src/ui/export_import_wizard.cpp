@@ -142,7 +142,7 @@ QWidget* ExportImportWizard::buildListPage() {
   bottom->addWidget(groups_, 1);
   auto* next = new QPushButton(qs(texts::kContinue), page);
   next->setObjectName("listContinue");
-  connect(next, &QPushButton::clicked, this, [this] { showPage(Final); });
+  connect(next, &QPushButton::clicked, this, [this] { continueFromList(); });
   bottom->addWidget(next);
   layout->addLayout(bottom);
   return page;
@@ -219,6 +219,8 @@ void ExportImportWizard::continueFromFirstPage() {
       accept();
   }
 }
+
+void ExportImportWizard::continueFromList() { showPage(Final); }
 
 void ExportImportWizard::buildExportList() {
   showPage(Searching);

@@ -47,6 +47,7 @@ class ExportImportWizard final : public QDialog {
 
   // The buttons of the pages.
   void continueFromFirstPage();
+  void continueFromList();
   void chooseDestination();
   void startExport();
   void chooseArchive();

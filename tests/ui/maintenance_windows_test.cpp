@@ -41,6 +41,14 @@ class BoxAnswerer {
   QTimer timer_;
 };
 
+// With PLUMEROC_SHOTS_DIR set, the window as it is now goes there as NAME.png (for the notes).
+void shot(QWidget* window, const char* name) {
+  const QByteArray dir = qgetenv("PLUMEROC_SHOTS_DIR");
+  if (dir.isEmpty()) return;
+  QApplication::processEvents();
+  window->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
 std::vector<std::pair<std::uint64_t, std::string>> records(const std::string& archive) {
   std::vector<std::pair<std::uint64_t, std::string>> all;
   store::ArchiveReader reader(archive);
@@ -76,13 +84,17 @@ class MaintenanceWindowsTest : public QObject {
       auto* wizard = dynamic_cast<ui::ExportImportWizard*>(modal);
       if (!wizard) return;
       QCOMPARE(wizard->page(), ui::ExportImportWizard::First);
+      shot(wizard, "wizard-first-page");
       wizard->choice()->setCurrentIndex(1);
       wizard->continueFromFirstPage();
       QCOMPARE(wizard->page(), ui::ExportImportWizard::List);
       rows = wizard->list()->topLevelItemCount();
       for (int i = 0; i < wizard->groups()->count(); ++i) groups << wizard->groups()->itemText(i);
       wizard->toggleGroup(static_cast<int>(groups.indexOf("Compte : pop.example.orgbob")));
+      shot(wizard, "wizard-export-list");
       wizard->destination()->setText(ui::qs(archive));
+      wizard->continueFromList();
+      shot(wizard, "wizard-final-page");
       BoxAnswerer answerer(wizard);
       wizard->startExport();
       boxes = answerer.texts;
@@ -124,8 +136,10 @@ class MaintenanceWindowsTest : public QObject {
     wizard.chooseArchive();  // ".evlx" is added to the chosen name
     QVERIFY(wizard.launchImport()->isEnabled());
     wizard.importConfiguration()->setChecked(true);
+    shot(&wizard, "wizard-import-page");
     BoxAnswerer answerer(&wizard);
     wizard.startImport();
+    shot(&wizard, "wizard-importing");
     QCOMPARE(answerer.texts, (QStringList{ui::qs(ui::texts::kImportFinished), ui::qs(ui::texts::kRestartForConfiguration)}));
     QVERIFY(ended);
     QCOMPARE(testing::readBytes(f.data("FAVORIS/x.pvlx")), std::string("bytes"));
@@ -162,6 +176,7 @@ class MaintenanceWindowsTest : public QObject {
     bool ended = false;
     ui::RepairWindow window(paths, files, false, [&ended] { ended = true; });
     window.show();
+    shot(&window, "repair-window");
     QVERIFY(!window.findChild<QLabel*>("safeModeLabel"));
     // "Tout supprimer" outside repair mode is refused and unticked.
     testing::SeenBox refused;
@@ -178,6 +193,7 @@ class MaintenanceWindowsTest : public QObject {
       if (!progress) return;
       if (progress->text()->text() != ui::qs(ui::texts::kProgressDone)) return testing::onNextModal(closeWhenDone, &window);
       for (int i = 0; i < progress->events()->count(); ++i) events << progress->events()->item(i)->text();
+      shot(progress, "repair-progress");
       testing::recordNextBox(end, progress);
       progress->reject();
     };
@@ -203,6 +219,7 @@ class MaintenanceWindowsTest : public QObject {
     window.show();
     QVERIFY(window.findChild<QLabel*>("safeModeLabel"));
     window.everythingBox()->setChecked(true);
+    shot(&window, "repair-window-safemode");
     QVERIFY(window.everythingBox()->isChecked());
     BoxAnswerer answerer(&window);
     window.startRepair();
@@ -223,6 +240,8 @@ class MaintenanceWindowsTest : public QObject {
                               {.stopWorkers = {}, .accountsChanged = {}, .informationTabChanged = {},
                                .saveConfiguration = {}, .openRepair = [&opened] { ++opened; }});
     window.show();
+    window.selectPage(11);
+    shot(&window, "settings-repair-page");
     auto* launch = window.findChild<QPushButton*>("launchRepair");
     QVERIFY(launch);
     QCOMPARE(launch->text(), ui::qs(ui::texts::kRepairLaunch));
