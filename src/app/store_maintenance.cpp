@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "store/container_summary.h"
 #include "store/store_layout.h"
+#include "text/case.h"
 #include "text/name_filters.h"
 
 namespace plumeroc::app {
@@ -110,6 +111,11 @@ ExportListing listForExport(const platform::ProgramPaths& paths, const config::C
     listing.rows.push_back(std::move(row));
   }
   return listing;
+}
+
+std::string withArchiveExtension(std::string path) {
+  if (!text::endsWithIgnoreCase(path, store::kArchiveExtension)) path += store::kArchiveExtension;
+  return path;
 }
 
 ExportReport exportMessages(const platform::ProgramPaths& paths, std::vector<std::string> containers,

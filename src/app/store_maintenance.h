@@ -80,6 +80,9 @@ ExportListing listForExport(const platform::ProgramPaths& paths, const config::C
                             MessageCatalog* catalog, bool highSpeed,
                             const std::function<void(std::size_t done, std::size_t total)>& progress = {});
 
+// The path with ".evlx" added unless it ends so (in any letter case).
+std::string withArchiveExtension(std::string path);
+
 // Both throw ArchiveError.
 ExportReport exportMessages(const platform::ProgramPaths& paths, std::vector<std::string> containers,
                             bool configuration, const std::string& destination, const ExportProgress& progress = {});

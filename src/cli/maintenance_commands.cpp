@@ -8,7 +8,6 @@
 #include "store/store_layout.h"
 #include "store/store_repair.h"
 #include "store/store_texts.h"
-#include "text/case.h"
 
 namespace plumeroc::cli {
 namespace {
@@ -38,11 +37,6 @@ void repair(CliContext& ctx, const Arguments& args) {
   printLine(ctx.out, "working folders\t" + std::to_string(report.workingFolders));
 }
 
-std::string withArchiveExtension(std::string path) {
-  if (!text::endsWithIgnoreCase(path, store::kArchiveExtension)) path += store::kArchiveExtension;
-  return path;
-}
-
 void exportArchive(CliContext& ctx, const Arguments& args) {
   const Options options(args, {"--out", "--folder"}, {"--config", "--all"});
   const auto chosen = options.values("--folder");
@@ -69,7 +63,7 @@ void exportArchive(CliContext& ctx, const Arguments& args) {
     store::ExportProgress progress;
     progress.configurationMissing = [&] { printLine(ctx.out, std::string(store::kMissingConfigurationFiles)); };
     const auto report = app::exportMessages(ctx.paths, std::move(containers), options.flag("--config"),
-                                            withArchiveExtension(options.required("--out")), progress);
+                                            app::withArchiveExtension(options.required("--out")), progress);
     printLine(ctx.out, "messages\t" + std::to_string(report.messages));
     printLine(ctx.out, "configuration files\t" + std::to_string(report.configurationFiles));
     printLine(ctx.out, "bytes\t" + std::to_string(report.bytes));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "platform/group_commit.h"
 #include "store/export_archive.h"
 #include "store/store_texts.h"
 
@@ -16,6 +17,11 @@ namespace {
 constexpr std::size_t kMaxConfigurationFile = std::size_t{256} << 20;
 // Names tried for a message whose name is taken, before giving up.
 constexpr unsigned kMaxClashNames = 1000;
+// Messages up to this size are written whole and made durable together, a batch at a time (one
+// flush instead of one per file); a larger one goes through a fixed buffer and is synced alone.
+constexpr std::uint64_t kWholeRecord = 16u << 20;
+constexpr std::size_t kBatchFiles = 1000;
+constexpr std::uint64_t kBatchBytes = 64u << 20;
 
 ArchiveReader openArchive(const std::string& path) {
   try {
@@ -66,8 +72,10 @@ class Import {
     configuration_.emplace_back(target, std::move(out));
   }
 
-  // The configuration files take their names, each after a copy of the old one is kept.
+  // The messages are made durable, then the configuration files take their names, each after a
+  // copy of the old one is kept.
   void finish() {
+    flushBatch();
     for (auto& [target, out] : configuration_) {
       if (platform::fileExists(target)) keepCopy(target, target + std::string(kReplacedConfigurationSuffix));
       out->commit();
@@ -100,15 +108,39 @@ class Import {
         report_.alreadyThere.push_back(target);
         return;
       }
-      platform::AtomicOutputFile out(target, 0600);
-      writeContent(reader, out);
-      if (!out.commitNoReplace()) continue;  // taken meanwhile
+      if (!write(reader, record, target)) continue;  // taken meanwhile
       report_.restored.push_back(target);
       ++messagesWritten_;
       if (k > 0) ++report_.renamed;
       return;
     }
     throw ArchiveError(std::string(kCannotCreateFolder) + request_.programDir + path);
+  }
+
+  // The message under its name unless the name is taken meanwhile (false).
+  bool write(ArchiveReader& reader, const ArchiveRecord& record, const std::string& target) {
+    if (record.size > kWholeRecord) {
+      platform::AtomicOutputFile out(target, 0600);
+      writeContent(reader, out);
+      return out.commitNoReplace();
+    }
+    std::string content;
+    content.reserve(static_cast<std::size_t>(record.size));
+    reader.readContent([&](std::string_view piece) { content += piece; });
+    try {
+      batch_.writeNew(target, content);
+    } catch (const std::system_error& e) {
+      if (e.code() == std::errc::file_exists) return false;
+      throw;
+    }
+    batchBytes_ += record.size;
+    if (batch_.pending() >= kBatchFiles || batchBytes_ >= kBatchBytes) flushBatch();
+    return true;
+  }
+
+  void flushBatch() {
+    batch_.commit();
+    batchBytes_ = 0;
   }
 
   static void keepCopy(const std::string& from, const std::string& to) {
@@ -122,6 +154,8 @@ class Import {
   const ImportRequest& request_;
   ImportReport& report_;
   std::size_t messagesWritten_ = 0;  // the first entries of report_.restored
+  platform::GroupCommit batch_;
+  std::uint64_t batchBytes_ = 0;
   std::vector<std::pair<std::string, std::unique_ptr<platform::AtomicOutputFile>>> configuration_;
 };
 

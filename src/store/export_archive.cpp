@@ -1,7 +1,6 @@
 #include "store/export_archive.h"
 
 #include <stdexcept>
-#include <vector>
 
 #include "store/store_layout.h"
 #include "store/store_texts.h"
@@ -100,7 +99,7 @@ std::optional<ArchiveName> classifyArchiveName(std::string_view name) {
   return ArchiveName{ArchiveName::Kind::Message, std::move(path)};
 }
 
-ArchiveReader::ArchiveReader(std::string_view path) : file_(path), size_(file_.size()) {}
+ArchiveReader::ArchiveReader(std::string_view path) : file_(path), size_(file_.size()), buffer_(kPiece) {}
 
 std::optional<ArchiveRecord> ArchiveReader::next() {
   if (position_ == size_) return std::nullopt;
@@ -118,17 +117,16 @@ std::optional<ArchiveRecord> ArchiveReader::next() {
 
 void ArchiveReader::readContent(const std::function<void(std::string_view)>& piece) {
   file_.seek(contentStart_);
-  std::vector<char> buffer(kPiece);
   for (std::uint64_t left = contentSize_; left > 0;) {
     const std::size_t want = left < kPiece ? static_cast<std::size_t>(left) : kPiece;
-    const std::size_t got = file_.read(std::span<char>(buffer.data(), want));
+    const std::size_t got = file_.read(std::span<char>(buffer_.data(), want));
     if (got != want) damaged(kArchiveCutRecord);  // the file shrank under us
-    piece(std::string_view(buffer.data(), got));
+    piece(std::string_view(buffer_.data(), got));
     left -= got;
   }
 }
 
-ArchiveWriter::ArchiveWriter(std::string_view destination) : out_(destination, 0600) {}
+ArchiveWriter::ArchiveWriter(std::string_view destination) : out_(destination, 0600), buffer_(kPiece) {}
 
 void ArchiveWriter::addFile(std::string_view storedName, std::string_view path) {
   std::optional<platform::InputFile> in;
@@ -139,11 +137,10 @@ void ArchiveWriter::addFile(std::string_view storedName, std::string_view path) 
   }
   const std::uint64_t size = in->size();
   out_.write(archiveRecordHead(size, storedName));
-  std::vector<char> buffer(kPiece);
   std::uint64_t copied = 0;
-  for (std::size_t got; (got = in->read(buffer)) > 0; copied += got) {
+  for (std::size_t got; (got = in->read(buffer_)) > 0; copied += got) {
     if (copied + got > size) break;
-    out_.write(std::string_view(buffer.data(), got));
+    out_.write(std::string_view(buffer_.data(), got));
   }
   if (copied != size) throw ArchiveError(std::string(kArchiveUnreadableFile) + std::string(path));
 }

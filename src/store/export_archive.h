@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/file_io.h"
 
@@ -80,6 +81,7 @@ class ArchiveReader {
   std::uint64_t position_ = 0;      // where the next head starts
   std::uint64_t contentStart_ = 0;  // of the current record
   std::uint64_t contentSize_ = 0;
+  std::vector<char> buffer_;
 };
 
 // Writes an archive under a temporary name that becomes the destination only with commit():
@@ -95,6 +97,7 @@ class ArchiveWriter {
 
  private:
   platform::AtomicOutputFile out_;
+  std::vector<char> buffer_;
 };
 
 }  // namespace plumeroc::store

@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "text/case.h"
 #include "ui/maintenance_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
@@ -19,7 +18,6 @@ namespace {
 
 enum Column { TitleColumn, SenderColumn, DateColumn, LocationColumn, SizeColumn };
 constexpr int kContainerRole = Qt::UserRole;
-constexpr std::string_view kArchiveExtension = ".evlx";
 
 // The wheel never changes the group selector: scrolling the page would tick rows.
 class NoWheel final : public QObject {
@@ -27,11 +25,6 @@ class NoWheel final : public QObject {
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Wheel; }
 };
-
-std::string withArchiveExtension(std::string path) {
-  if (!text::endsWithIgnoreCase(path, kArchiveExtension)) path += kArchiveExtension;
-  return path;
-}
 
 QPlainTextEdit* logBox(QWidget* parent) {
   auto* box = new QPlainTextEdit(parent);
@@ -270,7 +263,7 @@ void ExportImportWizard::tickAll(bool ticked) {
 void ExportImportWizard::chooseDestination() {
   const QString chosen = hooks_.chooseDestination(this);
   if (chosen.trimmed().isEmpty()) return;
-  destination_->setText(qs(withArchiveExtension(cp(chosen))));
+  destination_->setText(qs(app::withArchiveExtension(cp(chosen))));
 }
 
 void ExportImportWizard::startExport() {
@@ -325,7 +318,7 @@ void ExportImportWizard::chooseArchive() {
   launchImport_->setEnabled(false);
   const QString chosen = hooks_.chooseArchive(this);
   if (chosen.trimmed().isEmpty()) return;
-  archive_ = withArchiveExtension(cp(chosen));
+  archive_ = app::withArchiveExtension(cp(chosen));
   archiveLabel_->setText(qs(archive_));
   importConfiguration_->setEnabled(true);
   launchImport_->setEnabled(true);

@@ -102,26 +102,25 @@ check "tiny records wrote nothing" "$before" "$(snapshot "$PLUMEROC_HOME")"
 src=$(mktemp -d)
 mkdir -p "$src/jean/ARCHIVE/big"
 args=()
-for i in $(seq 1 60); do
-  head -c 1500000 /dev/urandom >"$src/jean/ARCHIVE/big/m$i.pvlx"
+for i in $(seq 1 40); do
+  # Every twentieth is larger than what the import writes whole: it goes through a buffer.
+  head -c $((i % 20 == 0 ? 17000000 : 1000000)) /dev/urandom >"$src/jean/ARCHIVE/big/m$i.pvlx"
   args+=("jean\\ARCHIVE\\big\\m$i.pvlx=$src/jean/ARCHIVE/big/m$i.pvlx")
 done
 make_evlx "$work/big.evlx" "${args[@]}"
-# Killed while a file is half written: once 0, 10 and 30 messages are whole and the next one's
-# temporary file is there.
+# Killed on the way: once 1, 19 (the next one is a large one) and 30 messages are there.
 whole() { ls "$1/jean/ARCHIVE/big" 2>/dev/null | grep -c '\.pvlx$'; }
-writing() { ls "$1/jean/ARCHIVE/big" 2>/dev/null | grep -c '\.pvlx\.tmp'; }
-for at in 0 10 30; do
+for at in 1 19 30; do
   dest=$(mktemp -d)
   PLUMEROC_HOME=$dest "$cli" import "$work/big.evlx" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 3000); do
-    [ "$(whole "$dest")" -ge "$at" ] && [ "$(writing "$dest")" -ge 1 ] && break
-    sleep 0.01
+    [ "$(whole "$dest")" -ge "$at" ] && break
+    sleep 0.005
   done
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  check "killed half-way at $at" "yes" "$([ "$(whole "$dest")" -lt 60 ] && echo yes || echo no)"
+  check "killed half-way at $at" "yes" "$([ "$(whole "$dest")" -lt 40 ] && echo yes || echo no)"
   torn=0
   for f in "$dest"/jean/ARCHIVE/big/*.pvlx; do
     [ -e "$f" ] || continue
@@ -131,8 +130,8 @@ for at in 0 10 30; do
   PLUMEROC_HOME=$dest "$cli" import "$work/big.evlx" >/dev/null
   check "import runs again after a kill at $at" 0 $?
   same=0
-  for i in $(seq 1 60); do cmp -s "$dest/jean/ARCHIVE/big/m$i.pvlx" "$src/jean/ARCHIVE/big/m$i.pvlx" && same=$((same + 1)); done
-  check "all messages whole after a kill at $at" "60 60" "$same $(whole "$dest")"
+  for i in $(seq 1 40); do cmp -s "$dest/jean/ARCHIVE/big/m$i.pvlx" "$src/jean/ARCHIVE/big/m$i.pvlx" && same=$((same + 1)); done
+  check "all messages whole after a kill at $at" "40 40" "$same $(whole "$dest")"
   rm -rf "$dest"
 done
 rm -rf "$src"
