@@ -7,6 +7,9 @@
 #  - the repair's check of CHECKED containers (default 100,000 small ones, valid, made from the
 #    container format): containers/s with every core.
 #   bench/archive_bench.sh [MESSAGES] [CHECKED] [RUNS]    prints MB/s and the ratios, best of RUNS
+# A run on the shared 2-core machine (load about 12), 10,000 messages (299 MB), best of 3:
+#   export 344 MB/s, tar cf 364 MB/s (1.06x); import 275 MB/s, tar xf 316 MB/s (1.15x);
+#   repair check of 100,000 containers: 56,561 containers/s on 2 cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-10000}
