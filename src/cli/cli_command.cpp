@@ -74,6 +74,13 @@ const std::string& Options::required(std::string_view name) const {
   throw UsageError("missing option " + std::string(name));
 }
 
+std::vector<std::string> Options::values(std::string_view name) const {
+  std::vector<std::string> all;
+  for (const auto& [n, v] : values_)
+    if (n == name) all.push_back(v);
+  return all;
+}
+
 bool Options::flag(std::string_view name) const {
   return std::find(flags_.begin(), flags_.end(), name) != flags_.end();
 }

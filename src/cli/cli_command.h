@@ -56,6 +56,7 @@ std::vector<Command> imapCommands();
 std::vector<Command> composeCommands();
 std::vector<Command> secureCommands();
 std::vector<Command> signatureCommands();
+std::vector<Command> maintenanceCommands();
 
 // The configuration as the program would load it. Before the program's first start (no conf.ini)
 // it would read no account; the commands that change the account list still read an existing
@@ -82,6 +83,8 @@ class Options {
           const std::vector<std::string_view>& flags);
   const std::string* value(std::string_view name) const;
   const std::string& required(std::string_view name) const;
+  // Every value of an option given more than once, in order.
+  std::vector<std::string> values(std::string_view name) const;
   bool flag(std::string_view name) const;
 
  private:

@@ -18,7 +18,8 @@ std::vector<cli::Command> allCommands() {
   for (auto group : {cli::configCommands, cli::accountCommands, cli::contactsCommands, cli::spamCommands,
                      cli::rulesCommands, cli::agendaCommands, cli::probeCommands, cli::storeCommands,
                      cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands,
-                     cli::transferCommands, cli::imapCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands}) {
+                     cli::transferCommands, cli::imapCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands,
+                     cli::maintenanceCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }

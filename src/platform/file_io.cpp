@@ -204,6 +204,30 @@ std::size_t InputFile::read(std::span<char> buffer) {
   return got;
 }
 
+namespace {
+
+// Gives temp the name target unless target exists. EEXIST means the name is taken.
+int renameNoReplace(const fs::path& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // File systems without the flag: a hard link is just as exclusive.
+  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temp.c_str());
+  return 0;
+}
+
+}  // namespace
+
+std::uint64_t InputFile::size() const {
+  struct stat st{};
+  if (::fstat(fd_, &st) != 0) throwErrno("cannot read " + path_.string());
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+void InputFile::seek(std::uint64_t offset) {
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) throwErrno("cannot read " + path_.string());
+}
+
 AtomicOutputFile::AtomicOutputFile(std::string_view path, unsigned mode)
     : target_(nativePath(path)), mode_(mode), fd_(-1) {
   static std::atomic<unsigned> counter{0};
@@ -238,25 +262,39 @@ void AtomicOutputFile::commit() {
   fsyncDirectory(target_.parent_path());
 }
 
+bool AtomicOutputFile::commitNoReplace() {
+  if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0 || ::fsync(fd_) != 0) throwErrno("cannot sync " + temp_.string());
+  ::close(fd_);
+  fd_ = -1;
+  if (const int err = renameNoReplace(temp_, target_); err != 0) {
+    ::unlink(temp_.c_str());
+    if (err == EEXIST) return false;
+    throw std::system_error(err, std::generic_category(), "cannot rename to " + target_.string());
+  }
+  fsyncDirectory(target_.parent_path());
+  return true;
+}
+
+bool moveFileNoReplace(std::string_view from, std::string_view to) {
+  const fs::path source = nativePath(from), target = nativePath(to);
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throwErrno("cannot rename to " + target.string());
+    if (::link(source.c_str(), target.c_str()) != 0) {
+      if (errno == EEXIST) return false;
+      throwErrno("cannot rename to " + target.string());
+    }
+    ::unlink(source.c_str());
+  }
+  fsyncDirectory(target.parent_path());
+  return true;
+}
+
 void writeFileAtomically(std::string_view path, std::string_view content, unsigned mode) {
   AtomicOutputFile file(path, mode);
   file.write(content);
   file.commit();
 }
-
-namespace {
-
-// Gives temp the name target unless target exists. EEXIST means the name is taken.
-int renameNoReplace(const fs::path& temp, const fs::path& target) {
-  if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // File systems without the flag: a hard link is just as exclusive.
-  if (::link(temp.c_str(), target.c_str()) != 0) return errno;
-  ::unlink(temp.c_str());
-  return 0;
-}
-
-}  // namespace
 
 bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode) {
   static std::atomic<unsigned> counter{0};

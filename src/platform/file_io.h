@@ -4,6 +4,7 @@
 // place where they meet the operating system, so that names like "09°12°2026" are readable in
 // any file manager.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -92,6 +93,9 @@ class InputFile {
   // Fills the buffer as far as the file goes: fewer bytes than asked only at the end of the file
   // (0 once there). Throws std::system_error on a read error.
   std::size_t read(std::span<char> buffer);
+  // The file's size now, and a move of the read position (past the end reads nothing).
+  std::uint64_t size() const;
+  void seek(std::uint64_t offset);
 
  private:
   std::filesystem::path path_;
@@ -111,6 +115,9 @@ class AtomicOutputFile {
   AtomicOutputFile& operator=(const AtomicOutputFile&) = delete;
   void write(std::string_view bytes);
   void commit();
+  // As commit(), but the file takes its name only when no file holds it: false (and the
+  // temporary file removed) when the name is taken.
+  bool commitNoReplace();
 
  private:
   std::filesystem::path target_;
@@ -125,6 +132,10 @@ class AtomicOutputFile {
 // behind, when the target name is taken. Throws std::system_error when the source cannot be read
 // or the copy cannot be made.
 bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode = 0600);
+
+// Renames a file within one file system unless the new name is taken; false when it is taken.
+// Throws std::system_error when it cannot.
+bool moveFileNoReplace(std::string_view from, std::string_view to);
 
 // Creates the folder and every missing level with the given mode; true when it exists after.
 bool ensureDirectory(std::string_view path, unsigned mode = 0700);

@@ -1,5 +1,6 @@
 #include "store/store_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <stdexcept>
@@ -150,6 +151,29 @@ std::size_t countStoredMessages(std::string_view dataDir, const std::vector<std:
     for (const auto& name : *folders)
       if (isMessageFolderName(name)) count += listContainers(messageFolder(dataDir, name)).size();
   return count + listContainers(messageFolder(dataDir, kFavoritesFolder)).size();
+}
+
+std::vector<std::string> messageFolders(std::string_view dataDir, const std::vector<std::string>& accountFolders,
+                                        const std::vector<std::string>& userFolders) {
+  std::vector<std::string> folders{messageFolder(dataDir, kArchiveFolder)};
+  std::vector<int> depth{0};
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (depth[i] >= kArchiveDepth) continue;
+    std::vector<std::string> below;
+    for (const auto& entry : platform::listFolderEntries(folders[i]))
+      if (entry.directory && !endsWithAny(entry.name, {kAttachmentFolderSuffix, kWorkingFolderSuffix}))
+        below.push_back(folders[i] + entry.name + "/");
+    std::sort(below.begin(), below.end());  // the same order every time
+    for (auto& folder : below) {
+      folders.push_back(std::move(folder));
+      depth.push_back(depth[i] + 1);
+    }
+  }
+  folders.push_back(messageFolder(dataDir, kFavoritesFolder));
+  for (const auto* names : {&accountFolders, &userFolders})
+    for (const auto& name : *names)
+      if (isMessageFolderName(name)) folders.push_back(messageFolder(dataDir, name));
+  return folders;
 }
 
 void startupCleanup(std::string_view dataDir, const std::vector<std::string>& userFolders,

@@ -65,6 +65,12 @@ std::vector<std::string> listContainers(std::string_view folder);
 std::size_t countStoredMessages(std::string_view dataDir, const std::vector<std::string>& accountFolders,
                                 const std::vector<std::string>& userFolders);
 
+// The message folders, with a trailing '/', in the order the export lists them: ARCHIVE/ and the
+// folders below it (breadth first, to a bounded depth; attachment and working folders left out),
+// FAVORIS/, each account folder, then each user folder.
+std::vector<std::string> messageFolders(std::string_view dataDir, const std::vector<std::string>& accountFolders,
+                                        const std::vector<std::string>& userFolders);
+
 // The start-up clean-up, when "DELESTAGE" is set:
 //  1. outbox: every ".mail" without its ".pack" is deleted, then every ".pack" without its ".mail";
 //  2. FAVORIS/: sub-folders ending with "TE8P" or "FI8E" are deleted with their content, and

@@ -25,4 +25,18 @@ inline constexpr std::string_view kUnreadableHeaderAddress = "expediteur.inconnu
 inline constexpr std::string_view kUnreadableHeaderSubject =
     "Mail mal cod\xE9 -> vous pouvez quand m\xEAme le t\xE9l\xE9""charger !";
 
+// The export archive (".evlx").
+inline constexpr std::string_view kArchiveDamaged = "Une erreur est survenue le fichier evlx est corrompu ..";
+inline constexpr std::string_view kArchiveCutRecord = "Le fichier se termine au milieu d'un enregistrement.";
+// Followed by the record's name.
+inline constexpr std::string_view kArchiveBadSize = "Taille illisible ou plus grande que le fichier : ";
+inline constexpr std::string_view kArchiveRefusedName = "Nom refus\xE9 (hors des dossiers du logiciel) : ";
+inline constexpr std::string_view kArchiveUnreadableFile = "Fichier illisible : ";
+inline constexpr std::string_view kArchiveNothingImported = "Rien n'a \xE9t\xE9 import\xE9.";
+inline constexpr std::string_view kExportFailed = "ERREUR impossible de joindre les fichiers !";
+inline constexpr std::string_view kMissingConfigurationFiles = "Il manque des fichiers de configurations !";
+
+// Repair: the folder of the data directory where containers that cannot be unpacked are kept.
+inline constexpr std::string_view kQuarantineFolder = "QUARANTAINE";
+
 }  // namespace plumeroc::store

@@ -396,7 +396,8 @@ void MainWindow::showSettings(bool rebuild) {
                   {.stopWorkers = [this] { core_.stopWorkers(); },
                    .accountsChanged = [this] { core_.fillAccountSummary(); },
                    .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
-                   .saveConfiguration = [this] { core_.saveConfiguration(); }},
+                   .saveConfiguration = [this] { core_.saveConfiguration(); },
+                   .openRepair = [this] { openRepair(); }},
                   this);
   settings.exec();
   core_.afterSettings(rebuild || settings.rebuildNeeded());

@@ -101,6 +101,14 @@ class MainWindow final : public QMainWindow {
   // "Importation mail au format MIME", modal; after its import the configuration is saved and the
   // tabs are built again.
   void openMimeImport();
+  // The repair window, modal ("Réparer VLX" of the settings window); a repair ends the program.
+  void openRepair();
+  // "Assistant importation et exportation !", modal, on its first page (the tool button
+  // "Importer exporter" and the file menu).
+  void openExportImportWizard();
+  // How a repair or an import of the configuration ends the process (at once, nothing saved);
+  // tests put their own.
+  std::function<void()> endProgramAfterMaintenance;
   // The stop window; "Arrêter !" ends the program.
   void openStopWindow(bool fromQuit);
   void showAttention();

@@ -11,6 +11,7 @@
 #include "app/log_texts.h"
 #include "ui/list_images.h"
 #include "ui/main_window.h"
+#include "ui/maintenance_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
@@ -50,7 +51,8 @@ void MainWindow::buildMenus() {
     request.path = cp(chosen);
     route(request);
   });
-  // Until the export and import wizard comes, the way into the MIME import is here.
+  addEntry(file, texts::kMenuImportExport, this, [this] { openExportImportWizard(); });
+  // The MIME import has its own entry besides the wizard's way into it.
   addEntry(file, texts::kMenuMimeImport, this, [this] { openMimeImport(); });
   file->addSeparator();
   QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] {
@@ -128,6 +130,10 @@ void MainWindow::buildToolBars() {
   });
   QAction* configure = new QAction(toolIcon(ToolImage::Configuration), qs(texts::kToolConfiguration), this);
   connect(configure, &QAction::triggered, this, [this] { openConfigurationWizard(false); });
+  QAction* importExport = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), qs(texts::kToolImportExport), this);
+  importExport->setObjectName("toolImportExport");
+  importExport->setToolTip(qs(texts::kToolImportExportHint));
+  connect(importExport, &QAction::triggered, this, [this] { openExportImportWizard(); });
   serverActions_.push_back(check);
   serverActions_.push_back(send);
   stopActions_.push_back(stop);
@@ -157,6 +163,7 @@ void MainWindow::buildToolBars() {
     bar->addAction(stop);
     bar->addSeparator();
     bar->addAction(configure);
+    bar->addAction(importExport);
     return bar;
   };
   toolBarText_ = makeBar("ToolBar1", true, retrieveMenuText_);

@@ -13,6 +13,7 @@
 #include "app/outside_request.h"
 #include "app/transfer_operations.h"
 #include "config/configuration.h"
+#include "config/scramble.h"
 #include "platform/connectivity.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"
@@ -33,6 +34,7 @@
 #include "ui/qt_text.h"
 #include "ui/qt_ui_callbacks.h"
 #include "ui/reading_window.h"
+#include "ui/repair_window.h"
 #include "ui/secured_windows.h"
 #include "ui/startup_windows.h"
 #include "ui/ui_texts.h"
@@ -145,7 +147,10 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   QApplication::setQuitOnLastWindowClosed(false);  // closing the window only hides it
 
   if (first == "safemode") {
-    inform(nullptr, texts::kProgramName, texts::kSafeModeLater, QMessageBox::Information);
+    // Repair mode: the repair window alone, nothing else loaded; a repair ends the process.
+    RepairWindow repair(paths, {paths.dataDir, paths.userFolder, config::ScrambleKeys::forProgramDirectory(paths.programDir)},
+                        true, endProgramNow);
+    repair.exec();
     return 0;
   }
   if (argc > 0 && std::string_view(argv[0]).find("maj.exe") != std::string_view::npos) return 0;

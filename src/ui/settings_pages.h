@@ -67,5 +67,6 @@ QWidget* buildInterfacePage(SettingsPageContext& ctx);
 QWidget* buildSecurityPage(SettingsPageContext& ctx);
 QWidget* buildAntiSpamPage(SettingsPageContext& ctx);
 QWidget* buildCleanupPage(SettingsPageContext& ctx);
+QWidget* buildRepairPage(SettingsPageContext& ctx);
 
 }  // namespace plumeroc::ui

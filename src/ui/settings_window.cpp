@@ -10,6 +10,7 @@
 
 #include "config/known_passwords.h"
 #include "config/text_list_file.h"
+#include "ui/maintenance_texts.h"
 #include "ui/qt_text.h"
 #include "ui/settings_pages.h"
 #include "ui/screen_fit.h"
@@ -137,6 +138,7 @@ SettingsWindow::SettingsWindow(config::Configuration& config, config::ConfigFile
   addPage(texts::kPageSecurity, buildSecurityPage(ctx));
   addPage(texts::kPageAntiSpam, buildAntiSpamPage(ctx));
   addPage(texts::kPageCleanup, buildCleanupPage(ctx));
+  addPage(texts::kPageRepair, buildRepairPage(ctx));
 
   connect(pages_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
   connect(saveButton, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });

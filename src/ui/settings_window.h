@@ -27,6 +27,8 @@ class SettingsWindow final : public QDialog {
     // Writes conf.ini and the account, folder and identity files through the application core;
     // without it the window writes them itself.
     std::function<void()> saveConfiguration;
+    // "Lancer l'assistant" of "Réparer VLX": the repair window, modal.
+    std::function<void()> openRepair;
   };
 
   SettingsWindow(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,

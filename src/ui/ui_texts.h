@@ -9,7 +9,6 @@ namespace plumeroc::ui::texts {
 inline constexpr std::string_view kProgramName = "Plumeroc";
 inline constexpr std::string_view kSplashText = "Interactivit\xE9 avec Windows pour de meilleures performances";
 inline constexpr std::string_view kFirstStart = "Premier d\xE9marrage pour l'utilisateur ";
-inline constexpr std::string_view kSafeModeLater = "Le mode de r\xE9paration (safemode) arrivera avec l'assistant de r\xE9paration : cette version ne le contient pas encore.";
 inline constexpr std::string_view kPasswordCaption = "Password";
 inline constexpr std::string_view kPasswordRejected = "Mot de passe rejet\xE9 !";
 inline constexpr std::string_view kPasswordLogin = "Login :";

@@ -47,6 +47,37 @@ TEST(FileIo, AtomicOutputFileNamesTheFileOnlyWhenCommitted) {
   EXPECT_EQ(listDirectory(dir.path()), std::vector<std::string>{"out.bin"});
 }
 
+TEST(FileIo, NoReplaceCommitsAndMovesNeverTakeAnExistingName) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("taken"), "mine");
+  AtomicOutputFile taken(dir.file("taken"));
+  taken.write("other");
+  EXPECT_FALSE(taken.commitNoReplace());
+  AtomicOutputFile free(dir.file("free"));
+  free.write("new");
+  EXPECT_TRUE(free.commitNoReplace());
+  EXPECT_EQ(readFile(dir.file("taken")), "mine");
+  EXPECT_EQ(readFile(dir.file("free")), "new");
+  EXPECT_FALSE(moveFileNoReplace(dir.file("free"), dir.file("taken")));
+  EXPECT_TRUE(moveFileNoReplace(dir.file("free"), dir.file("moved")));
+  std::vector<std::string> names = listDirectory(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"moved", "taken"}));
+}
+
+TEST(FileIo, InputFileSeeksAndTellsItsSize) {
+  testing::TempDir dir;
+  writeFileAtomically(dir.file("in.bin"), "0123456789");
+  InputFile in(dir.file("in.bin"));
+  EXPECT_EQ(in.size(), 10u);
+  in.seek(7);
+  std::string piece(4, '\0');
+  EXPECT_EQ(in.read(piece), 3u);
+  EXPECT_EQ(piece.substr(0, 3), "789");
+  in.seek(20);
+  EXPECT_EQ(in.read(piece), 0u);
+}
+
 TEST(FileIo, InputFileFillsEachPieceUntilTheEnd) {
   testing::TempDir dir;
   writeFileAtomically(dir.file("in.bin"), "0123456789");
