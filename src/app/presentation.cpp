@@ -71,17 +71,7 @@ void Presentation::fillLists() {
   loading_.progress.set(0, static_cast<int>(storedCount));
 
   const text::MatchList exemptions(configuration_.cleanupExceptions);
-  ListLoadContext context{dataDir_,
-                          storedMail_.catalog(),
-                          log_,
-                          ui_,
-                          sortDirection_,
-                          loading_.progress,
-                          configuration_.settings,
-                          exemptions,
-                          userData_.contacts(),
-                          storedCount,
-                          clock_()};
+  ListLoadContext context = listContext(exemptions);
   for (std::size_t i = 0; i < folderTabs.size(); ++i) {
     const Tab& tab = *folderTabs[i];
     if (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount) {
@@ -106,19 +96,23 @@ void Presentation::updateRetrievalMenus() { retrievalMenus_ = retrievalMenuEntri
 
 void Presentation::reloadOutbox() { fillOutboxList(dataDir_, tabs_.outbox(), outboxPaths_); }
 
+ListLoadContext Presentation::listContext(const text::MatchList& exemptions) {
+  return {dataDir_,
+          storedMail_.catalog(),
+          log_,
+          ui_,
+          sortDirection_,
+          loading_.progress,
+          configuration_.settings,
+          exemptions,
+          userData_.contacts(),
+          storedMail_.storedCount(),
+          clock_()};
+}
+
 void Presentation::fillSpamList() {
   const text::MatchList noExemptions;
-  ListLoadContext context{dataDir_,
-                          storedMail_.catalog(),
-                          log_,
-                          ui_,
-                          sortDirection_,
-                          loading_.progress,
-                          configuration_.settings,
-                          noExemptions,
-                          userData_.contacts(),
-                          storedMail_.storedCount(),
-                          clock_()};
+  ListLoadContext context = listContext(noExemptions);
   app::fillSpamList(context, tabs_.spamList());
 }
 

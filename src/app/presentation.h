@@ -24,7 +24,13 @@
 #include "store/stored_message.h"
 #include "text/column_sort.h"
 
+namespace plumeroc::text {
+class MatchList;
+}  // namespace plumeroc::text
+
 namespace plumeroc::app {
+
+struct ListLoadContext;
 
 // Where a message the retrieval stored came from and went, beside the message itself.
 struct Arrival {
@@ -89,6 +95,8 @@ class Presentation {
  private:
   void fillLists();
   void rebuildTree();
+  // What a list filling works with; `exemptions` are the clean-up's.
+  ListLoadContext listContext(const text::MatchList& exemptions);
 
   std::string dataDir_;
   const config::Configuration& configuration_;

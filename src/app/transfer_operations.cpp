@@ -3,14 +3,26 @@
 #include <charconv>
 
 #include "app/app_texts.h"
+#include "app/transfer_answers.h"
+#include "app/transfer_presenter.h"
 #include "app/transfer_texts.h"
 #include "app/worker_gate.h"
 #include "engine/outbox_sending.h"
+#include "engine/retrieval.h"
 #include "engine/server_check.h"
+#include "engine/server_deletion.h"
+#include "engine/transfer_inputs.h"
 #include "store/store_texts.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
+
+struct TransferOperations::Listeners {
+  Listeners(Application& app, UiCallbacks& ui, TransferModels& models, TransferPresenter::Hooks hooks)
+      : presenter(app, ui, models, std::move(hooks)), answers(app, ui) {}
+  TransferPresenter presenter;
+  TransferAnswers answers;
+};
 
 class TransferOperations::Job {
  public:
@@ -62,18 +74,17 @@ TransferOperations::TransferOperations(Application& app, platform::MainThread& m
       mainThread_(mainThread),
       connectivity_(connectivity),
       options_(std::move(options)),
-      trust_(app),
-      presenter_(app, ui, models_,
-                 {[this] {
-                    // The check found mail and automatic retrieval is on.
-                    if (app_.transfers().flags().retrieving || app_.transfers().flags().deleting) {
-                      app_.log().logAndShow(texts::kRetrievalAlreadyRunning);
-                      return;
-                    }
-                    startRetrieval({});
-                  },
-                  [this] { checkTimerBlocked_ = false; }}),
-      answers_(app, ui) {
+      trust_(app) {
+  TransferPresenter::Hooks hooks{[this] {
+                                   // The check found mail and automatic retrieval is on.
+                                   if (app_.transfers().flags().retrieving || app_.transfers().flags().deleting) {
+                                     app_.log().logAndShow(texts::kRetrievalAlreadyRunning);
+                                     return;
+                                   }
+                                   startRetrieval({});
+                                 },
+                                 [this] { checkTimerBlocked_ = false; }};
+  listeners_ = std::make_unique<Listeners>(app, ui, models_, std::move(hooks));
   app_.transfers().setWorkers(this);
 }
 
@@ -179,8 +190,8 @@ void TransferOperations::startCheck(bool checkAll) {
   app_.transfers().flags().checking = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  check_ = std::make_unique<JobOf<engine::ServerCheckJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                           checkAll);
+  check_ = std::make_unique<JobOf<engine::ServerCheckJob>>(mainThread_, trust_, listeners_->presenter,
+                                                           listeners_->answers, inputs(), checkAll);
 }
 
 void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
@@ -188,22 +199,22 @@ void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
   app_.transfers().flags().retrieving = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  retrieve_ = std::make_unique<JobOf<engine::RetrievalJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                             std::move(request));
+  retrieve_ = std::make_unique<JobOf<engine::RetrievalJob>>(mainThread_, trust_, listeners_->presenter,
+                                                            listeners_->answers, inputs(), std::move(request));
 }
 
 void TransferOperations::startDeletion(engine::DeletionRequest request) {
   retire(delete_);
   app_.transfers().flags().deleting = true;
-  delete_ = std::make_unique<JobOf<engine::ServerDeletionJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                                std::move(request));
+  delete_ = std::make_unique<JobOf<engine::ServerDeletionJob>>(mainThread_, trust_, listeners_->presenter,
+                                                               listeners_->answers, inputs(), std::move(request));
 }
 
 void TransferOperations::startSending(std::vector<std::string> queue) {
   retire(send_);
   app_.transfers().flags().sending = true;
-  send_ = std::make_unique<JobOf<engine::OutboxSendingJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                            std::move(queue));
+  send_ = std::make_unique<JobOf<engine::OutboxSendingJob>>(mainThread_, trust_, listeners_->presenter,
+                                                            listeners_->answers, inputs(), std::move(queue));
 }
 
 void TransferOperations::check() {

@@ -1,7 +1,6 @@
 #include "app/transfer_presenter.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/app_texts.h"
 #include "app/transfer_event_texts.h"
@@ -21,12 +20,6 @@ namespace event = engine::event;
 constexpr std::uint64_t kLargeMessage = 1000000;
 
 std::string text(std::string_view t) { return std::string(t); }
-
-std::vector<std::string> columnNames(std::initializer_list<std::string_view> names) {
-  std::vector<std::string> out;
-  for (const auto n : names) out.emplace_back(n);
-  return out;
-}
 
 // "hh:mm:ss" of a moment, local time.
 std::string timeText(std::time_t when) { return platform::dateText(when).substr(11); }
@@ -49,30 +42,6 @@ std::string_view subItem(const ListRow& row, std::size_t i) {
 bool startsWithDigit(const std::string& s) { return !s.empty() && s[0] >= '0' && s[0] <= '9'; }
 
 }  // namespace
-
-TransferLabels transferLabels(std::uint64_t received, std::uint64_t size, std::uint64_t elapsedMs) {
-  TransferLabels p;
-  p.received = received;
-  p.size = size;
-  p.counter = std::to_string(received) + " / " + std::to_string(size);
-  if (elapsedMs == 0) return p;  // nothing more while no time has passed
-  const std::uint64_t speed = received / elapsedMs;  // bytes per millisecond: about Ko/sec
-  p.speed = std::to_string(speed) + text(texts::kSpeedUnit);
-  if (speed == 0) {
-    p.timeLeft = text(texts::kTransferring);
-    return p;
-  }
-  const std::uint64_t left = (size > received ? size - received : 0) / speed / 1000;  // seconds
-  char hms[32];
-  std::snprintf(hms, sizeof hms, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(left / 3600),
-                static_cast<unsigned long long>(left / 60 % 60), static_cast<unsigned long long>(left % 60));
-  p.timeLeft = text(texts::kTimeLeft) + hms;
-  return p;
-}
-
-TransferModels::TransferModels()
-    : junk("JunkList", columnNames({"Serveur", "Username", "Titre :", "De :", "Date :", "ID :", "Bytes :"})),
-      receivedJournal("Journal", columnNames({"Journal"})) {}
 
 TransferPresenter::TransferPresenter(Application& app, UiCallbacks& ui, TransferModels& models, Hooks hooks)
     : app_(app), ui_(ui), models_(models), hooks_(std::move(hooks)) {}
