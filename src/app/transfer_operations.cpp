@@ -85,11 +85,11 @@ TransferOperations::TransferOperations(Application& app, platform::MainThread& m
                                  },
                                  [this] { checkTimerBlocked_ = false; }};
   listeners_ = std::make_unique<Listeners>(app, ui, models_, std::move(hooks));
-  app_.transfers().setWorkers(this);
+  app_.transfers().attach(*this, *this);
 }
 
 TransferOperations::~TransferOperations() {
-  app_.transfers().setWorkers(nullptr);
+  app_.transfers().detach();
   // The jobs go first, while the presenter and the models their events touch still exist.
   check_.reset();
   retrieve_.reset();

@@ -42,7 +42,8 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
     platform::GroupCommit::Flush flush;
   };
 
-  // Becomes the core's WorkerControl; `connectivity` answers the online test of "DESOP".
+  // Is the core's server operations and worker control while it lives; `connectivity` answers the
+  // online test of "DESOP".
   TransferOperations(Application& app, platform::MainThread& mainThread, UiCallbacks& ui,
                      platform::Connectivity& connectivity, Options options);
   TransferOperations(Application& app, platform::MainThread& mainThread, UiCallbacks& ui,

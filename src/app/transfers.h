@@ -21,9 +21,17 @@ class Transfers {
   Transfers(const Transfers&) = delete;
   Transfers& operator=(const Transfers&) = delete;
 
-  // The worker threads, when they are made after the application (they need it).
-  void setWorkers(WorkerControl* workers) { workers_ = workers; }
-  // The starters of the server operations; null until the engine side sets them.
+  // The transfer side, made after the application (it needs it), sets both its faces here as it
+  // is made and takes them back as it ends.
+  void attach(ServerOperations& operations, WorkerControl& workers) {
+    serverOperations_ = &operations;
+    workers_ = &workers;
+  }
+  void detach() {
+    serverOperations_ = nullptr;
+    workers_ = nullptr;
+  }
+  // The starters alone (a stand-in for the transfer side); null until set.
   void setServerOperations(ServerOperations* operations) { serverOperations_ = operations; }
   ServerOperations* serverOperations() const { return serverOperations_; }
 

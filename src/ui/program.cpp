@@ -180,11 +180,6 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   // The server operations: the check, retrieval, deletion and sending threads and their starters.
   platform::SystemConnectivity connectivity;
   app::TransferOperations transfers(core, mainThread, callbacks, connectivity);
-  core.transfers().setServerOperations(&transfers);
-  struct NoServerOperationsAtEnd {
-    app::Application& core;
-    ~NoServerOperationsAtEnd() { core.transfers().setServerOperations(nullptr); }
-  } noServerOperationsAtEnd{core};
   // The compose windows queue into the outbox; "send now" sends the one item at once.
   compose::OutboxWriter outbox;
   ComposeServices composeServices{core, [&transfers](const std::string& mailPath) { transfers.sendItem(mailPath); }, {}, {}};

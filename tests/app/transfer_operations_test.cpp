@@ -213,13 +213,24 @@ TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver)
     configuration.settings.startupAction = c.startupAction;
     core.configure(configuration);
     core.start();
-    core.app->transfers().setServerOperations(core.ops.get());
     EXPECT_TRUE(core.ops->idle());  // loading alone starts nothing
     core.app->runStartupAction();
     EXPECT_EQ(core.app->transfers().flags().checking, c.checks);
     EXPECT_EQ(core.app->transfers().flags().retrieving, c.retrieves);
     core.runUntilIdle();
   }
+}
+
+TEST(TransferStops, TheTransferSideServesTheCoreFromItsMakingToItsEnd) {
+  TransferCore core;
+  core.configure(oneAccount(closedPort()));
+  core.start();
+  EXPECT_EQ(core.app->transfers().serverOperations(), core.ops.get());
+  core.ops.reset();
+  EXPECT_EQ(core.app->transfers().serverOperations(), nullptr);
+  // Nothing is left to reach: the stops of the windows go nowhere.
+  core.app->transfers().stopAllOperations();
+  EXPECT_FALSE(core.app->transfers().flags().any());
 }
 
 TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
