@@ -132,9 +132,9 @@ int measure(const std::string& programDir, const std::string& userFolder, bool c
   application.show();
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   std::size_t rows = 0;
-  for (const auto* list : application.tabs().storedMessageLists()) rows += list->size();
+  for (const auto* list : application.presentation().tabs().storedMessageLists()) rows += list->size();
   std::printf("%zu rows, %zu database lines: %.0f ms (%.0f containers/s), peak %.1f MB\n", rows,
-              application.catalog().size(), ms, static_cast<double>(rows) / (ms / 1000.0),
+              application.storedMail().catalog().size(), ms, static_cast<double>(rows) / (ms / 1000.0),
               static_cast<double>(maxRssKb()) / 1024.0);
   if (closeAfter) application.close();
   return 0;

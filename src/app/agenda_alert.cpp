@@ -3,15 +3,15 @@
 namespace plumeroc::app {
 
 std::optional<contacts::Note> agendaAlert(Application& app, std::time_t now) {
-  const auto index = contacts::alertNote(app.agenda(), now);
+  const auto index = contacts::alertNote(app.userData().agenda(), now);
   if (!index) return std::nullopt;
-  return app.agenda()[*index];
+  return app.userData().agenda()[*index];
 }
 
 void dismissAgendaAlert(Application& app, std::time_t now) {
-  if (!contacts::dismissAlert(app.agenda(), now)) return;
+  if (!contacts::dismissAlert(app.userData().agenda(), now)) return;
   try {
-    contacts::saveCalendar(app.files().path("calendar.dat"), app.agenda());
+    contacts::saveCalendar(app.config().files().path("calendar.dat"), app.userData().agenda());
   } catch (const std::exception& e) {
     app.log().logAndShow(e.what());
   }

@@ -1,51 +1,39 @@
 #pragma once
-// The program's main window without its pixels (`MainWindow`): it owns, on the main thread, what
-// every part of the program shares — the configuration, the message catalogue,
-// every list of the main window, the log, the operation flags, the task queue, the registries of
-// open message windows — and runs the start-up loading, the saves at close and the timers' tick
-// handlers. Windows and the web console read its models and call its commands; what it must
-// show modally goes through UiCallbacks.
+// The program's main window without its pixels (`MainWindow`): the owner of the application's
+// parts, made and ended in the order their references need, and the life cycle that runs them
+// (the start-up loading, the showings, the close, the end of the session, the settings window's
+// opening and closing, the timers' tick handlers).
+//
+//   ConfigurationStore  the configuration and its files
+//   UserData            templates, address book, agenda, anti-spam lists, filter rules
+//   StoredMail          the message catalogue, the left-on-server list, the stored count
+//   Presentation        tabs, lists, tree, menus as data, view state, gauges (reads the three above)
+//   Transfers           operation flags, task queue, IMAP operations, worker control, stops
+//
+// References go one way, down that table: the configuration, the user's lists and the stored mail
+// know none of the others; the presentation reads them; the transfers write the log and the
+// status gauge only. The transfer side (TransferOperations) reaches every part through the
+// Application. What the core must show modally goes through UiCallbacks.
 #include <cstddef>
 #include <ctime>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/activity_log.h"
 #include "app/app_state.h"
+#include "app/configuration_store.h"
 #include "app/database_purge_job.h"
-#include "app/folder_tree.h"
-#include "app/list_model.h"
-#include "app/menus.h"
-#include "app/message_catalog.h"
-#include "app/server_operations.h"
-#include "app/tabs.h"
+#include "app/presentation.h"
+#include "app/stored_mail.h"
+#include "app/transfers.h"
 #include "app/ui_callbacks.h"
-#include "app/view_state.h"
-#include "config/configuration.h"
-#include "contacts/agenda.h"
-#include "contacts/contact_book.h"
-#include "filtering/antispam_lists.h"
-#include "filtering/filter_rules.h"
-#include "filtering/reply_templates.h"
+#include "app/user_data.h"
 #include "platform/main_thread.h"
 #include "platform/program_paths.h"
-#include "store/left_on_server.h"
-#include "store/stored_message.h"
-#include "text/column_sort.h"
 
 namespace plumeroc::app {
-
-// Where a message the retrieval stored came from and went, beside the message itself.
-struct Arrival {
-  std::string folder;  // the folder of the data directory it was stored in: its list shows it
-  std::string server;  // for the row of the new messages list
-  std::string user;
-  std::string receptionText;
-};
 
 // What the close of the main window came to; the window acts on it.
 enum class CloseOutcome {
@@ -66,8 +54,6 @@ class Application {
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
-  // The worker threads, when they are made after the core (they need it).
-  void setWorkers(WorkerControl* workers) { workers_ = workers; }
 
   // ---- The main window's life ----
   // Start-up: data directory, LOG.OVT, the first-start check, ARCHIVE/.
@@ -84,12 +70,6 @@ class Application {
   void hideMessageWindows();
   // The end of the desktop session: database.OVT is saved and the process must end at once.
   void endSession();
-  // Stops the running workers and clears the four flags.
-  void stopWorkers();
-  // The stop buttons ("Arrêter"): every worker is stopped, running or not.
-  void stopAllOperations();
-  // The individual stops of the menu ("&Arrêter la vérification", ...): that worker only.
-  void stopOperation(Operation op);
 
   // ---- Configuration ----
   // Loads the database, the configuration and everything built from it; false when conf.ini was
@@ -107,30 +87,6 @@ class Application {
   // accounts, the folders or the window's layout changed, the tabs.
   void afterSettings(bool rebuildTabs);
 
-  // ---- Tabs, lists and menus ----
-  // Builds the account and folder tabs, the tree, the transfer targets, and fills
-  // every list from the store.
-  void buildTabsAndLists();
-  // Removes the account and folder tabs and the transfer menu entries.
-  void removeDynamicTabs();
-  // The per-account retrieval entries.
-  void updateRetrievalMenus();
-  // The outbox list, read again from BOITEENVOI/.
-  void reloadOutbox();
-  // The account summary: one row per account (server, user, three empty cells).
-  void fillAccountSummary();
-  // A click on a column header of a list.
-  void sortList(ListModel& list, std::size_t column);
-  // The "Voir" commands.
-  void setTabView(TabView view);
-  // "Cacher" on the tree node at path (child indices from the roots), and "Revoir tout".
-  bool hideTreeNode(const std::vector<std::size_t>& path);
-  void showAllTreeNodes();
-  // Adds a stored message to the catalogue (unless it has its line already), to the list of its
-  // folder (one sorted insert) and to the new messages list. False when no list shows its folder
-  // (the line is written all the same).
-  bool registerStoredMessage(const store::StoredMessage& message, const Arrival& arrival);
-
   // ---- Timers (the windows call these on each tick) ----
   // Every second: tab captions and information texts.
   void onStatusTimer();
@@ -139,48 +95,25 @@ class Application {
   // The purge ran to its end (its result is in the database).
   bool purgeFinished() const { return purgeFinished_; }
 
-  // ---- Models ----
+  // ---- The parts ----
+  ConfigurationStore& config() { return configuration_; }
+  const ConfigurationStore& config() const { return configuration_; }
+  UserData& userData() { return userData_; }
+  StoredMail& storedMail() { return storedMail_; }
+  Presentation& presentation() { return presentation_; }
+  const Presentation& presentation() const { return presentation_; }
+  Transfers& transfers() { return transfers_; }
+  const Transfers& transfers() const { return transfers_; }
+
+  // ---- What every part shares ----
   const platform::ProgramPaths& paths() const { return paths_; }
   // The thread that owns all this; workers reach it through sync().
   platform::MainThread& mainThread() { return mainThread_; }
-  const config::ConfigFiles& files() const { return files_; }
-  config::Configuration& configuration() { return config_; }
-  const config::Configuration& configuration() const { return config_; }
-  MessageCatalog& catalog() { return catalog_; }
-  store::LeftOnServerList& leftOnServer() { return leftOnServer_; }
-  TabSet& tabs() { return tabs_; }
-  const TabSet& tabs() const { return tabs_; }
-  const std::vector<std::string>& outboxPaths() const { return outboxPaths_; }
-  const std::vector<TreeNode>& folderTree() const { return tree_; }
-  const ViewState& viewState() const { return viewState_; }
-  const std::vector<MenuEntry>& retrievalMenus() const { return retrievalMenus_; }
-  const std::vector<TransferTarget>& transferTargetTable() const { return transferTargets_; }
-  const std::vector<MenuEntry>& transferMenus() const { return transferMenus_; }
   ActivityLog& log() { return log_; }
   // The modal questions and messages of the commands.
   UiCallbacks& ui() { return ui_; }
-  const InformationTexts& information() const { return information_; }
-  bool newMailIcon() const { return newMailIcon_; }
-  Progress& statusProgress() { return statusProgress_; }
-  LoadingWindow& loadingWindow() { return loading_; }
   const TimerState& timers() const { return timers_; }
-  text::ColumnSortDirection& sortDirection() { return sortDirection_; }
-  std::size_t storedMessageCount() const { return storedCount_; }
-
-  // The starters of the server operations; null until the engine side sets them.
-  void setServerOperations(ServerOperations* operations) { serverOperations_ = operations; }
-  ServerOperations* serverOperations() const { return serverOperations_; }
-
-  OperationFlags& flags() { return flags_; }
-  std::vector<std::string>& tasks() { return tasks_; }
-  ImapThreadTable& imapThreads() { return imapThreads_; }
   WindowRegistries& windows() { return windows_; }
-
-  filtering::TemplateList& templates() { return templates_; }
-  contacts::ContactBook& contacts() { return contacts_; }
-  contacts::NoteList& agenda() { return agenda_; }
-  filtering::AntispamLists& antispam() { return antispam_; }
-  filtering::RuleList& rules() { return rules_; }
 
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
@@ -196,61 +129,26 @@ class Application {
  private:
   void firstShowing();
   void showMessageWindows();
-  void loadUserLists();
-  void fillLists();
-  void rebuildTree();
   void finishLoading();
-  void saveIdentifierLists(bool withLeftOnServer);
   CloseOutcome quitPath();
   void reportUnreadable(std::string_view path);
-  // Waits for the load of database.OVT that loadConfigurationAndStore started, if it runs, and reports the file
-  // when it could not be read.
-  void awaitDatabase();
   std::time_t now() const { return clock_(); }
 
   platform::ProgramPaths paths_;
-  config::ConfigFiles files_;
   platform::MainThread& mainThread_;
   UiCallbacks& ui_;
-  WorkerControl* workers_;
-  ServerOperations* serverOperations_ = nullptr;
   Clock clock_;
-
   ActivityLog log_;
-  config::Configuration config_;
-  MessageCatalog catalog_;
-  // After the catalogue: ended (waited for) before it goes.
-  std::future<bool> databaseLoading_;
-  store::LeftOnServerList leftOnServer_;
-  // The identifier lists are written back only when they were read (or found missing): an
-  // unreadable file is never replaced by an empty list.
-  bool databaseLoaded_ = false;
-  bool leftOnServerLoaded_ = false;
-  TabSet tabs_;
-  std::vector<std::string> outboxPaths_;
-  ViewState viewState_;
-  std::vector<TreeNode> tree_;
-  std::vector<MenuEntry> retrievalMenus_;
-  std::vector<TransferTarget> transferTargets_;
-  std::vector<MenuEntry> transferMenus_;
-  text::ColumnSortDirection sortDirection_;
-  std::size_t storedCount_ = 0;
-  InformationTexts information_;
-  bool newMailIcon_ = false;
-  Progress statusProgress_;
-  LoadingWindow loading_;
-  TimerState timers_;
 
-  OperationFlags flags_;
-  std::vector<std::string> tasks_;
-  ImapThreadTable imapThreads_;
+  // In the order of their references: each part is made after, and ended before, what it reads.
+  ConfigurationStore configuration_;
+  UserData userData_;
+  StoredMail storedMail_;
+  Presentation presentation_;
+  Transfers transfers_;
+
   WindowRegistries windows_;
-
-  filtering::TemplateList templates_;
-  contacts::ContactBook contacts_;
-  contacts::NoteList agenda_;
-  filtering::AntispamLists antispam_;
-  filtering::RuleList rules_;
+  TimerState timers_;
 
   bool quitRequested_ = false;
   bool startupDone_ = false;

@@ -15,7 +15,7 @@ bool holds(const std::vector<std::string>& keys, const std::string& key) {
 
 }  // namespace
 
-std::string CertificateTrust::listPath() const { return app_.files().path(net::kTrustedCertificatesFile); }
+std::string CertificateTrust::listPath() const { return app_.config().files().path(net::kTrustedCertificatesFile); }
 
 std::shared_ptr<const net::TrustedCertificates> CertificateTrust::current() const {
   auto list = std::make_shared<net::TrustedCertificates>(net::TrustedCertificates::load(listPath()));
@@ -53,7 +53,7 @@ bool CertificateTrust::decide(const net::CertificateError& refusal) {
   try {
     auto list = net::TrustedCertificates::load(listPath());
     list.add(refusal.hostPort(), refusal.fingerprint());
-    platform::ensureDirectory(app_.files().dataDir);
+    platform::ensureDirectory(app_.config().files().dataDir);
     list.save(listPath());
   } catch (const std::exception& e) {
     // Trusted until the program ends all the same; the user is asked again at the next start.

@@ -76,8 +76,9 @@ void setNewMailSound(config::Settings& settings, bool on, std::string_view progr
 }
 
 importers::AddressBookImportReport importAddressBookFile(Application& core, const importers::ByteSource& file) {
-  auto report = importers::importWabFile(file, core.contacts());
-  if (report.added > 0) contacts::saveContactFile(core.files().path(kContactsFile), core.contacts());
+  auto report = importers::importWabFile(file, core.userData().contacts());
+  if (report.added > 0)
+    contacts::saveContactFile(core.config().files().path(kContactsFile), core.userData().contacts());
   return report;
 }
 

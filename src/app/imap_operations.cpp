@@ -58,10 +58,10 @@ bool ImapOperations::busy(const std::string& server) const {
 
 bool ImapOperations::start(engine::ImapRequest request) {
   reap();
-  const auto& accounts = app_.configuration().accounts;
+  const auto& accounts = app_.config().configuration().accounts;
   const std::string server = request.account < accounts.size() ? accounts[request.account].server : std::string();
   if (busy(server)) return false;
-  engine::TransferInputs inputs = engine::TransferInputs::from(app_.configuration(), app_.paths().dataDir);
+  engine::TransferInputs inputs = engine::TransferInputs::from(app_.config().configuration(), app_.paths().dataDir);
   inputs.connection = options_.connection;
   inputs.connection.trusted = trust_.current();
   inputs.flush = options_.flush;
@@ -91,8 +91,8 @@ void ImapOperations::report(const engine::TransferEvent& event) {
   if (const auto* folder = std::get_if<engine::event::ImapFolderFound>(&event)) {
     results_.folders.push_back(*folder);
   } else if (const auto* listed = std::get_if<engine::event::ImapMessageListed>(&event)) {
-    const filtering::SpamContext context{app_.antispam(), app_.contacts(),
-                                         app_.configuration().settings.spamExtremeBlocking};
+    const filtering::SpamContext context{app_.userData().antispam(), app_.userData().contacts(),
+                                         app_.config().configuration().settings.spamExtremeBlocking};
     results_.rows.push_back({*listed, imapSpamLook(context, listed->header, listed->size, std::time(nullptr))});
   } else if (const auto* stored = std::get_if<engine::event::MessageStored>(&event)) {
     results_.stored.push_back(stored->message.stored.path);

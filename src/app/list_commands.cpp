@@ -10,7 +10,7 @@ namespace {
 
 void saveLists(Application& app) {
   try {
-    filtering::saveAntispamLists(app.paths().dataDir, app.antispam());
+    filtering::saveAntispamLists(app.paths().dataDir, app.userData().antispam());
   } catch (const std::exception& e) {
     app.log().logAndShow(e.what());
   }
@@ -18,7 +18,7 @@ void saveLists(Application& app) {
 
 void blockListing(Application& app, const std::vector<std::size_t>& rows, std::size_t column,
                   text::MatchList& list, std::string_view boxStart) {
-  const ListModel& listing = app.tabs().serverListing();
+  const ListModel& listing = app.presentation().tabs().serverListing();
   std::string added(boxStart);
   bool any = false;
   for (const std::size_t row : rows) {
@@ -36,21 +36,21 @@ void blockListing(Application& app, const std::vector<std::size_t>& rows, std::s
 }  // namespace
 
 void blockListingTitles(Application& app, const std::vector<std::size_t>& rows) {
-  blockListing(app, rows, kListingSubject, app.antispam().blockedTitles, texts::kTitleBlocked);
+  blockListing(app, rows, kListingSubject, app.userData().antispam().blockedTitles, texts::kTitleBlocked);
 }
 
 void blockListingSenders(Application& app, const std::vector<std::size_t>& rows) {
-  blockListing(app, rows, kListingSender, app.antispam().blockedSenders, texts::kSenderBlocked);
+  blockListing(app, rows, kListingSender, app.userData().antispam().blockedSenders, texts::kSenderBlocked);
 }
 
 std::string outboxItemPath(const Application& app, std::size_t row) {
-  const auto& paths = app.outboxPaths();
+  const auto& paths = app.presentation().outboxPaths();
   return row < paths.size() ? paths[row] : std::string();
 }
 
 void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
   if (rows.empty()) return;
-  if (app.flags().sending) {
+  if (app.transfers().flags().sending) {
     app.ui().inform(texts::kOutboxDeleteWhileSendingCaption, texts::kOutboxDeleteWhileSending, MessageIcon::Error);
     return;
   }
@@ -61,13 +61,13 @@ void deleteOutboxItems(Application& app, const std::vector<std::size_t>& rows) {
     engine::removeOutboxItem(outboxItemPath(app, *it));
   }
   // The list is read again from the folder: its rows and their paths stay in step.
-  app.reloadOutbox();
+  app.presentation().reloadOutbox();
 }
 
 void sendOutboxItem(Application& app, std::size_t row) {
   const std::string mail = outboxItemPath(app, row);
   if (mail.empty()) return;
-  if (ServerOperations* ops = app.serverOperations()) ops->sendItem(mail);
+  if (ServerOperations* ops = app.transfers().serverOperations()) ops->sendItem(mail);
 }
 
 }  // namespace plumeroc::app

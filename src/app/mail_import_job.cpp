@@ -13,13 +13,13 @@ namespace plumeroc::app {
 MailImportJob::MailImportJob(Application& core, Import import, Steps steps)
     : core_(core),
       steps_(std::move(steps)),
-      folders_(core.configuration().folders),
+      folders_(core.config().configuration().folders),
       gate_(core.mainThread()),
       // The import variants of the writer leave out the filter rules, the spam tests and the
       // notifications, so a host without the core serves; the catalogue lines come at the end.
-      thread_([this, import = std::move(import), settings = core.configuration().settings,
-               accounts = core.configuration().accounts,
-               dataDir = core.files().dataDir](std::stop_token stop) mutable {
+      thread_([this, import = std::move(import), settings = core.config().configuration().settings,
+               accounts = core.config().configuration().accounts,
+               dataDir = core.config().files().dataDir](std::stop_token stop) mutable {
         platform::lowerCurrentThreadPriority();
         engine::HeadlessWriterHost host(settings, accounts, dataDir);
         const importers::ImportProgress progress = [this, stop](const importers::ImportEvent& done) {
@@ -71,9 +71,9 @@ void MailImportJob::deliver() {
     report = std::move(result_);
     delivered_ = true;
   }
-  config::Configuration& config = core_.configuration();
+  config::Configuration& config = core_.config().configuration();
   if (report->folderAdded && !folders_.empty()) config::addUserFolder(config.folders, config.accounts, folders_.back());
-  for (const auto& message : report->stored) core_.catalog().add(message.stored);
+  for (const auto& message : report->stored) core_.storedMail().catalog().add(message.stored);
   if (steps_.finished) steps_.finished(*report);
 }
 
@@ -93,10 +93,11 @@ MailImportJob::Import dbxStoreImport(std::string storeFolder) {
 
 void afterMimeImport(Application& core) {
   core.saveConfiguration();
-  const config::ConfigFiles& files = core.files();
-  config::saveKnownPasswords(files.path("password.kif"), files.passwordsKey(), core.configuration().knownPasswords);
-  core.updateRetrievalMenus();
-  core.buildTabsAndLists();
+  const config::ConfigFiles& files = core.config().files();
+  config::saveKnownPasswords(files.path("password.kif"), files.passwordsKey(),
+                             core.config().configuration().knownPasswords);
+  core.presentation().updateRetrievalMenus();
+  core.presentation().buildTabsAndLists();
   core.onStatusTimer();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The server operations as the windows and the tray start them: the starters of the check, the
 // retrieval, the deletion and the sending, and the tick handlers of the timers that start them
-// on their own. The engine side provides them; until it is set on the Application, the windows
-// keep these commands disabled. Every method runs on the main thread; a starter that refuses
+// on their own. The engine side provides them (TransferOperations); while none is attached to
+// the Application's Transfers, the windows keep these commands disabled. Every method runs on the main thread; a starter that refuses
 // (another operation runs) says so itself.
 #include <cstddef>
 #include <string>

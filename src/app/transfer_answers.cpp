@@ -12,7 +12,7 @@ std::optional<std::string> TransferAnswers::newPassword(const engine::AccountRef
   auto password = ui_.askNewPassword(account.server, account.user);
   if (!password) return std::nullopt;
   bool changed = false;
-  for (auto& a : app_.configuration().accounts)
+  for (auto& a : app_.config().configuration().accounts)
     if (text::equalsIgnoreCase(a.server, account.server) && text::equalsIgnoreCase(a.user, account.user)) {
       a.password = *password;
       changed = true;
@@ -28,13 +28,14 @@ std::optional<std::string> TransferAnswers::newPassword(const engine::AccountRef
 }
 
 filtering::SpamVerdict TransferAnswers::spamAtCheck(const filtering::CheckedHeader& header) {
-  const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamExtremeBlocking};
+  const filtering::SpamContext context{app_.userData().antispam(), app_.userData().contacts(),
+                                       app_.config().configuration().settings.spamExtremeBlocking};
   std::vector<filtering::SenderAndDate> listed, spam;
-  const ListModel& listing = app_.tabs().serverListing();
+  const ListModel& listing = app_.presentation().tabs().serverListing();
   for (std::size_t i = 0; i < listing.size(); ++i)
     listed.push_back({listing.cell(i, 1 + kListingSender), listing.cell(i, 1 + kListingDate)});
   // The anti-spam list: sender and date after the server caption.
-  const ListModel& spamList = app_.tabs().spamList();
+  const ListModel& spamList = app_.presentation().tabs().spamList();
   for (std::size_t i = 0; i < spamList.size(); ++i) spam.push_back({spamList.cell(i, 1), spamList.cell(i, 4)});
   auto verdict = filtering::decideAtCheck(context, header, listed, spam, std::time(nullptr));
   for (const auto line : verdict.logLines) app_.log().logAndShow(line);
@@ -42,7 +43,7 @@ filtering::SpamVerdict TransferAnswers::spamAtCheck(const filtering::CheckedHead
 }
 
 engine::RuleResult TransferAnswers::fileByRules(const std::string& from, const std::string& subject) {
-  const auto& rules = app_.rules();
+  const auto& rules = app_.userData().rules();
   const auto index = filtering::matchRule(rules, from, subject);
   if (!index) return {};
   const auto& rule = rules[*index];
@@ -51,7 +52,8 @@ engine::RuleResult TransferAnswers::fileByRules(const std::string& from, const s
 }
 
 bool TransferAnswers::spamAtRetrieval(const std::string& from, const std::string& subject, std::uint64_t size) {
-  const filtering::SpamContext context{app_.antispam(), app_.contacts(), app_.configuration().settings.spamExtremeBlocking};
+  const filtering::SpamContext context{app_.userData().antispam(), app_.userData().contacts(),
+                                       app_.config().configuration().settings.spamExtremeBlocking};
   return filtering::decideAtRetrieval(context, from, subject, std::to_string(size));
 }
 

@@ -18,7 +18,7 @@ class TransferAnswers final : public engine::TransferQuestions {
   // Logs the tests' own lines.
   filtering::SpamVerdict spamAtCheck(const filtering::CheckedHeader& header) override;
   void reviewJunk() override { ui_.showJunkAssistant(); }
-  bool keptOnServer(const std::string& key) override { return app_.leftOnServer().contains(key); }
+  bool keptOnServer(const std::string& key) override { return app_.storedMail().leftOnServer().contains(key); }
   engine::DownloadAnswer askDownload(const engine::DownloadQuestion& question) override {
     return ui_.askDownload(question);
   }

@@ -3,14 +3,26 @@
 #include <charconv>
 
 #include "app/app_texts.h"
+#include "app/transfer_answers.h"
+#include "app/transfer_presenter.h"
 #include "app/transfer_texts.h"
 #include "app/worker_gate.h"
 #include "engine/outbox_sending.h"
+#include "engine/retrieval.h"
 #include "engine/server_check.h"
+#include "engine/server_deletion.h"
+#include "engine/transfer_inputs.h"
 #include "store/store_texts.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
+
+struct TransferOperations::Listeners {
+  Listeners(Application& app, UiCallbacks& ui, TransferModels& models, TransferPresenter::Hooks hooks)
+      : presenter(app, ui, models, std::move(hooks)), answers(app, ui) {}
+  TransferPresenter presenter;
+  TransferAnswers answers;
+};
 
 class TransferOperations::Job {
  public:
@@ -62,23 +74,22 @@ TransferOperations::TransferOperations(Application& app, platform::MainThread& m
       mainThread_(mainThread),
       connectivity_(connectivity),
       options_(std::move(options)),
-      trust_(app),
-      presenter_(app, ui, models_,
-                 {[this] {
-                    // The check found mail and automatic retrieval is on.
-                    if (app_.flags().retrieving || app_.flags().deleting) {
-                      app_.log().logAndShow(texts::kRetrievalAlreadyRunning);
-                      return;
-                    }
-                    startRetrieval({});
-                  },
-                  [this] { checkTimerBlocked_ = false; }}),
-      answers_(app, ui) {
-  app_.setWorkers(this);
+      trust_(app) {
+  TransferPresenter::Hooks hooks{[this] {
+                                   // The check found mail and automatic retrieval is on.
+                                   if (app_.transfers().flags().retrieving || app_.transfers().flags().deleting) {
+                                     app_.log().logAndShow(texts::kRetrievalAlreadyRunning);
+                                     return;
+                                   }
+                                   startRetrieval({});
+                                 },
+                                 [this] { checkTimerBlocked_ = false; }};
+  listeners_ = std::make_unique<Listeners>(app, ui, models_, std::move(hooks));
+  app_.transfers().attach(*this, *this);
 }
 
 TransferOperations::~TransferOperations() {
-  app_.setWorkers(nullptr);
+  app_.transfers().detach();
   // The jobs go first, while the presenter and the models their events touch still exist.
   check_.reset();
   retrieve_.reset();
@@ -88,7 +99,7 @@ TransferOperations::~TransferOperations() {
 }
 
 bool TransferOperations::busy() const {
-  const OperationFlags& f = app_.flags();
+  const OperationFlags& f = app_.transfers().flags();
   return f.checking || f.retrieving || f.deleting;
 }
 
@@ -136,7 +147,7 @@ void TransferOperations::stop(Operation op) {
 }
 
 engine::TransferInputs TransferOperations::inputs() const {
-  engine::TransferInputs in = engine::TransferInputs::from(app_.configuration(), app_.paths().dataDir);
+  engine::TransferInputs in = engine::TransferInputs::from(app_.config().configuration(), app_.paths().dataDir);
   in.connection = options_.connection;
   in.connection.trusted = trust_.current();
   in.flush = options_.flush;
@@ -146,7 +157,7 @@ engine::TransferInputs TransferOperations::inputs() const {
 // ---- Refusals ----
 
 void TransferOperations::logRunning() {
-  const OperationFlags& f = app_.flags();
+  const OperationFlags& f = app_.transfers().flags();
   if (f.checking) {
     app_.log().logOnly(texts::kCheckBlocked);
     tasksWindow_.label = text(texts::kCheckRunningLabel);
@@ -165,9 +176,9 @@ void TransferOperations::refuse(std::string_view refusal, std::string_view task)
   app_.log().logAndShow(refusal);
   // Without an account the task could never run: queuing it would only refuse it again at
   // every tick.
-  if (app_.configuration().accounts.empty()) return;
+  if (app_.config().configuration().accounts.empty()) return;
   logRunning();
-  app_.tasks().emplace_back(task);
+  app_.transfers().tasks().emplace_back(task);
   tasksWindow_.visible = true;
   tasksObservers_.notify({});
 }
@@ -176,38 +187,38 @@ void TransferOperations::refuse(std::string_view refusal, std::string_view task)
 
 void TransferOperations::startCheck(bool checkAll) {
   retire(check_);
-  app_.flags().checking = true;
+  app_.transfers().flags().checking = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  check_ = std::make_unique<JobOf<engine::ServerCheckJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                           checkAll);
+  check_ = std::make_unique<JobOf<engine::ServerCheckJob>>(mainThread_, trust_, listeners_->presenter,
+                                                           listeners_->answers, inputs(), checkAll);
 }
 
 void TransferOperations::startRetrieval(engine::RetrievalRequest request) {
   retire(retrieve_);
-  app_.flags().retrieving = true;
+  app_.transfers().flags().retrieving = true;
   models_.newMail.clearAcknowledged();
   models_.failedAccounts.clear();
-  retrieve_ = std::make_unique<JobOf<engine::RetrievalJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                             std::move(request));
+  retrieve_ = std::make_unique<JobOf<engine::RetrievalJob>>(mainThread_, trust_, listeners_->presenter,
+                                                            listeners_->answers, inputs(), std::move(request));
 }
 
 void TransferOperations::startDeletion(engine::DeletionRequest request) {
   retire(delete_);
-  app_.flags().deleting = true;
-  delete_ = std::make_unique<JobOf<engine::ServerDeletionJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                                std::move(request));
+  app_.transfers().flags().deleting = true;
+  delete_ = std::make_unique<JobOf<engine::ServerDeletionJob>>(mainThread_, trust_, listeners_->presenter,
+                                                               listeners_->answers, inputs(), std::move(request));
 }
 
 void TransferOperations::startSending(std::vector<std::string> queue) {
   retire(send_);
-  app_.flags().sending = true;
-  send_ = std::make_unique<JobOf<engine::OutboxSendingJob>>(mainThread_, trust_, presenter_, answers_, inputs(),
-                                                            std::move(queue));
+  app_.transfers().flags().sending = true;
+  send_ = std::make_unique<JobOf<engine::OutboxSendingJob>>(mainThread_, trust_, listeners_->presenter,
+                                                            listeners_->answers, inputs(), std::move(queue));
 }
 
 void TransferOperations::check() {
-  if (app_.configuration().accounts.empty() || busy()) {
+  if (app_.config().configuration().accounts.empty() || busy()) {
     refuse(texts::kAlreadyChecking, texts::kCheckTask);
     return;
   }
@@ -216,7 +227,7 @@ void TransferOperations::check() {
 }
 
 void TransferOperations::retrieveAll() {
-  if (app_.configuration().accounts.empty() || busy()) {
+  if (app_.config().configuration().accounts.empty() || busy()) {
     refuse(texts::kAlreadyRetrieving, texts::kRetrieveTask);
     return;
   }
@@ -225,7 +236,7 @@ void TransferOperations::retrieveAll() {
 }
 
 void TransferOperations::retrieveAccount(std::size_t account) {
-  if (account >= app_.configuration().accounts.size()) return;
+  if (account >= app_.config().configuration().accounts.size()) return;
   if (busy()) {
     refuse(texts::kAlreadyRetrieving, text(texts::kRetrieveTask) + " " + std::to_string(account));
     return;
@@ -237,7 +248,7 @@ void TransferOperations::retrieveAccount(std::size_t account) {
 }
 
 void TransferOperations::retrieveSelected(const std::vector<std::size_t>& listingRows) {
-  const ListModel& listing = app_.tabs().serverListing();
+  const ListModel& listing = app_.presentation().tabs().serverListing();
   std::vector<std::string> dates, sizes;
   for (const std::size_t i : listingRows) {
     if (i >= listing.size()) continue;
@@ -253,7 +264,7 @@ void TransferOperations::retrieveSelected(const std::vector<std::size_t>& listin
 }
 
 void TransferOperations::retrieveMatching(std::vector<std::string> dateTexts, std::vector<std::string> sizes) {
-  if (app_.configuration().accounts.empty() || dateTexts.empty()) return;
+  if (app_.config().configuration().accounts.empty() || dateTexts.empty()) return;
   if (busy()) {
     app_.log().logAndShow(texts::kAlreadyRetrieving);
     logRunning();
@@ -276,7 +287,7 @@ engine::DeletionRequest TransferOperations::deletionServers(
       seen = seen || (text::equalsIgnoreCase(s.host, server) && text::equalsIgnoreCase(s.user, user));
     if (seen) continue;
     engine::DeletionRequest::Server entry{server, user, ""};
-    for (const auto& a : app_.configuration().accounts)
+    for (const auto& a : app_.config().configuration().accounts)
       if (text::equalsIgnoreCase(a.server, server) && text::equalsIgnoreCase(a.user, user)) {
         entry.password = a.password;
         break;
@@ -287,7 +298,7 @@ engine::DeletionRequest TransferOperations::deletionServers(
 }
 
 void TransferOperations::deleteSelected(const std::vector<std::size_t>& listingRows) {
-  const ListModel& listing = app_.tabs().serverListing();
+  const ListModel& listing = app_.presentation().tabs().serverListing();
   std::vector<std::pair<std::string, std::string>> serverUsers;
   std::vector<std::string> dates, sizes;
   for (const std::size_t i : listingRows) {
@@ -309,7 +320,7 @@ void TransferOperations::deleteSelected(const std::vector<std::size_t>& listingR
       return;
     }
     for (const auto op : {Operation::Check, Operation::Retrieve, Operation::Delete})
-      if (app_.flags().flag(op)) app_.stopOperation(op);
+      if (app_.transfers().flags().flag(op)) app_.transfers().stopOperation(op);
   }
   engine::DeletionRequest request = deletionServers(serverUsers);
   request.dateTexts = std::move(dates);
@@ -324,7 +335,7 @@ void TransferOperations::deleteMatching(std::vector<std::string> dateTexts, std:
     return;
   }
   std::vector<std::pair<std::string, std::string>> serverUsers;
-  for (const auto& a : app_.configuration().accounts)
+  for (const auto& a : app_.config().configuration().accounts)
     if (!a.isImap()) serverUsers.emplace_back(a.server, a.user);
   engine::DeletionRequest request = deletionServers(serverUsers);
   request.dateTexts = std::move(dateTexts);
@@ -353,7 +364,7 @@ void TransferOperations::deleteJunk(const std::vector<std::size_t>& junkRows) {
 void TransferOperations::finishJunkAssistant() {
   const ListModel& junk = models_.junk;
   std::vector<std::size_t> ticked;
-  filtering::AntispamLists& lists = app_.antispam();
+  filtering::AntispamLists& lists = app_.userData().antispam();
   for (std::size_t i = 0; i < junk.size(); ++i) {
     if (junk.row(i).icon == 1) {
       ticked.push_back(i);
@@ -376,18 +387,18 @@ void TransferOperations::finishJunkAssistant() {
 }
 
 void TransferOperations::send() {
-  if (app_.flags().sending) {
+  if (app_.transfers().flags().sending) {
     app_.log().logAndShow(texts::kAlreadySending);
     app_.log().logOnly(texts::kSendingBlocked);
     return;
   }
-  app_.reloadOutbox();
+  app_.presentation().reloadOutbox();
   app_.log().logAndShow(texts::kUserStartsSending);
-  startSending(app_.outboxPaths());
+  startSending(app_.presentation().outboxPaths());
 }
 
 void TransferOperations::sendItem(const std::string& mailPath) {
-  if (app_.flags().sending) {
+  if (app_.transfers().flags().sending) {
     app_.log().logAndShow(texts::kAlreadySending);
     app_.log().logOnly(texts::kSendingBlocked);
     return;
@@ -407,19 +418,19 @@ void TransferOperations::automaticCheck() {
 void TransferOperations::unblockCheck(std::string_view line) {
   app_.log().logAndShow(line);
   stop(Operation::Check);
-  app_.flags().checking = false;
+  app_.transfers().flags().checking = false;
   automaticCheck();
 }
 
 void TransferOperations::onCheckTimer() {
-  const config::Settings& s = app_.configuration().settings;
-  if (checkTimerBlocked_ || app_.configuration().accounts.empty()) return;
+  const config::Settings& s = app_.config().configuration().settings;
+  if (checkTimerBlocked_ || app_.config().configuration().accounts.empty()) return;
   if (!s.pauseAutomaticWhenOffline && !s.dialBeforeAutomatic) {
     if (!busy()) automaticCheck();
     return;
   }
   const bool online = connectivity_.online();
-  const bool othersIdle = !app_.flags().retrieving && !app_.flags().deleting;
+  const bool othersIdle = !app_.transfers().flags().retrieving && !app_.transfers().flags().deleting;
   if (s.pauseAutomaticWhenOffline) {
     if (!online) {
       app_.log().logOnly(texts::kOffline);
@@ -451,15 +462,15 @@ void TransferOperations::onCheckTimer() {
 }
 
 void TransferOperations::onSendTimer() {
-  const config::Settings& s = app_.configuration().settings;
-  if (app_.tabs().outbox().empty()) return;
+  const config::Settings& s = app_.config().configuration().settings;
+  if (app_.presentation().tabs().outbox().empty()) return;
   if (!s.pauseAutomaticWhenOffline && !s.dialBeforeAutomatic) {
     send();
     return;
   }
   const bool online = connectivity_.online();
   if (online) {
-    if (app_.flags().sending) {
+    if (app_.transfers().flags().sending) {
       app_.log().logAndShow(texts::kAlreadySending2);
       return;
     }
@@ -477,7 +488,7 @@ void TransferOperations::onSendTimer() {
 
 void TransferOperations::onConnectionTimer() {
   reap();
-  auto& tasks = app_.tasks();
+  auto& tasks = app_.transfers().tasks();
   const TasksWindow before = tasksWindow_;
   const std::size_t queued = tasks.size();
   if (!busy() && !tasks.empty()) {
@@ -495,7 +506,7 @@ void TransferOperations::onConnectionTimer() {
       const char* first = task.data() + oneAccount.size();
       const char* last = task.data() + task.size();
       const auto [end, error] = std::from_chars(first, last, account);
-      if (error == std::errc() && end == last && account < app_.configuration().accounts.size()) {
+      if (error == std::errc() && end == last && account < app_.config().configuration().accounts.size()) {
         engine::RetrievalRequest request;
         request.mode = engine::RetrievalRequest::Mode::OneAccount;
         request.account = account;

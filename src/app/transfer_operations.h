@@ -14,15 +14,17 @@
 #include "app/certificate_trust.h"
 #include "app/observers.h"
 #include "app/server_operations.h"
-#include "app/transfer_answers.h"
-#include "app/transfer_presenter.h"
-#include "engine/retrieval.h"
-#include "engine/server_deletion.h"
-#include "engine/transfer_inputs.h"
+#include "app/transfer_models.h"
 #include "net/connection.h"
 #include "platform/connectivity.h"
 #include "platform/group_commit.h"
 #include "platform/main_thread.h"
+
+namespace plumeroc::engine {
+struct DeletionRequest;
+struct RetrievalRequest;
+struct TransferInputs;
+}  // namespace plumeroc::engine
 
 namespace plumeroc::app {
 
@@ -40,7 +42,8 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
     platform::GroupCommit::Flush flush;
   };
 
-  // Becomes the core's WorkerControl; `connectivity` answers the online test of "DESOP".
+  // Is the core's server operations and worker control while it lives; `connectivity` answers the
+  // online test of "DESOP".
   TransferOperations(Application& app, platform::MainThread& mainThread, UiCallbacks& ui,
                      platform::Connectivity& connectivity, Options options);
   TransferOperations(Application& app, platform::MainThread& mainThread, UiCallbacks& ui,
@@ -102,6 +105,8 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   class Job;
   template <class Worker>
   class JobOf;
+  // What the jobs report to and ask (the transfer presenter and answers).
+  struct Listeners;
 
   bool busy() const;
   void refuse(std::string_view refusal, std::string_view task);
@@ -123,8 +128,7 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   Options options_;
   CertificateTrust trust_;
   TransferModels models_;
-  TransferPresenter presenter_;
-  TransferAnswers answers_;
+  std::unique_ptr<Listeners> listeners_;
   TasksWindow tasksWindow_;
   Observers<TasksWindow::Change> tasksObservers_;
   bool checkTimerBlocked_ = false;

@@ -1,7 +1,6 @@
 #include "app/transfer_presenter.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "app/app_texts.h"
 #include "app/transfer_event_texts.h"
@@ -21,12 +20,6 @@ namespace event = engine::event;
 constexpr std::uint64_t kLargeMessage = 1000000;
 
 std::string text(std::string_view t) { return std::string(t); }
-
-std::vector<std::string> columnNames(std::initializer_list<std::string_view> names) {
-  std::vector<std::string> out;
-  for (const auto n : names) out.emplace_back(n);
-  return out;
-}
 
 // "hh:mm:ss" of a moment, local time.
 std::string timeText(std::time_t when) { return platform::dateText(when).substr(11); }
@@ -50,30 +43,6 @@ bool startsWithDigit(const std::string& s) { return !s.empty() && s[0] >= '0' &&
 
 }  // namespace
 
-TransferLabels transferLabels(std::uint64_t received, std::uint64_t size, std::uint64_t elapsedMs) {
-  TransferLabels p;
-  p.received = received;
-  p.size = size;
-  p.counter = std::to_string(received) + " / " + std::to_string(size);
-  if (elapsedMs == 0) return p;  // nothing more while no time has passed
-  const std::uint64_t speed = received / elapsedMs;  // bytes per millisecond: about Ko/sec
-  p.speed = std::to_string(speed) + text(texts::kSpeedUnit);
-  if (speed == 0) {
-    p.timeLeft = text(texts::kTransferring);
-    return p;
-  }
-  const std::uint64_t left = (size > received ? size - received : 0) / speed / 1000;  // seconds
-  char hms[32];
-  std::snprintf(hms, sizeof hms, "%02llu:%02llu:%02llu", static_cast<unsigned long long>(left / 3600),
-                static_cast<unsigned long long>(left / 60 % 60), static_cast<unsigned long long>(left % 60));
-  p.timeLeft = text(texts::kTimeLeft) + hms;
-  return p;
-}
-
-TransferModels::TransferModels()
-    : junk("JunkList", columnNames({"Serveur", "Username", "Titre :", "De :", "Date :", "ID :", "Bytes :"})),
-      receivedJournal("Journal", columnNames({"Journal"})) {}
-
 TransferPresenter::TransferPresenter(Application& app, UiCallbacks& ui, TransferModels& models, Hooks hooks)
     : app_(app), ui_(ui), models_(models), hooks_(std::move(hooks)) {}
 
@@ -90,7 +59,7 @@ TransferPresenter::AccountView& TransferPresenter::view(const engine::AccountRef
 }
 
 void TransferPresenter::setAccountCell(const engine::AccountRef& account, std::size_t cell, const std::string& text) {
-  ListModel& rows = app_.tabs().accountSummary();
+  ListModel& rows = app_.presentation().tabs().accountSummary();
   if (account.index >= rows.size()) return;
   ListRow row = rows.row(account.index);
   row.subItems.resize(3);
@@ -115,27 +84,28 @@ void TransferPresenter::markFailed(const engine::AccountRef& account) {
     failures.push_back(account.index);
 }
 
-void TransferPresenter::addSpamRow(ListRow row) { app_.tabs().spamList().append(std::move(row)); }
+void TransferPresenter::addSpamRow(ListRow row) { app_.presentation().tabs().spamList().append(std::move(row)); }
 
 // ---- Jobs ----
 
 void TransferPresenter::on(const event::JobStarted& e) {
   switch (e.job) {
     case Job::Check:
-      app_.tabs().serverListing().clear();
+      app_.presentation().tabs().serverListing().clear();
       models_.junk.clear();
-      app_.flags().checking = true;
+      app_.transfers().flags().checking = true;
       app_.log().logAndShow(texts::kCheckSearching);
       models_.newMail.setTray(NewMailState::Tray::Searching);
-      for (std::size_t i = 0; i < app_.tabs().accountSummary().size(); ++i) setAccountCell({i, {}, {}}, 2, "");
+      for (std::size_t i = 0; i < app_.presentation().tabs().accountSummary().size(); ++i)
+        setAccountCell({i, {}, {}}, 2, "");
       notice_ = {};
       break;
     case Job::Retrieval:
       models_.newMail.setTray(NewMailState::Tray::Searching);
-      app_.statusProgress().set(0, 0);
+      app_.presentation().statusProgress().set(0, 0);
       break;
     case Job::Deletion:
-      app_.flags().deleting = true;
+      app_.transfers().flags().deleting = true;
       break;
     case Job::Sending:
       sendingFailures_.clear();
@@ -145,8 +115,8 @@ void TransferPresenter::on(const event::JobStarted& e) {
 
 void TransferPresenter::on(const event::ServersChecked&) {
   app_.log().logAndShow(texts::kCheckEnd);
-  app_.flags().checking = false;
-  app_.statusProgress().set(1, 1);
+  app_.transfers().flags().checking = false;
+  app_.presentation().statusProgress().set(1, 1);
   models_.newMail.setTray(NewMailState::Tray::Idle);
 }
 
@@ -154,22 +124,24 @@ void TransferPresenter::on(const event::JobFinished& e) {
   switch (e.job) {
     case Job::Check:
       if (notice_.total > 0) {
-        if (app_.configuration().settings.autoRetrieve && hooks_.retrieveAfterCheck) hooks_.retrieveAfterCheck();
-        models_.newMail.raise(app_.configuration().settings, notice_, app_.tabs().serverListing().size());
+        if (app_.config().configuration().settings.autoRetrieve && hooks_.retrieveAfterCheck)
+          hooks_.retrieveAfterCheck();
+        models_.newMail.raise(app_.config().configuration().settings, notice_,
+                              app_.presentation().tabs().serverListing().size());
       }
       app_.log().logAndShow(texts::kCheckThreadEnd);
       break;
     case Job::Retrieval:
       app_.log().logAndShow(texts::kRetrievalEnd);
-      models_.ruleReports = models_.ruleRun.reports(app_.rules());
+      models_.ruleReports = models_.ruleRun.reports(app_.userData().rules());
       models_.ruleRun = {};
       models_.newMail.setTray(NewMailState::Tray::Idle);
       models_.reception.clear();
       app_.log().logAndShow(texts::kRetrievalThreadEnd);
-      app_.flags().retrieving = false;
+      app_.transfers().flags().retrieving = false;
       break;
     case Job::Deletion:
-      app_.flags().deleting = false;
+      app_.transfers().flags().deleting = false;
       break;
     case Job::Sending: {
       const std::string end = e.unsent > 0 ? text(texts::kSendingThreadFailed) + std::to_string(e.unsent) +
@@ -181,11 +153,11 @@ void TransferPresenter::on(const event::JobFinished& e) {
       models_.sending.clear();
       models_.sendingState.clear();
       app_.log().logAndShow(end);
-      app_.reloadOutbox();
-      app_.flags().sending = false;
+      app_.presentation().reloadOutbox();
+      app_.transfers().flags().sending = false;
       // The recipients whitelisted during the run are kept.
       try {
-        filtering::saveAntispamLists(app_.paths().dataDir, app_.antispam());
+        filtering::saveAntispamLists(app_.paths().dataDir, app_.userData().antispam());
       } catch (const std::exception& error) {
         app_.log().logAndShow(error.what());
       }
@@ -203,7 +175,7 @@ void TransferPresenter::on(const event::AccountVisited& e) {
     case Job::Check:
       view(e.account) = {};
       app_.log().setStatusText(texts::kCheckSearching);
-      app_.statusProgress().set(static_cast<int>(e.account.index), static_cast<int>(e.accounts));
+      app_.presentation().statusProgress().set(static_cast<int>(e.account.index), static_cast<int>(e.accounts));
       break;
     case Job::Retrieval:
       accountStatusAndLog(e.account, text(texts::kRetrieving));
@@ -312,14 +284,14 @@ void TransferPresenter::on(const event::AccountFailed& e) {
 // ---- The check ----
 
 void TransferPresenter::on(const event::HeaderRead& e) {
-  app_.statusProgress().set(static_cast<int>(e.number), static_cast<int>(e.messages));
+  app_.presentation().statusProgress().set(static_cast<int>(e.number), static_cast<int>(e.messages));
 }
 
 void TransferPresenter::on(const event::ListingEntryFound& e) {
   const auto& m = e.message;
   const auto& h = m.header;
   const int icon = (m.size > kLargeMessage ? 4 : 0) + (e.trustedDespiteBlocked ? 1 : 0);
-  app_.tabs().serverListing().append({"",
+  app_.presentation().tabs().serverListing().append({"",
                                       icon,
                                       {e.account.server, e.account.user, h.subject, h.from, h.dateText,
                                        std::to_string(m.number), std::to_string(m.size), std::to_string(h.priority)}});
@@ -353,7 +325,8 @@ void TransferPresenter::on(const event::MessageDownloading& e) {
   accountStatusAndStatus(e.account, text(e.selectedOnly ? texts::kFiltering : texts::kDownloading) +
                                         std::to_string(e.number) + text(texts::kOf) + std::to_string(e.messages));
   const std::string size = std::to_string(e.size);
-  removeFirst(app_.tabs().serverListing(), [&](const ListRow& row) { return subItem(row, kListingSize) == size; });
+  removeFirst(app_.presentation().tabs().serverListing(),
+              [&](const ListRow& row) { return subItem(row, kListingSize) == size; });
 }
 
 void TransferPresenter::on(const event::TransferProgress& e) {
@@ -392,16 +365,16 @@ void TransferPresenter::on(const event::MessageStored& e) {
   const bool ruled = m.rule.kind != engine::RuleResult::Kind::None && !m.rule.name.empty();
   const std::string journal =
       text(texts::kReceivedOn) + platform::dateText(m.storedAt) + text(texts::kSavedAs) + m.basePath;
-  app_.registerStoredMessage(s, {m.folder, e.account.server, e.account.user, journal});
+  app_.presentation().registerStoredMessage(s, {m.folder, e.account.server, e.account.user, journal});
   if (ruled) models_.ruleRun.record(m.rule.name, m.basePath);
   models_.receivedJournal.append({journal, -1, {}});
 }
 
 void TransferPresenter::on(const event::KeptOnServer& e) {
-  if (!app_.leftOnServer().contains(e.key)) app_.leftOnServer().add(e.key);
+  if (!app_.storedMail().leftOnServer().contains(e.key)) app_.storedMail().leftOnServer().add(e.key);
 }
 
-void TransferPresenter::on(const event::OutboxItemQueued&) { app_.reloadOutbox(); }
+void TransferPresenter::on(const event::OutboxItemQueued&) { app_.presentation().reloadOutbox(); }
 
 // ---- The server deletion ----
 
@@ -410,7 +383,7 @@ void TransferPresenter::on(const event::DeletionsSent&) { app_.log().logAndShow(
 void TransferPresenter::on(const event::MessageDeletedOnServer& e) {
   const auto& h = e.message.header;
   const std::string size = std::to_string(e.message.size);
-  removeFirst(app_.tabs().serverListing(), [&](const ListRow& row) {
+  removeFirst(app_.presentation().tabs().serverListing(), [&](const ListRow& row) {
     return subItem(row, kListingSize) == size && subItem(row, kListingDate) == h.dateText;
   });
   if (e.asSpam)
@@ -443,7 +416,7 @@ void TransferPresenter::on(const event::SendingProgressed& e) {
       return log.setStatusText(texts::kSending);
     case SendingStage::AllSent:
       log.setStatusText(texts::kSendingEnd);
-      return app_.statusProgress().set(10, 10);
+      return app_.presentation().statusProgress().set(10, 10);
   }
 }
 
@@ -479,7 +452,7 @@ void TransferPresenter::on(const event::ItemNotSent& e) {
 void TransferPresenter::on(const event::ItemSent& e) {
   std::string recipients;
   for (const auto& r : e.recipients) recipients += (recipients.empty() ? "" : ", ") + r;
-  auto& whitelist = app_.antispam().whitelist;
+  auto& whitelist = app_.userData().antispam().whitelist;
   bool listed = false;
   for (const auto& item : whitelist.items()) listed = listed || item == recipients;
   if (!listed) whitelist.append(recipients);

@@ -4,7 +4,7 @@
 // lists, the stored messages in their lists, the transfer labels, the tray icon, the operation
 // flags and the new-mail announcements. Runs on the main thread; the desktop program and the
 // command line share it, on the same core.
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,38 +12,10 @@
 #include "app/application.h"
 #include "app/list_model.h"
 #include "app/new_mail_notification.h"
+#include "app/transfer_models.h"
 #include "engine/transfer_events.h"
-#include "filtering/filter_rules.h"
 
 namespace plumeroc::app {
-
-// The labels and gauge of a transfer (reception or sending).
-struct TransferLabels {
-  std::string counter;   // received + " / " + size
-  std::string speed;     // in "Ko/sec"; empty while no time has passed
-  std::string timeLeft;  // "Transfert du mail - Tps restant : hh:nn:ss", or "Transfert du mail"
-  std::uint64_t received = 0, size = 0;
-  void clear() { *this = {}; }
-};
-TransferLabels transferLabels(std::uint64_t received, std::uint64_t size, std::uint64_t elapsedMs);
-
-struct TransferModels {
-  TransferModels();
-  // The junk assistant's list: server, user, subject, sender, date, number, size; ticked rows
-  // have icon 1.
-  ListModel junk;
-  // One line per stored message: "Recu le ... Enregistré sous ...".
-  ListModel receivedJournal;
-  TransferLabels reception, sending;
-  std::string sendingState;
-  NewMailState newMail;
-  // The filter rules applied during the current retrieval, for their report.
-  filtering::RuleRunRecord ruleRun;
-  // The report of the last retrieval: per archive rule, the messages it moved.
-  std::vector<filtering::RuleRunRecord::Report> ruleReports;
-  // The accounts (indices) a run could not reach or log in to, since the last clear.
-  std::vector<std::size_t> failedAccounts;
-};
 
 class TransferPresenter final : public engine::TransferEvents {
  public:
@@ -120,17 +92,5 @@ class TransferPresenter final : public engine::TransferEvents {
 
 // The words of an IMAP operation's failure.
 std::string imapFailureText(const engine::event::ImapFailed& e);
-
-// The server listing's columns after the caption.
-enum ListingColumn : std::size_t {
-  kListingServer = 0,
-  kListingUser,
-  kListingSubject,
-  kListingSender,
-  kListingDate,
-  kListingNumber,
-  kListingSize,
-  kListingPriority,
-};
 
 }  // namespace plumeroc::app

@@ -40,7 +40,7 @@ class ImapSession {
     if (accountWord.empty() || accountWord.find_first_not_of("0123456789") != std::string::npos)
       throw UsageError("ACCOUNT is an account index (accounts list)");
     account_ = std::stoul(accountWord);
-    const auto& accounts = application_.configuration().accounts;
+    const auto& accounts = application_.config().configuration().accounts;
     if (account_ >= accounts.size()) throw CliError("Compte inconnu : " + accountWord);
     if (!accounts[account_].isImap()) throw CliError("Le compte " + accountWord + " n'est pas un compte IMAP");
     logObserver_ = application_.log().subscribe([this](app::ActivityLog::Change change) {

@@ -56,7 +56,7 @@ std::string rowLine(const app::ListRow& row) {
 void list(CliContext& ctx, const Arguments& args) {
   if (args.size() > 1) throw UsageError("list takes at most one FOLDER");
   withStartedApplication(ctx, [&](app::Application& application) {
-    const app::TabSet& tabs = application.tabs();
+    const app::TabSet& tabs = application.presentation().tabs();
     if (args.empty()) {
       for (const auto& tab : tabs.tabs())
         if (tab.kind != app::TabKind::Information || tab.visible) printLine(ctx.out, tab.caption);
@@ -71,12 +71,12 @@ void list(CliContext& ctx, const Arguments& args) {
 void status(CliContext& ctx, const Arguments& args) {
   if (!args.empty()) throw UsageError("status takes no argument");
   withStartedApplication(ctx, [&](app::Application& application) {
-    for (const auto& row : application.tabs().accountSummary().rows()) {
+    for (const auto& row : application.presentation().tabs().accountSummary().rows()) {
       std::string line = printableColumn(row.caption);
       for (const auto& item : row.subItems) line += '\t' + printableColumn(item);
       printLine(ctx.out, line);
     }
-    const app::InformationTexts& info = application.information();
+    const app::InformationTexts& info = application.presentation().information();
     for (const auto* text : {&info.headers, &info.tabs, &info.slowdown, &info.openMails}) printLine(ctx.out, *text);
   });
 }

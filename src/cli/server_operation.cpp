@@ -25,7 +25,7 @@ void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, 
   app::Application application(ctx.paths, ctx.files.keys, mainThread, ui);
   application.create();
   application.show();
-  if (needsAccounts && application.configuration().accounts.empty())
+  if (needsAccounts && application.config().configuration().accounts.empty())
     throw CliError("Aucun compte n'est configur\xE9");
 
   // Each new line goes to the front of the log.
@@ -45,7 +45,7 @@ void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, 
     mainThread.runPending();
     operations.reap();
     for (const std::size_t i : operations.models().failedAccounts) {
-      const auto& summary = application.tabs().accountSummary();
+      const auto& summary = application.presentation().tabs().accountSummary();
       if (i < summary.size())
         printLine(std::cerr, std::string(summary.cell(i, 0)) + " " + std::string(summary.cell(i, 1)) + " : " +
                                  std::string(summary.cell(i, 2)));
@@ -55,7 +55,7 @@ void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, 
   application.log().unsubscribe(logObserver);
   if (printListing) {
     printLine(ctx.out, "--");
-    for (const auto& row : application.tabs().serverListing().rows()) {
+    for (const auto& row : application.presentation().tabs().serverListing().rows()) {
       std::string line = printableColumn(row.caption);
       for (const auto& item : row.subItems) line += '\t' + printableColumn(item);
       printLine(ctx.out, line);

@@ -60,7 +60,7 @@ void retrieve(CliContext& ctx, const Arguments& args) {
   }
   runServerOperation(ctx, false, true, [&](app::Application& application, app::TransferOperations& ops) {
     if (!account) return ops.retrieveAll();
-    if (index >= application.configuration().accounts.size()) throw CliError("Compte inconnu : " + *account);
+    if (index >= application.config().configuration().accounts.size()) throw CliError("Compte inconnu : " + *account);
     ops.retrieveAccount(index);
   }, ctx.out);
 }

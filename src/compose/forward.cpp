@@ -75,15 +75,15 @@ std::optional<std::string> forwardStoredMessage(ForwardServices& services, std::
     services.ui.inform(texts::kCaptionError, texts::kForwardUnreadable, app::MessageIcon::Error);
     return std::nullopt;
   }
-  if (!reading::protectedMessageMayBeRead(app.configuration(), app.files(), services.password, services.ui, basePath,
-                                          header->password))
+  if (!reading::protectedMessageMayBeRead(app.config().configuration(), app.config().files(), services.password,
+                                          services.ui, basePath, header->password))
     return std::nullopt;
   const store::RandomSource random = services.random ? services.random : store::systemRandomSource();
   std::optional<std::string> queued;
   services.dialog.showForwardDialog(forwardCaption(*header), [&](const std::string& recipients) {
     const std::time_t now = services.clock ? services.clock() : std::time(nullptr);
-    const ForwardResult result =
-        writeForwardItem(basePath, *header, recipients, app.configuration(), app.files().dataDir, random, now);
+    const ForwardResult result = writeForwardItem(basePath, *header, recipients, app.config().configuration(),
+                                                  app.config().files().dataDir, random, now);
     switch (result.outcome) {
       case ForwardOutcome::NoSmtpIdentity:
         // The user may still cancel, or configure an identity and come back.
@@ -94,7 +94,7 @@ std::optional<std::string> forwardStoredMessage(ForwardServices& services, std::
         return true;
       case ForwardOutcome::Queued:
         queued = result.itemName;
-        app.reloadOutbox();
+        app.presentation().reloadOutbox();
         return true;
     }
     return true;

@@ -10,12 +10,12 @@ namespace {
 // The lists whose rows stand for stored messages; folder lists first.
 std::vector<app::ListModel*> messageLists(app::Application& app) {
   std::vector<app::ListModel*> lists;
-  for (const app::Tab& tab : app.tabs().tabs())
+  for (const app::Tab& tab : app.presentation().tabs().tabs())
     if (tab.list && (tab.kind == app::TabKind::Pop3Account || tab.kind == app::TabKind::ImapAccount ||
                      tab.kind == app::TabKind::UserFolder))
       lists.push_back(tab.list);
-  lists.push_back(&app.tabs().favourites());
-  lists.push_back(&app.tabs().newMessages());
+  lists.push_back(&app.presentation().tabs().favourites());
+  lists.push_back(&app.presentation().tabs().newMessages());
   return lists;
 }
 
@@ -33,12 +33,12 @@ void removeMessageRows(app::Application& app, std::string_view containerPath) {
 
 void moveMessageRowsToFavourites(app::Application& app, std::string_view oldContainerPath,
                                  std::string_view newContainerPath) {
-  app::ListModel& favourites = app.tabs().favourites();
+  app::ListModel& favourites = app.presentation().tabs().favourites();
   for (app::ListModel* list : messageLists(app)) {
     if (list == &favourites) continue;
     for (std::size_t row = list->size(); row-- > 0;) {
       if (!rowIsMessage(*list, row, oldContainerPath)) continue;
-      if (list != &app.tabs().newMessages()) {
+      if (list != &app.presentation().tabs().newMessages()) {
         app::ListRow moved = list->row(row);
         moved.messagePath = std::string(newContainerPath);
         favourites.append(std::move(moved));
@@ -46,7 +46,7 @@ void moveMessageRowsToFavourites(app::Application& app, std::string_view oldCont
       list->removeAt(row);
     }
   }
-  app.catalog().move(oldContainerPath, newContainerPath);
+  app.storedMail().catalog().move(oldContainerPath, newContainerPath);
 }
 
 void markMessageRead(app::Application& app, std::string_view containerPath) {
@@ -59,7 +59,7 @@ void markMessageRead(app::Application& app, std::string_view containerPath) {
         list->replace(row, std::move(changed));
       }
     }
-  app.catalog().markRead(containerPath);
+  app.storedMail().catalog().markRead(containerPath);
 }
 
 }  // namespace plumeroc::reading

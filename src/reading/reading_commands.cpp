@@ -193,8 +193,8 @@ void ReadingSession::addSenderToContacts() {
     const std::string address = store::addressOf(fields_.sender);
     std::string name = displayNameOf(fields_.sender);
     if (name.empty()) name = address;
-    app.contacts().append({name, address, std::string(texts::kContactGroup), "", "", "", ""});
-    contacts::saveContactFile(app.files().path(kAddressBookFile), app.contacts());
+    app.userData().contacts().append({name, address, std::string(texts::kContactGroup), "", "", "", ""});
+    contacts::saveContactFile(app.config().files().path(kAddressBookFile), app.userData().contacts());
     view_.inform(texts::kCaptionInformation, texts::kContactAdded, app::MessageIcon::Information);
   } catch (const std::exception&) {
     view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);
@@ -217,8 +217,8 @@ void ReadingSession::block(std::string_view question, text::MatchList filtering:
     return;
   app::Application& app = services_.app;
   try {
-    (app.antispam().*list).append(entry);
-    filtering::saveAntispamLists(app.files().dataDir, app.antispam());
+    (app.userData().antispam().*list).append(entry);
+    filtering::saveAntispamLists(app.config().files().dataDir, app.userData().antispam());
     view_.inform(texts::kCaptionInformation, done, app::MessageIcon::Information);
   } catch (const std::exception&) {
     view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);

@@ -42,7 +42,7 @@ OpenOutcome openStoredMessage(ReadingServices& services, std::string_view basePa
 
 OpenOutcome openOutboxItem(ReadingServices& services, std::string_view mailPath, const ReaderFactory& make) {
   app::Application& app = services.app;
-  if (app.flags().sending) {
+  if (app.transfers().flags().sending) {
     services.ui.inform(texts::kCaptionAttentionDot, texts::kReadingWhileSending, app::MessageIcon::Warning);
     return OpenOutcome::SendingRuns;
   }

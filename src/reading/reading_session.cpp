@@ -36,7 +36,7 @@ ReadingSession::ReadingSession(ReadingServices& services, ReadingView& view, std
 
 ReadingSession::~ReadingSession() { thread_.reset(); }
 
-std::string ReadingSession::dataDir() const { return services_.app.files().dataDir; }
+std::string ReadingSession::dataDir() const { return services_.app.config().files().dataDir; }
 
 std::time_t ReadingSession::now() const { return services_.clock ? services_.clock() : std::time(nullptr); }
 
@@ -51,8 +51,8 @@ bool ReadingSession::openStored() {
     view_.inform(texts::kCaptionError, texts::kLoadFailed, app::MessageIcon::Error);
     return false;
   }
-  config::Configuration& config = services_.app.configuration();
-  if (!protectedMessageMayBeRead(config, services_.app.files(), view_, view_, basePath_, header->password))
+  config::Configuration& config = services_.app.config().configuration();
+  if (!protectedMessageMayBeRead(config, services_.app.config().files(), view_, view_, basePath_, header->password))
     return false;
   try {
     sendReadNotification(*header);
@@ -91,19 +91,19 @@ bool ReadingSession::loadStored() {
 void ReadingSession::sendReadNotification(const store::ParsedHeader& header) {
   if (!services_.outbox) return;  // nowhere to queue it: it waits for a later opening
   app::Application& app = services_.app;
-  if (!wantsReadNotification(app.configuration(), app.catalog(), basePath_)) return;
+  if (!wantsReadNotification(app.config().configuration(), app.storedMail().catalog(), basePath_)) return;
   std::string identifier;
   if (const auto info = store::findComponentFile(basePath_, store::kInfoExtension))
     if (const auto content = platform::readFileHead(*info, 4096))
       identifier = store::parseInfoFile(*content).identifier;
-  const OutgoingMessage message = readNotificationMessage(app.configuration(), header, identifier, now());
+  const OutgoingMessage message = readNotificationMessage(app.config().configuration(), header, identifier, now());
   const store::RandomSource random = services_.random ? services_.random : store::systemRandomSource();
   const auto name = notificationBaseName(dataDir(), random);
   if (!name) throw std::runtime_error("outbox full");
   // Queued first: a notification whose writing failed is tried again at the next opening.
   services_.outbox->queue(dataDir(), *name, message);
-  app.catalog().setNotification(store::containerPath(basePath_), store::NotificationState::Sent);
-  app.reloadOutbox();
+  app.storedMail().catalog().setNotification(store::containerPath(basePath_), store::NotificationState::Sent);
+  app.presentation().reloadOutbox();
 }
 
 bool ReadingSession::openOutboxItem() {

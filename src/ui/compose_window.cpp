@@ -122,7 +122,7 @@ void ComposeWindow::buildEditors() {
 }
 
 void ComposeWindow::buildFields() {
-  const auto& config = services_.app.configuration();
+  const auto& config = services_.app.config().configuration();
   from_ = new QComboBox;
   from_->setEditable(true);
   for (const auto& identity : config.identities) from_->addItem(qs(identity));
@@ -133,14 +133,14 @@ void ComposeWindow::buildFields() {
   to_->setEditable(true);
   to_->setInsertPolicy(QComboBox::NoInsert);
   QStringList names;
-  for (const auto& contact : services_.app.contacts().contacts()) names << qs(contact.name);
+  for (const auto& contact : services_.app.userData().contacts().contacts()) names << qs(contact.name);
   names.sort(Qt::CaseInsensitive);
   to_->addItems(names);
   to_->setCurrentIndex(-1);
   to_->setEditText(QString());
   // Completion of the piece being typed after the last comma, from the address book's lines.
   QStringList lines;
-  for (const auto& line : compose::contactLines(services_.app.contacts())) lines << qs(line);
+  for (const auto& line : compose::contactLines(services_.app.userData().contacts())) lines << qs(line);
   completer_ = new QCompleter(new QStringListModel(lines, this), this);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setFilterMode(Qt::MatchContains);
@@ -156,7 +156,7 @@ void ComposeWindow::buildFields() {
 
   cc_ = new QLineEdit;
   QStringList addresses;
-  for (const auto& contact : services_.app.contacts().contacts()) addresses << qs(contact.email);
+  for (const auto& contact : services_.app.userData().contacts().contacts()) addresses << qs(contact.email);
   auto* ccCompleter = new QCompleter(addresses, this);
   ccCompleter->setCaseSensitivity(Qt::CaseInsensitive);
   cc_->setCompleter(ccCompleter);
@@ -234,7 +234,7 @@ void ComposeWindow::buildMenus() {
   connect(close, &QAction::triggered, this, &QWidget::close);
 
   templatesMenu_ = menuBar()->addMenu(qs(texts::kComposeTemplates));
-  const auto& templates = services_.app.templates();
+  const auto& templates = services_.app.userData().templates();
   for (std::size_t i = 0; i < templates.size(); ++i) {
     auto* a = templatesMenu_->addAction(qs(templates[i].title));
     a->setIcon(style()->standardIcon(templates[i].kind == "html" ? QStyle::SP_FileDialogDetailedView
@@ -284,7 +284,7 @@ void ComposeWindow::buildMenus() {
 }
 
 void ComposeWindow::fillAddressMenus() {
-  const auto& book = services_.app.contacts();
+  const auto& book = services_.app.userData().contacts();
   addContactGroups(*toMenu_, book, [this](const contacts::Contact& contact) {
     std::string field = cp(to_->currentText());
     compose::appendRecipient(field, compose::contactLine(contact));
@@ -298,7 +298,7 @@ void ComposeWindow::fillAddressMenus() {
   });
   for (const auto& group : book.groupChoices()) {
     connect(groupMenu_->addAction(qs(group)), &QAction::triggered, this, [this, group] {
-      to_->setEditText(to_->currentText() + qs(compose::groupRecipients(services_.app.contacts(), group)));
+      to_->setEditText(to_->currentText() + qs(compose::groupRecipients(services_.app.userData().contacts(), group)));
       to_->setFocus();
     });
   }
@@ -425,7 +425,7 @@ void ComposeWindow::toggleSourceEditor() {
 }
 
 void ComposeWindow::applyTemplate(std::size_t index) {
-  const auto& templates = services_.app.templates();
+  const auto& templates = services_.app.userData().templates();
   if (index >= templates.size()) return;
   const auto& t = templates[index];
   std::string title = t.title;
@@ -474,10 +474,14 @@ compose::ComposedMessage ComposeWindow::composed() const {
 bool ComposeWindow::queueMessage() {
   compose::ComposedMessage message = composed();
   WindowBoxes boxes(this);
-  const compose::QueueServices queueing{
-      services_.app.configuration(), services_.app.contacts(), services_.app.files().dataDir, boxes,
-      [this](const std::string& line) { services_.app.log().logAndShow(line); }, services_.random, now(),
-      [this] { QMainWindow::hide(); }};
+  const compose::QueueServices queueing{services_.app.config().configuration(),
+                                        services_.app.userData().contacts(),
+                                        services_.app.config().files().dataDir,
+                                        boxes,
+                                        [this](const std::string& line) { services_.app.log().logAndShow(line); },
+                                        services_.random,
+                                        now(),
+                                        [this] { QMainWindow::hide(); }};
   const auto result = compose::queueComposed(message, queueing);
   // What queueing changed shows in the fields (resolved names, "Sans Titre", the signature file).
   to_->setEditText(qs(message.to));
@@ -491,7 +495,7 @@ bool ComposeWindow::queueMessage() {
   }
   itemName_ = result.itemName;
   lastMailPath_ = result.mailPath;
-  services_.app.reloadOutbox();
+  services_.app.presentation().reloadOutbox();
   closeWithoutAsking();
   return true;
 }
@@ -522,7 +526,7 @@ void ComposeWindow::showEvent(QShowEvent* event) {
   }
   if (!replyPrefill_ || answered_.empty()) return;
   replyPrefill_ = false;
-  if (const auto fields = compose::replyFields(answered_, replyToAll_, services_.app.configuration())) {
+  if (const auto fields = compose::replyFields(answered_, replyToAll_, services_.app.config().configuration())) {
     to_->setEditText(qs(fields->to));
     cc_->setText(qs(fields->cc));
     subject_->setText(qs(fields->subject));

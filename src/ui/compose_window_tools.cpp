@@ -507,7 +507,7 @@ void ComposeWindow::chooseSaveFile() {
 }
 
 QWidget* ComposeWindow::previewSource() {
-  const std::string file = services_.app.files().dataDir + std::string(texts::kPreviewFile);
+  const std::string file = services_.app.config().files().dataDir + std::string(texts::kPreviewFile);
   try {
     platform::writeFileAtomically(file, htmlText(source_->text()));
   } catch (const std::exception&) {

@@ -104,7 +104,7 @@ ConfigurationWizard::ConfigurationWizard(app::Application& core, Opening opening
     tasks_[4]->setChecked(true);
     identityName_->setText(qs(app::texts::kSampleIdentityName));
   }
-  const config::Settings& s = core_.configuration().settings;
+  const config::Settings& s = core_.config().configuration().settings;
   sound_->setChecked(s.playSound);
   notifyOnce_->setChecked(s.notifyOnce);
   interval_->setValue(s.checkIntervalMinutes);
@@ -141,9 +141,9 @@ void ConfigurationWizard::nextTask(std::optional<app::WizardTask> finished) {
 }
 
 void ConfigurationWizard::showEvent(QShowEvent* event) {
-  applyTransparency(*this, core_.configuration().settings);
+  applyTransparency(*this, core_.config().configuration().settings);
   // The wizard is for beginners: the tool bar whose buttons say what they do.
-  core_.configuration().settings.toolBarWithText = true;
+  core_.config().configuration().settings.toolBarWithText = true;
   loading_ = true;
   toolBarWithText_->setChecked(true);
   loading_ = false;
@@ -220,11 +220,11 @@ QWidget* ConfigurationWizard::buildReceivingPages(QWidget*& login) {
     const app::ReceivingAccountFields fields{cp(receivingServer_->currentText()), cp(receivingPort_->text()),
                                              imap_->isChecked(),                   cp(receivingUser_->text()),
                                              cp(receivingPassword_->text()),       cp(connectionName_->text())};
-    if (const auto refused = app::addReceivingAccount(core_.configuration().accounts, fields)) {
+    if (const auto refused = app::addReceivingAccount(core_.config().configuration().accounts, fields)) {
       inform(this, texts::kCaptionAttention, *refused, QMessageBox::Critical);
       return;
     }
-    core_.fillAccountSummary();
+    core_.presentation().fillAccountSummary();
     nextTask(app::WizardTask::ReceivingAccount);
   });
   loginLayout->addLayout(buttonRow({back, end}));
@@ -248,7 +248,7 @@ QWidget* ConfigurationWizard::buildSendingPages(QWidget*& login) {
   layout->addStretch(1);
   QPushButton* next = wizardButton(texts::kWizardNext, "sendingNext", page);
   connect(next, &QPushButton::clicked, this, [this] {
-    app::setSendingServer(core_.configuration().settings, cp(sendingServer_->currentText()),
+    app::setSendingServer(core_.config().configuration().settings, cp(sendingServer_->currentText()),
                           cp(sendingPort_->text()));
     showPage(SendingLoginPage);
   });
@@ -271,7 +271,7 @@ QWidget* ConfigurationWizard::buildSendingPages(QWidget*& login) {
     const bool withLogin = index == 1;
     sendingUser_->setEnabled(withLogin);
     sendingPassword_->setEnabled(withLogin);
-    core_.configuration().settings.smtpAuthentication = withLogin;
+    core_.config().configuration().settings.smtpAuthentication = withLogin;
   });
   auto* grid2 = new QGridLayout;
   grid2->addWidget(new QLabel(qs(texts::kModeLabel), login), 0, 0);
@@ -286,7 +286,8 @@ QWidget* ConfigurationWizard::buildSendingPages(QWidget*& login) {
   connect(back, &QPushButton::clicked, this, [this] { showPage(SendingServerPage); });
   QPushButton* end = wizardButton(texts::kSendingEnd, "sendingEnd", login);
   connect(end, &QPushButton::clicked, this, [this] {
-    app::setSendingLogin(core_.configuration().settings, cp(sendingUser_->text()), cp(sendingPassword_->text()));
+    app::setSendingLogin(core_.config().configuration().settings, cp(sendingUser_->text()),
+                         cp(sendingPassword_->text()));
     nextTask(app::WizardTask::SendingServer);
   });
   loginLayout->addLayout(buttonRow({back, end}));
@@ -313,7 +314,7 @@ QWidget* ConfigurationWizard::buildIdentityPage() {
   layout->addStretch(1);
   QPushButton* end = wizardButton(texts::kIdentityEnd, "identityEnd", page);
   connect(end, &QPushButton::clicked, this, [this] {
-    app::addWizardIdentity(core_.configuration(), cp(identityName_->text()), cp(identityAddress_->text()));
+    app::addWizardIdentity(core_.config().configuration(), cp(identityName_->text()), cp(identityAddress_->text()));
     nextTask(app::WizardTask::Identity);
   });
   layout->addLayout(buttonRow({end}));
@@ -335,7 +336,7 @@ bool ConfigurationWizard::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QWidget* ConfigurationWizard::buildGeneralPages(QWidget*& more) {
-  config::Settings& settings = core_.configuration().settings;
+  config::Settings& settings = core_.config().configuration().settings;
   QVBoxLayout* layout = nullptr;
   QWidget* page = wizardPage(texts::kGeneralTitle, layout);
   layout->addWidget(new QLabel(qs(texts::kGeneralQuestion), page));

@@ -120,7 +120,7 @@ QWidget* ConfigurationWizard::buildImportAddressBookPage() {
 }
 
 void ConfigurationWizard::importSettings() {
-  config::Configuration& config = core_.configuration();
+  config::Configuration& config = core_.config().configuration();
   importers::SettingsImport run(
       config.accounts, config.identities, config.settings,
       {[this](const std::string& question) {
@@ -148,7 +148,7 @@ void ConfigurationWizard::importSettings() {
   if (found.authenticationMode) mode_->setCurrentIndex(*found.authenticationMode);
   if (found.identityName) identityName_->setText(qs(*found.identityName));
   if (found.identityAddress) identityAddress_->setText(qs(*found.identityAddress));
-  core_.fillAccountSummary();
+  core_.presentation().fillAccountSummary();
 }
 
 void ConfigurationWizard::importMail() {

@@ -221,7 +221,7 @@ void ExportImportWizard::buildExportList() {
   groups_->clear();
   list_->clear();
   core_.log().logOnly(texts::kSearchStartLog);
-  listing_ = app::listForExport(core_.paths(), core_.files(), &core_.catalog(), highSpeed_->isChecked(),
+  listing_ = app::listForExport(core_.paths(), core_.config().files(), &core_.storedMail().catalog(), highSpeed_->isChecked(),
                                 [this](std::size_t done, std::size_t total) {
                                   if (done % 64 != 1 && done != total) return;
                                   searching_->setText(qs("Recherche en cours ( " + std::to_string(done) + " / " +

@@ -55,7 +55,7 @@ void ForwardDialog::forwardClicked() {
 }
 
 void ForwardWindows::showForwardDialog(std::string_view caption, const std::function<bool(const std::string&)>& forward) {
-  ForwardDialog dialog(app_.contacts(), caption, forward, parent_);
+  ForwardDialog dialog(app_.userData().contacts(), caption, forward, parent_);
   dialog.exec();
 }
 

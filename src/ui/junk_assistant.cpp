@@ -65,12 +65,12 @@ JunkAssistant::JunkAssistant(app::Application& core, app::TransferOperations& tr
     if (changed != junk.row(row)) junk.replace(row, std::move(changed));
   });
   connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-    core_.sortList(transfers_.models().junk, static_cast<std::size_t>(column));
+    core_.presentation().sortList(transfers_.models().junk, static_cast<std::size_t>(column));
     fill();
   });
   fill();
 
-  const auto [seconds, banner] = countdown(core_.configuration().settings.spamAssistantDelay);
+  const auto [seconds, banner] = countdown(core_.config().configuration().settings.spamAssistantDelay);
   banner_->setText(qs(banner));
   left_ = seconds;
   timer_.setInterval(tickMs);
@@ -96,7 +96,7 @@ void JunkAssistant::fill() {
 }
 
 void JunkAssistant::showEvent(QShowEvent* event) {
-  applyTransparency(*this, core_.configuration().settings);
+  applyTransparency(*this, core_.config().configuration().settings);
   QDialog::showEvent(event);
   if (!hooksShown_) {
     hooksShown_ = true;
@@ -115,7 +115,7 @@ void JunkAssistant::tick() {
     return;
   }
   timer_.stop();
-  if (core_.configuration().settings.spamAssistantDeletes)
+  if (core_.config().configuration().settings.spamAssistantDeletes)
     finish();
   else
     end();  // everything stays on the server

@@ -58,8 +58,9 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
           [this] {
             restoreFromTray();
             checkNow();
-            for (std::size_t i = 0; i < core_.tabs().size(); ++i)
-              if (core_.tabs()[i].kind == app::TabKind::NewMessages) tabs_->setCurrentIndex(static_cast<int>(i));
+            for (std::size_t i = 0; i < core_.presentation().tabs().size(); ++i)
+              if (core_.presentation().tabs()[i].kind == app::TabKind::NewMessages)
+                tabs_->setCurrentIndex(static_cast<int>(i));
           },
       .write = [this] { writeNewMessage(); },
       .retrieve = [this] { retrieveAll(); },
@@ -83,25 +84,26 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
     else if (change == app::ActivityLog::Change::StatusText)
       status_->setText(qs(l.statusText()));
   });
-  progressSubscription_ = core_.statusProgress().subscribe([this](const app::Progress::Change&) {
-    const app::Progress& p = core_.statusProgress();
+  progressSubscription_ = core_.presentation().statusProgress().subscribe([this](const app::Progress::Change&) {
+    const app::Progress& p = core_.presentation().statusProgress();
     progress_->setRange(0, std::max(p.maximum(), 1));
     progress_->setValue(std::min(p.position(), std::max(p.maximum(), 1)));
   });
-  tabsSubscription_ = core_.tabs().subscribe([this](const app::TabSet::Change& change) { tabsChanged(change.kind); });
+  tabsSubscription_ =
+      core_.presentation().tabs().subscribe([this](const app::TabSet::Change& change) { tabsChanged(change.kind); });
 
   const NotificationCallbacks callbacks{
       .showMainWindow = [this] { restoreFromTray(); },
       .presence =
           [this] {
-            if (core_.configuration().settings.waitForPresence) acknowledged_ = true;
-            if (newMail_) newMail_->touched(core_.configuration().settings);
+            if (core_.config().configuration().settings.waitForPresence) acknowledged_ = true;
+            if (newMail_) newMail_->touched(core_.config().configuration().settings);
           },
       .closed = [this] { notificationClosed(); },
   };
   popup_ = std::make_unique<PopupWindow>(callbacks);
   banner_ = std::make_unique<BannerWindow>(callbacks);
-  attention_ = std::make_unique<AttentionWindow>(core_.log(), core_.configuration().settings);
+  attention_ = std::make_unique<AttentionWindow>(core_.log(), core_.config().configuration().settings);
 
   statusTimer_.setInterval(app::TimerState::kStatusMs);
   connect(&statusTimer_, &QTimer::timeout, this, [this] { statusTick(); });
@@ -113,10 +115,10 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
   connectionTimer_.setInterval(app::TimerState::kConnectionMs);
   connect(&connectionTimer_, &QTimer::timeout, this, [this] { connectionTick(); });
   connect(&checkTimer_, &QTimer::timeout, this, [this] {
-    if (auto* ops = core_.serverOperations()) ops->onCheckTimer();
+    if (auto* ops = core_.transfers().serverOperations()) ops->onCheckTimer();
   });
   connect(&sendTimer_, &QTimer::timeout, this, [this] {
-    if (auto* ops = core_.serverOperations()) ops->onSendTimer();
+    if (auto* ops = core_.transfers().serverOperations()) ops->onSendTimer();
   });
 
   setUpExtraWindows();
@@ -128,15 +130,15 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
 
 MainWindow::~MainWindow() {
   if (newMail_) newMail_->unsubscribe(newMailSubscription_);
-  core_.tabs().unsubscribe(tabsSubscription_);
-  core_.statusProgress().unsubscribe(progressSubscription_);
+  core_.presentation().tabs().unsubscribe(tabsSubscription_);
+  core_.presentation().statusProgress().unsubscribe(progressSubscription_);
   core_.log().unsubscribe(logSubscription_);
   releasePages();
 }
 
 void MainWindow::loadAtFirstShowing() {
   LoadingWindow loading(this);
-  app::Progress& progress = core_.loadingWindow().progress;
+  app::Progress& progress = core_.presentation().loadingWindow().progress;
   // The loading runs on this thread: the window is repainted now and then, and nothing else
   // (input, a later launch, the end of the session) is handled until it is done. The bar follows
   // the progress only then, not at every step: a store of 100,000 messages steps it 100,000 times,
@@ -188,7 +190,7 @@ void MainWindow::hideToTray() {
 }
 
 void MainWindow::restoreFromTray() {
-  const config::Settings& s = core_.configuration().settings;
+  const config::Settings& s = core_.config().configuration().settings;
   if (startupDone_ && s.askStartupPassword && (inTray_ || !isVisible() || isMinimized())) {
     if (!checkStartupPassword(core_.paths().userFolder, s.startupPassword, this)) {
       hideToTray();
@@ -263,7 +265,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   // The questions of a quit have the window in front of them, unless the start-up password
   // keeps it hidden: a quit abandoned must not open the window without the password.
-  const config::Settings& s = core_.configuration().settings;
+  const config::Settings& s = core_.config().configuration().settings;
   const bool locked = startupDone_ && s.askStartupPassword && (inTray_ || !isVisible() || isMinimized());
   if (core_.quitRequested() && !locked) restoreFromTray();
   switch (core_.close()) {
@@ -301,7 +303,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
-  applyTransparency(*this, core_.configuration().settings);
+  applyTransparency(*this, core_.config().configuration().settings);
   QMainWindow::showEvent(event);
   // Later showings bring the open message windows back.
   if (startupDone_ && !event->spontaneous()) core_.show();
@@ -371,7 +373,7 @@ void MainWindow::openConfigurationWizard(bool fromWelcome) {
 void MainWindow::runWelcome() {
   WelcomeWindow welcome(core_.paths().logon, [this] {
     checkTimer_.stop();
-    core_.configuration().settings.checkIntervalMinutes = 5;
+    core_.config().configuration().settings.checkIntervalMinutes = 5;
   });
   welcome.exec();
   if (sessionEnding_) return;
@@ -392,20 +394,21 @@ void MainWindow::openMimeImport() {
 }
 
 void MainWindow::showSettings(bool rebuild) {
-  SettingsWindow settings(core_.configuration(), core_.files(), core_.paths().logon,
-                  {.stopWorkers = [this] { core_.stopWorkers(); },
-                   .accountsChanged = [this] { core_.fillAccountSummary(); },
-                   .informationTabChanged = [this](bool shown) { core_.tabs().setInformationTabShown(shown); },
-                   .saveConfiguration = [this] { core_.saveConfiguration(); },
-                   .openRepair = [this] { openRepair(); }},
-                  this);
+  SettingsWindow settings(
+      core_.config().configuration(), core_.config().files(), core_.paths().logon,
+      {.stopWorkers = [this] { core_.transfers().stopWorkers(); },
+       .accountsChanged = [this] { core_.presentation().fillAccountSummary(); },
+       .informationTabChanged = [this](bool shown) { core_.presentation().tabs().setInformationTabShown(shown); },
+       .saveConfiguration = [this] { core_.saveConfiguration(); },
+        .openRepair = [this] { openRepair(); }},
+      this);
   settings.exec();
   core_.afterSettings(rebuild || settings.rebuildNeeded());
   rebuildRetrievalMenus();
   applyLayout();
   applyToolTipDelay();
   showNormal();
-  applyTransparency(*this, core_.configuration().settings);
+  applyTransparency(*this, core_.config().configuration().settings);
   // The check timer runs again, with the period just saved.
   if (checkBlocked_) setAutomaticCheckBlocked(false);
   startTimers();
@@ -426,7 +429,7 @@ void MainWindow::showAttention() {
 }
 
 void MainWindow::announceNewMail(const NewMailFacts& facts) {
-  const config::Settings& s = core_.configuration().settings;
+  const config::Settings& s = core_.config().configuration().settings;
   if (s.announceInTray) {
     tray_->setState(TrayState::NewMail);
     tray_->showBalloon(facts.count);
@@ -438,7 +441,7 @@ void MainWindow::announceNewMail(const NewMailFacts& facts) {
 }
 
 void MainWindow::loadNotificationImage() {
-  const config::Settings& s = core_.configuration().settings;
+  const config::Settings& s = core_.config().configuration().settings;
   QPixmap image;
   if (s.showNotificationImage && !s.notificationImageFile.empty())
     image.load(QString::fromStdString(platform::nativePath(s.notificationImageFile).string()));
@@ -461,7 +464,8 @@ void MainWindow::statusTick() {
   core_.onStatusTimer();
   refreshInformation();
   // While mail waits on the servers the tray keeps the new-mail icon.
-  if (core_.newMailIcon() && (tray_->state() == TrayState::Idle || tray_->state() == TrayState::Searching))
+  if (core_.presentation().newMailIcon() &&
+      (tray_->state() == TrayState::Idle || tray_->state() == TrayState::Searching))
     tray_->setState(TrayState::NewMail);
 }
 
@@ -469,8 +473,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == tabs_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) showCaptions();
   // A click on the status bar or its progress bar shows the information tab.
   if (event->type() == QEvent::MouseButtonPress && (watched == status_ || watched == progress_ || watched == logon_)) {
-    for (std::size_t i = 0; i < core_.tabs().size(); ++i)
-      if (core_.tabs()[i].kind == app::TabKind::Information && core_.tabs()[i].visible)
+    for (std::size_t i = 0; i < core_.presentation().tabs().size(); ++i)
+      if (core_.presentation().tabs()[i].kind == app::TabKind::Information && core_.presentation().tabs()[i].visible)
         tabs_->setCurrentIndex(static_cast<int>(i));
   }
   return QMainWindow::eventFilter(watched, event);

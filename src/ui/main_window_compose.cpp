@@ -60,8 +60,8 @@ void MainWindow::replyToSelected() {
   app::ListModel* list = view->listModel().list();
   const auto rows = view->selectedRows();
   // Not from the outbox, nor from the spam list, whose rows do not open either.
-  if (!list || rows.empty() || rows.front() >= list->size() || list == &core_.tabs().outbox() ||
-      list == &core_.tabs().spamList())
+  if (!list || rows.empty() || rows.front() >= list->size() || list == &core_.presentation().tabs().outbox() ||
+      list == &core_.presentation().tabs().spamList())
     return;
   const std::string& message = list->row(rows.front()).messagePath;
   if (!message.empty() && messageWindows.reply) messageWindows.reply(reading::basePathOf(message));

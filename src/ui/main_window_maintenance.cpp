@@ -6,7 +6,7 @@
 namespace plumeroc::ui {
 
 void MainWindow::openRepair() {
-  RepairWindow repair(core_.paths(), core_.files(), false,
+  RepairWindow repair(core_.paths(), core_.config().files(), false,
                       endProgramAfterMaintenance ? endProgramAfterMaintenance : endProgramNow, this);
   repair.exec();
 }

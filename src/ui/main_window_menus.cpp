@@ -29,15 +29,15 @@ QAction* addEntry(QMenu* menu, std::string_view caption, QObject* context, std::
 }  // namespace
 
 void MainWindow::checkNow() {
-  if (auto* ops = core_.serverOperations()) ops->check();
+  if (auto* ops = core_.transfers().serverOperations()) ops->check();
 }
 
 void MainWindow::retrieveAll() {
-  if (auto* ops = core_.serverOperations()) ops->retrieveAll();
+  if (auto* ops = core_.transfers().serverOperations()) ops->retrieveAll();
 }
 
 void MainWindow::sendNow() {
-  if (auto* ops = core_.serverOperations()) ops->send();
+  if (auto* ops = core_.transfers().serverOperations()) ops->send();
 }
 
 void MainWindow::buildMenus() {
@@ -84,7 +84,7 @@ void MainWindow::buildMenus() {
   for (std::size_t i = 0; i < stops.size(); ++i) {
     const app::Operation op = stops[i].second;
     operationStops_[i] = addEntry(messages, stops[i].first, this, [this, op] {
-      core_.stopOperation(op);
+      core_.transfers().stopOperation(op);
       refreshActivity();
     });
   }
@@ -98,7 +98,7 @@ void MainWindow::buildMenus() {
       {texts::kViewGeneral, app::TabView::GeneralOnly},
   }};
   for (const auto& [caption, choice] : choices) {
-    QAction* action = addEntry(view, caption, this, [this, v = choice] { core_.setTabView(v); });
+    QAction* action = addEntry(view, caption, this, [this, v = choice] { core_.presentation().setTabView(v); });
     action->setCheckable(true);
     views->addAction(action);
     viewActions_.push_back(action);
@@ -125,7 +125,7 @@ void MainWindow::buildToolBars() {
   QAction* stop = new QAction(toolIcon(ToolImage::Stop), qs(texts::kToolStop), this);
   stop->setToolTip(qs(texts::kToolStopHint));
   connect(stop, &QAction::triggered, this, [this] {
-    core_.stopAllOperations();
+    core_.transfers().stopAllOperations();
     refreshActivity();
   });
   QAction* configure = new QAction(toolIcon(ToolImage::Configuration), qs(texts::kToolConfiguration), this);
@@ -204,17 +204,17 @@ void MainWindow::rebuildRetrievalMenus() {
     menu->clear();
     QAction* all = menu->addAction(qs(allAccounts));
     connect(all, &QAction::triggered, this, [this] { retrieveAll(); });
-    all->setEnabled(core_.serverOperations() != nullptr);
+    all->setEnabled(core_.transfers().serverOperations() != nullptr);
     menu->addSeparator();
-    for (const app::MenuEntry& entry : core_.retrievalMenus()) {
+    for (const app::MenuEntry& entry : core_.presentation().retrievalMenus()) {
       // "MNU_RETR" + i belongs to the layout with text, "MNU_RET" + i to the other.
       const std::string_view rest = std::string_view(entry.name).substr(std::min(entry.name.size(), prefix.size()));
       if (!entry.name.starts_with(prefix) || rest.empty() || rest.front() < '0' || rest.front() > '9') continue;
       QAction* action = menu->addAction(qs(entry.caption));
       action->setObjectName(qs(entry.name));
-      action->setEnabled(core_.serverOperations() != nullptr);
+      action->setEnabled(core_.transfers().serverOperations() != nullptr);
       connect(action, &QAction::triggered, this, [this, account = entry.target] {
-        if (auto* ops = core_.serverOperations()) ops->retrieveAccount(account);
+        if (auto* ops = core_.transfers().serverOperations()) ops->retrieveAccount(account);
       });
     }
   };
@@ -223,7 +223,7 @@ void MainWindow::rebuildRetrievalMenus() {
 }
 
 void MainWindow::applyLayout() {
-  const config::Settings& s = core_.configuration().settings;
+  const config::Settings& s = core_.config().configuration().settings;
   toolBarText_->setVisible(s.toolBarWithText);
   toolBarIcons_->setVisible(!s.toolBarWithText);
   // Either way the tabs stay on one row (a tab bar does not wrap onto several rows here) and every
@@ -234,18 +234,18 @@ void MainWindow::applyLayout() {
   tabs_->tabBar()->setElideMode(Qt::ElideNone);
   tabs_->tabBar()->setExpanding(false);
   tree_->setVisible(s.folderTreeOnLeft);
-  const auto view = static_cast<std::size_t>(core_.viewState().view);
+  const auto view = static_cast<std::size_t>(core_.presentation().viewState().view);
   if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
 }
 
 void MainWindow::connectionTick() {
   refreshActivity();
   refreshTransfers();
-  if (auto* ops = core_.serverOperations()) ops->onConnectionTimer();
+  if (auto* ops = core_.transfers().serverOperations()) ops->onConnectionTimer();
 }
 
 void MainWindow::refreshActivity() {
-  const app::OperationFlags& f = core_.flags();
+  const app::OperationFlags& f = core_.transfers().flags();
   for (QAction* stop : stopActions_) stop->setEnabled(f.any());
   if (infoStop_) infoStop_->setEnabled(f.any());
   const std::array<bool, 4> running = {f.checking, f.retrieving, f.sending, f.deleting};
@@ -253,7 +253,7 @@ void MainWindow::refreshActivity() {
     operationStops_[i]->setVisible(running[i]);
     if (activity_[i]) activity_[i]->setChecked(running[i]);
   }
-  app::ServerOperations* ops = core_.serverOperations();
+  app::ServerOperations* ops = core_.transfers().serverOperations();
   for (QAction* action : serverActions_) action->setEnabled(ops != nullptr);
   for (QMenu* menu : {retrieveMenuText_, retrieveMenuIcons_})
     for (QAction* action : menu->actions()) action->setEnabled(ops != nullptr);

@@ -44,7 +44,7 @@ void MainWindow::tabsChanged(app::TabSet::ChangeKind kind) {
 }
 
 bool MainWindow::pagesMatch() const {
-  const app::TabSet& set = core_.tabs();
+  const app::TabSet& set = core_.presentation().tabs();
   if (static_cast<std::size_t>(tabs_->count()) != set.size()) return false;
   for (std::size_t i = 0; i < set.size(); ++i)
     if (tabs_->widget(static_cast<int>(i))->objectName() != qs(set[i].name)) return false;
@@ -63,7 +63,7 @@ void MainWindow::releasePages() {
 }
 
 void MainWindow::buildPages() {
-  const app::TabSet& set = core_.tabs();
+  const app::TabSet& set = core_.presentation().tabs();
   {
     const QSignalBlocker blocker(tabs_);
     for (std::size_t i = 0; i < set.size(); ++i) {
@@ -116,14 +116,15 @@ MessageListView* MainWindow::makeList(app::ListModel& list, ListUse use, QWidget
   auto* view = new MessageListView(list, {}, parent);
   MessageListView::Actions actions;
   // The outbox rows stand at the index of their item's path: that list keeps its order.
-  if (use != ListUse::Outbox) actions.sort = [this, &list](std::size_t column) { core_.sortList(list, column); };
+  if (use != ListUse::Outbox)
+    actions.sort = [this, &list](std::size_t column) { core_.presentation().sortList(list, column); };
   if (use == ListUse::Messages) {
     actions.open = [this, view] { openRow(*view); };
     actions.menu = [this, view](QPoint at) { listMenu(*view, at); };
   } else if (use == ListUse::ServerListing) {
     actions.deleteKey = [this, view] {
       const auto rows = view->selectedRows();
-      if (auto* ops = core_.serverOperations(); ops && !rows.empty()) ops->deleteSelected(rows);
+      if (auto* ops = core_.transfers().serverOperations(); ops && !rows.empty()) ops->deleteSelected(rows);
     };
     actions.menu = [this, view](QPoint at) { listingMenu(*view, at); };
   } else if (use == ListUse::Outbox) {
@@ -186,7 +187,7 @@ QWidget* MainWindow::makeInformationPage() {
   stop->setObjectName("informationStop");
   stop->setToolTip(qs(texts::kToolStopHint));
   connect(stop, &QPushButton::clicked, this, [this] {
-    core_.stopAllOperations();
+    core_.transfers().stopAllOperations();
     refreshActivity();
   });
   infoStop_ = stop;
@@ -203,7 +204,7 @@ QWidget* MainWindow::makeInformationPage() {
 // Every tab is to fit the window's width, names shortened as far as need be (tab_captions.h); until
 // the tabs are on screen only the longest names are.
 void MainWindow::showCaptions() {
-  const app::TabSet& set = core_.tabs();
+  const app::TabSet& set = core_.presentation().tabs();
   if (static_cast<std::size_t>(tabs_->count()) != set.size()) return;
   std::vector<TabCaption> captions;
   for (std::size_t i = 0; i < set.size(); ++i) {
@@ -237,10 +238,10 @@ void MainWindow::applyVisibility() {
     buildPages();
     return;
   }
-  const app::TabSet& set = core_.tabs();
+  const app::TabSet& set = core_.presentation().tabs();
   for (std::size_t i = 0; i < set.size(); ++i) tabs_->setTabVisible(static_cast<int>(i), set[i].visible);
   showCaptions();
-  const auto view = static_cast<std::size_t>(core_.viewState().view);
+  const auto view = static_cast<std::size_t>(core_.presentation().viewState().view);
   if (view < viewActions_.size()) viewActions_[view]->setChecked(true);
   refreshFolderSelector();
 }
@@ -299,7 +300,7 @@ std::vector<std::size_t> nodePath(QTreeWidgetItem* item) {
 
 void MainWindow::rebuildFolderTree() {
   tree_->clear();
-  addNodes(nullptr, tree_, core_.folderTree());
+  addNodes(nullptr, tree_, core_.presentation().folderTree());
 }
 
 void MainWindow::connectFolderTree() {
@@ -315,10 +316,10 @@ void MainWindow::connectFolderTree() {
     QAction* all = menu.addAction(qs(texts::kTreeShowAll));
     QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at));
     if (chosen == hide && item) {
-      core_.hideTreeNode(nodePath(item));
+      core_.presentation().hideTreeNode(nodePath(item));
       rebuildFolderTree();
     } else if (chosen == all) {
-      core_.showAllTreeNodes();
+      core_.presentation().showAllTreeNodes();
       rebuildFolderTree();
     }
   });
@@ -326,7 +327,7 @@ void MainWindow::connectFolderTree() {
 
 void MainWindow::refreshInformation() {
   if (!infoHeaders_) return;
-  const app::InformationTexts& info = core_.information();
+  const app::InformationTexts& info = core_.presentation().information();
   infoHeaders_->setText(qs(info.headers));
   infoTabs_->setText(qs(info.tabs));
   infoSlowdown_->setText(qs(info.slowdown));
@@ -367,11 +368,11 @@ void MainWindow::listMenu(MessageListView& view, QPoint at) {
   connect(open, &QAction::triggered, this, [this, &view] { openRow(view); });
   QAction* forward = menu.addAction(qs(texts::kListForward));
   forward->setObjectName("forwardEntry");
-  forward->setEnabled(!rows.empty() && list != &core_.tabs().outbox());
+  forward->setEnabled(!rows.empty() && list != &core_.presentation().tabs().outbox());
   connect(forward, &QAction::triggered, this, [this, &view] { forwardRow(view); });
   QMenu* transfer = menu.addMenu(qs(texts::kListTransfer));
   transfer->setObjectName("transferMenu");
-  for (const app::MenuEntry& entry : core_.transferMenus()) {
+  for (const app::MenuEntry& entry : core_.presentation().transferMenus()) {
     QAction* action = transfer->addAction(qs(entry.caption));
     action->setObjectName(qs(entry.name));
     connect(action, &QAction::triggered, this, [this, list, rows, target = entry.target] {
@@ -379,14 +380,14 @@ void MainWindow::listMenu(MessageListView& view, QPoint at) {
     });
   }
   // Never from the new messages; the other lists once a row is chosen and moving exists.
-  transfer->setEnabled(list != &core_.tabs().newMessages() && !rows.empty() && messageWindows.transfer &&
-                       !core_.transferMenus().empty());
+  transfer->setEnabled(list != &core_.presentation().tabs().newMessages() && !rows.empty() && messageWindows.transfer &&
+                       !core_.presentation().transferMenus().empty());
   menu.exec(at);
 }
 
 void MainWindow::listingMenu(MessageListView& view, QPoint at) {
   const auto rows = view.selectedRows();
-  app::ServerOperations* ops = core_.serverOperations();
+  app::ServerOperations* ops = core_.transfers().serverOperations();
   QMenu menu;
   QAction* remove = menu.addAction(qs(texts::kListingDelete));
   remove->setEnabled(ops && !rows.empty());
@@ -397,7 +398,7 @@ void MainWindow::listingMenu(MessageListView& view, QPoint at) {
   QAction* selected = menu.addAction(qs(texts::kListingRetrieveSelected));
   selected->setEnabled(ops && !rows.empty());
   QAction* all = menu.addAction(qs(texts::kListingRetrieveAll));
-  all->setEnabled(ops && !core_.tabs().serverListing().empty());
+  all->setEnabled(ops && !core_.presentation().tabs().serverListing().empty());
   QAction* chosen = menu.exec(at);
   if (chosen == blockTitle) return app::blockListingTitles(core_, rows);
   if (chosen == blockSender) return app::blockListingSenders(core_, rows);

@@ -81,7 +81,7 @@ void MainWindow::reportLog() {
 }
 
 void MainWindow::applyToolTipDelay() {
-  const auto delay = config::toolTipDelayMs(core_.configuration().settings.toolTipMode);
+  const auto delay = config::toolTipDelayMs(core_.config().configuration().settings.toolTipMode);
   if (!delay) return;
   ToolTipDelayStyle::delayMs = *delay;
   if (!dynamic_cast<ToolTipDelayStyle*>(QApplication::style())) QApplication::setStyle(new ToolTipDelayStyle);
@@ -115,7 +115,7 @@ void MainWindow::outboxMenu(MessageListView& view, QPoint at) {
   QAction* remove = menu.addAction(qs(texts::kOutboxDelete));
   QAction* send = menu.addAction(qs(texts::kOutboxSend));
   for (QAction* action : {read, remove, send}) action->setEnabled(!rows.empty());
-  send->setEnabled(!rows.empty() && core_.serverOperations() != nullptr);
+  send->setEnabled(!rows.empty() && core_.transfers().serverOperations() != nullptr);
   QAction* chosen = menu.exec(at);
   if (!chosen || rows.empty()) return;
   if (chosen == read)

@@ -108,7 +108,7 @@ MimeImportWindow::MimeImportWindow(app::Application& core, std::function<void()>
 }
 
 void MimeImportWindow::showEvent(QShowEvent* event) {
-  applyTransparency(*this, core_.configuration().settings);
+  applyTransparency(*this, core_.config().configuration().settings);
   QDialog::showEvent(event);
 }
 

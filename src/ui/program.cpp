@@ -186,11 +186,6 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   // The server operations: the check, retrieval, deletion and sending threads and their starters.
   platform::SystemConnectivity connectivity;
   app::TransferOperations transfers(core, mainThread, callbacks, connectivity);
-  core.setServerOperations(&transfers);
-  struct NoServerOperationsAtEnd {
-    app::Application& core;
-    ~NoServerOperationsAtEnd() { core.setServerOperations(nullptr); }
-  } noServerOperationsAtEnd{core};
   // The compose windows queue into the outbox; "send now" sends the one item at once.
   compose::OutboxWriter outbox;
   ComposeServices composeServices{core, [&transfers](const std::string& mailPath) { transfers.sendItem(mailPath); }, {}, {}};
@@ -234,7 +229,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   // A session that ended during the start leaves at once.
   if (window.sessionEnding()) return 0;
   window.handleCommandLine(arguments);
-  const config::Settings& settings = core.configuration().settings;
+  const config::Settings& settings = core.config().configuration().settings;
   if (settings.askStartupPassword && !checkStartupPassword(paths.userFolder, settings.startupPassword, nullptr))
     return window.sessionEnding() ? 0 : 1;
   window.setStartupDone();

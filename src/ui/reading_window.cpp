@@ -162,7 +162,7 @@ ReadingWindow::ReadingWindow(reading::ReadingServices& services, const std::stri
   page_->onRemoteContentBlocked = [this] { remoteBar_->show(); };
   page_->onLinkActivated = [this](const QUrl& url) { openLink(url); };
   // "Dans la lecture -> respecter totalement HTML": web links open in the window itself.
-  page_->setFollowLinks(services.app.configuration().settings.fullHtmlInReading);
+  page_->setFollowLinks(services.app.config().configuration().settings.fullHtmlInReading);
   page_->onBrowsingChanged = [this](bool browsing) {
     if (backToMessage_) backToMessage_->setVisible(browsing);
   };
@@ -389,7 +389,7 @@ void ReadingWindow::closeEvent(QCloseEvent* event) {
 }
 
 void ReadingWindow::showEvent(QShowEvent* event) {
-  applyTransparency(*this, services_.app.configuration().settings);
+  applyTransparency(*this, services_.app.config().configuration().settings);
   QMainWindow::showEvent(event);
 }
 

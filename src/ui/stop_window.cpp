@@ -35,12 +35,12 @@ StopWindow::StopWindow(app::Application& core, bool fromQuit, QWidget* parent)
   layout->addWidget(group);
   layout->addWidget(stop);
   connect(stop, &QPushButton::clicked, this, [this] {
-    core_.statusProgress().set(1, 1);
+    core_.presentation().statusProgress().set(1, 1);
     core_.log().logAndShow(texts::kOperationsStopped);
     stopChosen_ = true;
     accept();
   });
-  applyTransparency(*this, core_.configuration().settings);
+  applyTransparency(*this, core_.config().configuration().settings);
   timer_.setInterval(1000);
   connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
   timer_.start();
@@ -55,7 +55,7 @@ QCheckBox* StopWindow::box(app::Operation op) {
 
 void StopWindow::tick() {
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
-    const bool running = core_.flags().flag(kOrder[i]);
+    const bool running = core_.transfers().flags().flag(kOrder[i]);
     boxes_[i]->setEnabled(running);
     if (fromQuit_ && running) boxes_[i]->setChecked(true);
   }

@@ -32,9 +32,9 @@ void PendingTasksWindow::refresh() {
   const app::TasksWindow& state = transfers_.tasksWindow();
   label_->setText(qs(state.label));
   list_->clear();
-  for (const std::string& task : core_.tasks()) list_->addItem(qs(task));
+  for (const std::string& task : core_.transfers().tasks()) list_->addItem(qs(task));
   if (state.visible && !isVisible()) {
-    applyTransparency(*this, core_.configuration().settings);
+    applyTransparency(*this, core_.config().configuration().settings);
     show();
     raise();
   } else if (!state.visible && isVisible()) {

@@ -127,7 +127,7 @@ TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
                       {"Premier d\xE9marrage pour l'utilisateur bob", "600000",
                        "Chargement de la configuration de plumeroc",
                        "VIDE -> Chargement de la configuration par d\xE9""faut"}));
-  const config::Settings& s = app.configuration().settings;
+  const config::Settings& s = app.config().configuration().settings;
   EXPECT_EQ(s.opacity, 255);
   EXPECT_TRUE(s.showInformationTab);
   EXPECT_EQ(s.cleanupAgeDays, 30);
@@ -135,7 +135,7 @@ TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
   EXPECT_EQ(s.spamAssistantDelay, 4);
   EXPECT_EQ(s.cleanupMode, 1);
   std::vector<std::string> captions;
-  for (const auto& t : app.tabs().tabs()) captions.push_back(t.caption);
+  for (const auto& t : app.presentation().tabs().tabs()) captions.push_back(t.caption);
   EXPECT_EQ(captions, (std::vector<std::string>{"Mail(s) disponible(s) sur les serveurs ( 0 )",
                                                 "Contact avec les serveurs", "Nouveau(x) message(s) ( 0 )",
                                                 "Bo\xEEte d'envoi ( 0 )", "Mes Mails Favoris ( 0 )",
@@ -143,15 +143,15 @@ TEST_F(Core, AnEmptyDataDirectoryStartsWithTheDefaults) {
   EXPECT_TRUE(app.timers().status);
   EXPECT_TRUE(app.timers().purge);
   EXPECT_EQ(app.timers().checkMs, 0);
-  EXPECT_EQ(app.statusProgress().position(), 6);
-  EXPECT_FALSE(app.loadingWindow().visible);
+  EXPECT_EQ(app.presentation().statusProgress().position(), 6);
+  EXPECT_FALSE(app.presentation().loadingWindow().visible);
   EXPECT_TRUE(ui.shown.empty());
 }
 
 TEST_F(Core, StartUpBuildsTheTabsAndFillsEveryListFromTheStore) {
   prepareStore();
   auto app = start();
-  const TabSet& tabs = app->tabs();
+  const TabSet& tabs = app->presentation().tabs();
 
   std::vector<std::string> names, captions;
   for (const auto& t : tabs.tabs()) {
@@ -179,23 +179,24 @@ TEST_F(Core, StartUpBuildsTheTabsAndFillsEveryListFromTheStore) {
                        "Cr\xE9""ation des fen\xEAtres en fonction des utilisateurs et des comptes",
                        "Chargement des mails pop.example.org : bob", "Chargement des mails imap.example.org : al",
                        "Chargement des messages favoris", "La configuration a \xE9t\xE9 charg\xE9""e"}));
-  EXPECT_EQ(app->information(), (InformationTexts{"6 header(s) charg\xE9(s) en m\xE9moire", "10 tabsheets activ\xE9s",
-                                                  "Le d\xE9marrage est optimal",
-                                                  "Vous avez 0 mail(s) ouvert(s) en m\xE9moire !"}));
-  EXPECT_EQ(app->tabs().accountSummary().rows(),
+  EXPECT_EQ(app->presentation().information(),
+            (InformationTexts{"6 header(s) charg\xE9(s) en m\xE9moire", "10 tabsheets activ\xE9s",
+                              "Le d\xE9marrage est optimal", "Vous avez 0 mail(s) ouvert(s) en m\xE9moire !"}));
+  EXPECT_EQ(app->presentation().tabs().accountSummary().rows(),
             (std::vector<ListRow>{{"pop.example.org", -1, {"bob", "", "", ""}},
                                   {"imap.example.org", -1, {"al", "", "", ""}}}));
-  EXPECT_EQ(app->retrievalMenus(), (std::vector<MenuEntry>{{"MNU_RETR0", "Sur pop.example.org -> bob", 0},
-                                                           {"MNU_RET0", "Sur pop.example.org -> bob", 0}}));
-  EXPECT_EQ(app->transferMenus(), (std::vector<MenuEntry>{{"MNU_ADR0", "Travail", 0},
+  EXPECT_EQ(app->presentation().retrievalMenus(),
+            (std::vector<MenuEntry>{{"MNU_RETR0", "Sur pop.example.org -> bob", 0},
+                                    {"MNU_RET0", "Sur pop.example.org -> bob", 0}}));
+  EXPECT_EQ(app->presentation().transferMenus(), (std::vector<MenuEntry>{{"MNU_ADR0", "Travail", 0},
                                                           {"MNU_ADR1", "pop.example.org : bob", 1},
                                                           {"MNU_ADR2", "imap.example.org : al", 2}}));
-  EXPECT_EQ(app->outboxPaths(), std::vector<std::string>{data("BOITEENVOI/o.mail")});
-  EXPECT_EQ(app->storedMessageCount(), 5u);
+  EXPECT_EQ(app->presentation().outboxPaths(), std::vector<std::string>{data("BOITEENVOI/o.mail")});
+  EXPECT_EQ(app->storedMail().storedCount(), 5u);
   EXPECT_EQ(app->timers().checkMs, 180000);
   EXPECT_EQ(app->timers().sendMs, 420000);
-  EXPECT_EQ(app->folderTree().size(), 4u);
-  EXPECT_EQ(app->leftOnServer().lines(), std::vector<std::string>{"08/12/2026 10:00:00Sujet120"});
+  EXPECT_EQ(app->presentation().folderTree().size(), 4u);
+  EXPECT_EQ(app->storedMail().leftOnServer().lines(), std::vector<std::string>{"08/12/2026 10:00:00Sujet120"});
   EXPECT_TRUE(ui.shown.empty());
 
   // A plain close hides to the tray and writes the lists, with the lines of the containers read
@@ -208,27 +209,27 @@ TEST_F(Core, StartUpBuildsTheTabsAndFillsEveryListFromTheStore) {
   EXPECT_EQ(plumeroc::testing::readBytes(data("filtrage.ovt")), "0\r\n\r\n");
   app.reset();
   auto again = start();
-  EXPECT_EQ(again->catalog().size(), 6u);
-  EXPECT_EQ(again->tabs()[8].list->rows().size(), 2u);
+  EXPECT_EQ(again->storedMail().catalog().size(), 6u);
+  EXPECT_EQ(again->presentation().tabs()[8].list->rows().size(), 2u);
 }
 
 TEST_F(Core, TheViewStateIsKeptFromOneRunToTheNext) {
   prepareStore();
   {
     auto app = start();
-    app->setTabView(TabView::AccountsOnly);
-    ASSERT_TRUE(app->hideTreeNode({3, 0}));  // "Travail"
+    app->presentation().setTabView(TabView::AccountsOnly);
+    ASSERT_TRUE(app->presentation().hideTreeNode({3, 0}));  // "Travail"
     app->close();
   }
   EXPECT_EQ(plumeroc::testing::readBytes(data("filtrage.ovt")), "1\r\nTravail7\r\n");
   auto app = start();
-  EXPECT_EQ(app->viewState(), (ViewState{TabView::AccountsOnly, "Travail7"}));
-  EXPECT_FALSE(app->tabs()[7].visible);
-  EXPECT_TRUE(app->tabs()[8].visible);
-  EXPECT_FALSE(app->tabs()[0].visible);
-  EXPECT_TRUE(app->folderTree()[3].children.empty());
-  app->showAllTreeNodes();
-  EXPECT_EQ(app->folderTree()[3].children.size(), 1u);
+  EXPECT_EQ(app->presentation().viewState(), (ViewState{TabView::AccountsOnly, "Travail7"}));
+  EXPECT_FALSE(app->presentation().tabs()[7].visible);
+  EXPECT_TRUE(app->presentation().tabs()[8].visible);
+  EXPECT_FALSE(app->presentation().tabs()[0].visible);
+  EXPECT_TRUE(app->presentation().folderTree()[3].children.empty());
+  app->presentation().showAllTreeNodes();
+  EXPECT_EQ(app->presentation().folderTree()[3].children.size(), 1u);
 }
 
 TEST_F(Core, ACloseBeforeLoadingNeverWritesEmptyListsOverTheFiles) {
@@ -254,7 +255,7 @@ TEST_F(Core, FilesThatCannotBeReadAreReportedAndNeverSavedOver) {
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "ATTENTION Lecture impossible, le fichier est conserv\xE9 tel quel : " + data("carnadr.dat"),
                        "ATTENTION Lecture impossible, le fichier est conserv\xE9 tel quel : " + data("database.OVT")}));
-  EXPECT_EQ(app->tabs()[8].list->size(), 2u);  // the lists are read from the containers
+  EXPECT_EQ(app->presentation().tabs()[8].list->size(), 2u);  // the lists are read from the containers
   app->close();
   EXPECT_EQ(std::filesystem::file_size(data("database.OVT")), (std::uintmax_t{1} << 30) + 1);
 }
@@ -273,8 +274,8 @@ TEST_F(Core, ReportsKeepTheirOrderWhileTheDatabaseLoadsBeside) {
                                              "Lecture impossible, le fichier est conserv\xE9 tel quel : " +
                                                  data("ontheserveur.OVT"),
                                              std::string(config::texts::kLoadAccountsFailed)}));
-  EXPECT_EQ(app->tabs()[8].list->size(), 2u);
-  EXPECT_EQ(app->catalog().size(), 6u);  // every container read directly
+  EXPECT_EQ(app->presentation().tabs()[8].list->size(), 2u);
+  EXPECT_EQ(app->storedMail().catalog().size(), 6u);  // every container read directly
 }
 
 TEST_F(Core, TheDatabaseIsWrittenAtCloseOnlyWhenTheCatalogueChanged) {
@@ -283,7 +284,7 @@ TEST_F(Core, TheDatabaseIsWrittenAtCloseOnlyWhenTheCatalogueChanged) {
   {
     // Containers without a line get one: written.
     auto app = start();
-    EXPECT_TRUE(app->catalog().changed());
+    EXPECT_TRUE(app->storedMail().catalog().changed());
     app->close();
   }
   const std::string written = plumeroc::testing::readBytes(path);
@@ -296,22 +297,22 @@ TEST_F(Core, TheDatabaseIsWrittenAtCloseOnlyWhenTheCatalogueChanged) {
   fs::last_write_time(platform::nativePath(path), old);
   {
     auto app = start();
-    EXPECT_FALSE(app->catalog().changed());
+    EXPECT_FALSE(app->storedMail().catalog().changed());
     EXPECT_EQ(app->close(), CloseOutcome::HiddenToTray);
     EXPECT_EQ(plumeroc::testing::readBytes(path), written);
     EXPECT_EQ(fs::last_write_time(platform::nativePath(path)), old);
     // A message read: the next close writes it.
-    ASSERT_TRUE(app->catalog().markRead(data("travail/d.pvlx")));
+    ASSERT_TRUE(app->storedMail().catalog().markRead(data("travail/d.pvlx")));
     app->close();
     EXPECT_NE(fs::last_write_time(platform::nativePath(path)), old);
     ASSERT_TRUE(saved.loadFile(path));
     EXPECT_TRUE(saved.message(data("travail/d.pvlx"))->read);
-    EXPECT_FALSE(app->catalog().changed());
+    EXPECT_FALSE(app->storedMail().catalog().changed());
   }
   // A missing file is written, as the program always left one.
   platform::removeFile(path);
   auto app = start();
-  EXPECT_TRUE(app->catalog().changed());
+  EXPECT_TRUE(app->storedMail().catalog().changed());
   app->close();
   ASSERT_TRUE(saved.loadFile(path));
   EXPECT_EQ(saved.size(), 6u);
@@ -330,7 +331,8 @@ TEST_F(Core, TheStartupCleanupRemovesLeftoversWhenSwitchedOn) {
   EXPECT_FALSE(platform::fileExists(data("popRexampleRorgbob/a.tmel")));
   EXPECT_TRUE(platform::fileExists(data("popRexampleRorgbob/a.pvlx")));
   EXPECT_FALSE(platform::fileExists(data("BOITEENVOI/lonely.mail")));
-  EXPECT_EQ(app->information().slowdown, "Ces \xE9l\xE9ments peuvent ralentir le chargement -> d\xE9lestage automatique ");
+  EXPECT_EQ(app->presentation().information().slowdown,
+            "Ces \xE9l\xE9ments peuvent ralentir le chargement -> d\xE9lestage automatique ");
 }
 
 TEST_F(Core, QuittingAsksInTheProgramsOrder) {
@@ -352,14 +354,14 @@ TEST_F(Core, QuittingAsksInTheProgramsOrder) {
   EXPECT_FALSE(app->quitRequested());
 
   // Operations running: never a quit; "Yes" opens the stop window.
-  app->flags().sending = true;
+  app->transfers().flags().sending = true;
   for (const Answer answer : {Answer::No, Answer::Yes}) {
     app->requestQuit();
     ui.answers = {Answer::No, answer};
     EXPECT_EQ(app->close(), answer == Answer::Yes ? CloseOutcome::ShowStopWindow : CloseOutcome::QuitAbandoned);
     EXPECT_FALSE(app->quitRequested());
   }
-  app->flags().clear();
+  app->transfers().flags().clear();
 
   // Open windows: "No" shows them again; "Yes" closes them from the last to the first.
   openWindows();
@@ -396,16 +398,16 @@ TEST_F(Core, QuittingAsksInTheProgramsOrder) {
 TEST_F(Core, StoppingWorkersClearsTheFlags) {
   prepareStore();
   auto app = start();
-  app->flags().checking = true;
-  app->flags().sending = true;
-  app->stopWorkers();
+  app->transfers().flags().checking = true;
+  app->transfers().flags().sending = true;
+  app->transfers().stopWorkers();
   EXPECT_EQ(workers.stopped, (std::vector<Operation>{Operation::Check, Operation::Send}));
-  EXPECT_FALSE(app->flags().any());
+  EXPECT_FALSE(app->transfers().flags().any());
   EXPECT_EQ(app->log().statusText(), "Fin des processus");
-  EXPECT_EQ(app->statusProgress().position(), 10);
+  EXPECT_EQ(app->presentation().statusProgress().position(), 10);
 
   workers.stopped.clear();
-  app->stopAllOperations();
+  app->transfers().stopAllOperations();
   EXPECT_EQ(workers.stopped.size(), 4u);
   EXPECT_EQ(app->log().statusText(), "Fin du processus");
   EXPECT_EQ(logMessages(app->log()).back(), "Le thread  a \xE9t\xE9 stopp\xE9 par l'utilisateur !");
@@ -419,9 +421,9 @@ TEST_F(Core, TheSettingsWindowStopsRunningOperationsOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(ui.shown.empty());
 
   // Sending alone does not hold the settings window back; a check does.
-  app->flags().sending = true;
+  app->transfers().flags().sending = true;
   EXPECT_TRUE(app->beforeSettings());
-  app->flags().checking = true;
+  app->transfers().flags().checking = true;
   ui.answers = {Answer::No};
   EXPECT_FALSE(app->beforeSettings());
   ASSERT_EQ(ui.shown.size(), 1u);
@@ -433,80 +435,80 @@ TEST_F(Core, TheSettingsWindowStopsRunningOperationsOnlyWhenTheUserAgrees) {
   EXPECT_TRUE(workers.stopped.empty());
 
   ui.answers = {Answer::Yes};
-  app->imapThreads().handles = {"12"};
-  app->imapThreads().keys = {"imap.example.org"};
+  app->transfers().imapThreads().handles = {"12"};
+  app->transfers().imapThreads().keys = {"imap.example.org"};
   EXPECT_TRUE(app->beforeSettings());
   EXPECT_EQ(workers.stopped, (std::vector<Operation>{Operation::Check, Operation::Send}));
-  EXPECT_FALSE(app->flags().any());
-  EXPECT_TRUE(app->imapThreads().keys.empty());
+  EXPECT_FALSE(app->transfers().flags().any());
+  EXPECT_TRUE(app->transfers().imapThreads().keys.empty());
 }
 
 TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {
   prepareStore();
   auto app = start();
   std::vector<TabSet::ChangeKind> heard;
-  app->tabs().subscribe([&](const TabSet::Change& c) {
+  app->presentation().tabs().subscribe([&](const TabSet::Change& c) {
     if (c.kind != TabSet::ChangeKind::Captions) heard.push_back(c.kind);
   });
   config::Account added;
   added.server = "pop.other.org";
   added.user = "eve";
   added.name = "Eve";
-  app->configuration().accounts.push_back(added);
+  app->config().configuration().accounts.push_back(added);
   app->saveConfiguration();
 
   app->afterSettings(false);
   EXPECT_TRUE(heard.empty());
-  EXPECT_EQ(app->tabs().size(), 10u);
+  EXPECT_EQ(app->presentation().tabs().size(), 10u);
   // The retrieval menus follow the accounts in every case.
-  EXPECT_EQ(app->retrievalMenus().size(), 4u);
+  EXPECT_EQ(app->presentation().retrievalMenus().size(), 4u);
 
   app->afterSettings(true);
   // The windows let go of the old lists before they are destroyed.
   using K = TabSet::ChangeKind;
   EXPECT_EQ(heard, (std::vector{K::ListsGoing, K::Rebuilt, K::Visibility, K::Rebuilt}));
-  ASSERT_EQ(app->tabs().size(), 11u);
-  EXPECT_EQ(app->tabs()[10].name, "k58ipopRotherRorgeve");
-  EXPECT_EQ(app->tabs()[10].caption, "Eve ( 0 )");
+  ASSERT_EQ(app->presentation().tabs().size(), 11u);
+  EXPECT_EQ(app->presentation().tabs()[10].name, "k58ipopRotherRorgeve");
+  EXPECT_EQ(app->presentation().tabs()[10].caption, "Eve ( 0 )");
   // The lists were filled again, without a second line for any message.
-  EXPECT_EQ(app->tabs()[8].list->size(), 2u);
-  EXPECT_EQ(app->catalog().size(), 6u);
+  EXPECT_EQ(app->presentation().tabs()[8].list->size(), 2u);
+  EXPECT_EQ(app->storedMail().catalog().size(), 6u);
 }
 
 TEST_F(Core, AnIndividualStopEndsThatOperationAlone) {
   prepareStore();
   auto app = start();
-  app->flags().retrieving = true;
-  app->flags().sending = true;
-  app->stopOperation(Operation::Retrieve);
+  app->transfers().flags().retrieving = true;
+  app->transfers().flags().sending = true;
+  app->transfers().stopOperation(Operation::Retrieve);
   EXPECT_EQ(workers.stopped, std::vector<Operation>{Operation::Retrieve});
-  EXPECT_FALSE(app->flags().retrieving);
-  EXPECT_TRUE(app->flags().sending);
+  EXPECT_FALSE(app->transfers().flags().retrieving);
+  EXPECT_TRUE(app->transfers().flags().sending);
   EXPECT_EQ(app->log().statusText(), "Fin du processus pour la r\xE9""ception");
   EXPECT_EQ(logMessages(app->log()).back(), "Le thread de r\xE9""ception a \xE9t\xE9 stopp\xE9 par l'utilisateur !");
-  EXPECT_EQ(app->statusProgress().position(), 10);
+  EXPECT_EQ(app->presentation().statusProgress().position(), 10);
 }
 
 TEST_F(Core, EveryRowCarriesItsStoredMessage) {
   prepareStore();
   auto app = start();
-  const ListModel& account = *app->tabs()[8].list;
+  const ListModel& account = *app->presentation().tabs()[8].list;
   ASSERT_EQ(account.size(), 2u);
   std::vector<std::string> paths{account.row(0).messagePath, account.row(1).messagePath};
   std::sort(paths.begin(), paths.end());
   EXPECT_EQ(paths, (std::vector<std::string>{data("popRexampleRorgbob/a.pvlx"), data("popRexampleRorgbob/b.pvlx")}));
-  EXPECT_EQ(app->tabs().favourites().row(0).messagePath, data("FAVORIS/e.pvlx"));
-  EXPECT_EQ(app->tabs().spamList().row(0).messagePath, data("SPAM/f.pvlx"));
+  EXPECT_EQ(app->presentation().tabs().favourites().row(0).messagePath, data("FAVORIS/e.pvlx"));
+  EXPECT_EQ(app->presentation().tabs().spamList().row(0).messagePath, data("SPAM/f.pvlx"));
   // Rows that are no stored message have none.
-  EXPECT_EQ(app->tabs().outbox().row(0).messagePath, "");
-  EXPECT_EQ(app->tabs().accountSummary().row(0).messagePath, "");
+  EXPECT_EQ(app->presentation().tabs().outbox().row(0).messagePath, "");
+  EXPECT_EQ(app->presentation().tabs().accountSummary().row(0).messagePath, "");
 
   // Two messages with the same identifier and date are still two rows leading to two containers.
   store::StoredMessage m = storedMessage(data("popRexampleRorgbob/n.pvlx"), "77", "10/12/2026 09:00:00");
-  app->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
+  app->presentation().registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
   m.path = data("popRexampleRorgbob/twin.pvlx");
-  app->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
-  const ListModel& arrived = app->tabs().newMessages();
+  app->presentation().registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
+  const ListModel& arrived = app->presentation().tabs().newMessages();
   ASSERT_EQ(arrived.size(), 2u);
   EXPECT_EQ(arrived.row(0).messagePath, data("popRexampleRorgbob/n.pvlx"));
   EXPECT_EQ(arrived.row(1).messagePath, data("popRexampleRorgbob/twin.pvlx"));
@@ -519,13 +521,13 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   prepareStore();
   auto app = start();
   plumeroc::testing::writeBytes(dir.file("temp/secret.txt"), "x");
-  app->configuration().settings.checkIntervalMinutes = 12;
-  app->configuration().folders.push_back({"Perso", "perso"});
+  app->config().configuration().settings.checkIntervalMinutes = 12;
+  app->config().configuration().folders.push_back({"Perso", "perso"});
   EXPECT_TRUE(app->saveConfiguration());
 
   EXPECT_FALSE(platform::directoryExists(dir.file("temp")));
   EXPECT_EQ(app->timers().checkMs, 720000);
-  EXPECT_EQ(app->statusProgress().position(), 5);
+  EXPECT_EQ(app->presentation().statusProgress().position(), 5);
   EXPECT_EQ(app->log().statusText(), "Fin de la sauvegarde");
   EXPECT_TRUE(inOrder(logMessages(app->log()), {"Sauvegarde de la configuration de plumeroc", "Fin de la sauvegarde",
                                                  "Le logiciel a sauvegard\xE9 ses param\xE8tres"}));
@@ -536,8 +538,8 @@ TEST_F(Core, SaveconfWritesTheConfigurationAndEmptiesTheScratchFolder) {
   EXPECT_EQ(reread.accounts.size(), 2u);
 
   // Periods from a hand-edited file stay within what a timer takes.
-  app->configuration().settings.checkIntervalMinutes = 2000000000;
-  app->configuration().settings.sendIntervalMinutes = -3;
+  app->config().configuration().settings.checkIntervalMinutes = 2000000000;
+  app->config().configuration().settings.sendIntervalMinutes = -3;
   app->saveConfiguration();
   EXPECT_EQ(app->timers().checkMs, std::numeric_limits<int>::max());
   EXPECT_EQ(app->timers().sendMs, 0);
@@ -554,13 +556,13 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheCatalogue) {
   m.origin = "popRexampleRorgbob";
   // A rule chose the user folder.
   const Arrival arrival{"TRAVAIL", "pop.example.org", "bob", "Re\xE7u le 10/12/2026"};
-  ListModel& folder = *app->tabs()[7].list;
+  ListModel& folder = *app->presentation().tabs()[7].list;
   std::vector<ListModel::Change> heard;
   folder.subscribe([&](const ListModel::Change& c) { heard.push_back(c); });
   std::vector<MessageCatalog::Change> told;
-  app->catalog().subscribe([&](const MessageCatalog::Change& c) { told.push_back(c); });
+  app->storedMail().catalog().subscribe([&](const MessageCatalog::Change& c) { told.push_back(c); });
 
-  EXPECT_TRUE(app->registerStoredMessage(m, arrival));
+  EXPECT_TRUE(app->presentation().registerStoredMessage(m, arrival));
   ASSERT_EQ(folder.size(), 2u);
   // One sorted insert, the newest first.
   ASSERT_EQ(heard.size(), 1u);
@@ -573,7 +575,7 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheCatalogue) {
             (std::vector<std::string>{"77", "10/12/2026 09:00:00", "Nouveau", "Carol <carol@example.org>",
                                       "bob@example.org"}));
   EXPECT_EQ(app->log().statusText(), "Colonnes rang\xE9""es");
-  EXPECT_EQ(app->tabs().newMessages().rows(),
+  EXPECT_EQ(app->presentation().tabs().newMessages().rows(),
             (std::vector<ListRow>{{"2",
                                    5,
                                    {"77", "pop.example.org", "bob", "10/12/2026 09:00:00", "Nouveau",
@@ -582,7 +584,7 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheCatalogue) {
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].kind, MessageCatalog::ChangeKind::Added);
   EXPECT_EQ(told[0].path, m.path);
-  const auto line = app->catalog().find(m.path);
+  const auto line = app->storedMail().catalog().find(m.path);
   ASSERT_TRUE(line);
   EXPECT_FALSE(line->read);
   EXPECT_EQ(line->origin, "popRexampleRorgbob");
@@ -591,22 +593,22 @@ TEST_F(Core, ARegisteredMessageJoinsItsListTheNewMessagesAndTheCatalogue) {
 
   // Without a rule it goes to the account's list; a folder without a tab gets no row.
   m.path = data("popRexampleRorgbob/n.pvlx");
-  EXPECT_TRUE(app->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""}));
-  EXPECT_EQ(app->tabs()[8].list->size(), 3u);
+  EXPECT_TRUE(app->presentation().registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""}));
+  EXPECT_EQ(app->presentation().tabs()[8].list->size(), 3u);
   m.path = data("unknown/n.pvlx");
-  EXPECT_FALSE(app->registerStoredMessage(m, {"unknown", "pop.example.org", "bob", ""}));
-  EXPECT_TRUE(app->catalog().contains(m.path));
+  EXPECT_FALSE(app->presentation().registerStoredMessage(m, {"unknown", "pop.example.org", "bob", ""}));
+  EXPECT_TRUE(app->storedMail().catalog().contains(m.path));
   app->onStatusTimer();
-  EXPECT_EQ(app->tabs()[2].caption, "Nouveau(x) message(s) ( 3 )");
+  EXPECT_EQ(app->presentation().tabs()[2].caption, "Nouveau(x) message(s) ( 3 )");
 }
 
 TEST_F(Core, ThePurgeStartsOnceAfterAMinuteAndDropsLinesOfVanishedContainers) {
   prepareStore();
   auto app = start();
   platform::removeFile(data("popRexampleRorgbob/b.pvlx"));
-  EXPECT_TRUE(app->catalog().contains(data("popRexampleRorgbob/b.pvlx")));
+  EXPECT_TRUE(app->storedMail().catalog().contains(data("popRexampleRorgbob/b.pvlx")));
   std::vector<MessageCatalog::Change> told;
-  app->catalog().subscribe([&](const MessageCatalog::Change& c) { told.push_back(c); });
+  app->storedMail().catalog().subscribe([&](const MessageCatalog::Change& c) { told.push_back(c); });
 
   app->onPurgeTimer();
   EXPECT_FALSE(app->timers().purge);
@@ -614,8 +616,8 @@ TEST_F(Core, ThePurgeStartsOnceAfterAMinuteAndDropsLinesOfVanishedContainers) {
   while (!app->purgeFinished() && std::chrono::steady_clock::now() < deadline)
     mainThread.runFor(std::chrono::milliseconds(50));
   ASSERT_TRUE(app->purgeFinished());
-  EXPECT_FALSE(app->catalog().contains(data("popRexampleRorgbob/b.pvlx")));
-  EXPECT_EQ(app->catalog().size(), 5u);
+  EXPECT_FALSE(app->storedMail().catalog().contains(data("popRexampleRorgbob/b.pvlx")));
+  EXPECT_EQ(app->storedMail().catalog().size(), 5u);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_EQ(told[0].kind, MessageCatalog::ChangeKind::Removed);
   EXPECT_EQ(told[0].path, data("popRexampleRorgbob/b.pvlx"));

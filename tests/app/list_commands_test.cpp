@@ -16,7 +16,7 @@ namespace {
 using testing::TransferCore;
 
 void listTwoMessages(Application& app) {
-  auto& listing = app.tabs().serverListing();
+  auto& listing = app.presentation().tabs().serverListing();
   listing.append({"", 0, {"pop.example.org", "bob", "Promo  ", "\"Vente\" <vente@spam.example>", "01/05/2025 10:00:00", "1", "120", "3"}});
   listing.append({"", 0, {"pop.example.org", "bob", "Bonjour", "ami@example.org", "01/05/2025 11:00:00", "2", "300", "3"}});
 }
@@ -45,7 +45,7 @@ TEST(ListingBlocking, TheColumnAsItStandsIsBlockedShownAndSaved) {
     filtering::loadAntispamLists(core.data(), saved);
     EXPECT_EQ(saved.blockedTitles.items(), c.titles);
     EXPECT_EQ(saved.blockedSenders.items(), c.senders);
-    EXPECT_EQ(core.app->antispam().blockedTitles.items(), c.titles);
+    EXPECT_EQ(core.app->userData().antispam().blockedTitles.items(), c.titles);
   }
 }
 
@@ -76,8 +76,8 @@ TEST(OutboxCommands, DeletionIsRefusedWhileSendingAndAsksFirst) {
       ::plumeroc::testing::writeBytes(core.data("BOITEENVOI/") + name + ".html", "<html></html>");
     }
     core.start();
-    ASSERT_EQ(core.app->tabs().outbox().size(), 2u);
-    core.app->flags().sending = c.sending;
+    ASSERT_EQ(core.app->presentation().tabs().outbox().size(), 2u);
+    core.app->transfers().flags().sending = c.sending;
     core.ui.answer = c.answer;
     deleteOutboxItems(*core.app, {1});
     EXPECT_EQ(core.ui.informed, c.informed);
@@ -86,7 +86,7 @@ TEST(OutboxCommands, DeletionIsRefusedWhileSendingAndAsksFirst) {
     EXPECT_EQ(platform::fileExists(core.data("BOITEENVOI/b.pack")), !c.deleted);
     EXPECT_EQ(platform::fileExists(core.data("BOITEENVOI/b.html")), !c.deleted);  // no leftover
     EXPECT_TRUE(platform::fileExists(core.data("BOITEENVOI/a.mail")));
-    EXPECT_EQ(core.app->tabs().outbox().size(), c.deleted ? 1u : 2u);
+    EXPECT_EQ(core.app->presentation().tabs().outbox().size(), c.deleted ? 1u : 2u);
     EXPECT_EQ(outboxItemPath(*core.app, 0), core.data("BOITEENVOI/a.mail"));
   }
 }
@@ -108,22 +108,22 @@ TEST(JunkAssistantButton, TickedRowsAreDeletedAndTheOthersWhitened) {
   junk.append({"127.0.0.1", 1, {"bob", "Promo 2", "spam@example.org", "01/05/2025 12:00:00", "3", "140"}});
 
   // Another operation runs: the others are whitened all the same, nothing is deleted.
-  core.app->flags().retrieving = true;
+  core.app->transfers().flags().retrieving = true;
   core.ops->finishJunkAssistant();
   EXPECT_EQ(core.ui.informed,
             std::vector<std::string>{"Erreur: Impossible de supprimer les spams une autre op\xE9ration est en cours !"});
-  EXPECT_FALSE(core.app->flags().deleting);
-  EXPECT_EQ(core.app->antispam().whitelist.items(), std::vector<std::string>{"ami@example.org"});
-  EXPECT_EQ(core.app->antispam().whitenedSizes, std::vector<std::string>{"300"});
+  EXPECT_FALSE(core.app->transfers().flags().deleting);
+  EXPECT_EQ(core.app->userData().antispam().whitelist.items(), std::vector<std::string>{"ami@example.org"});
+  EXPECT_EQ(core.app->userData().antispam().whitenedSizes, std::vector<std::string>{"300"});
   filtering::AntispamLists saved;
   filtering::loadAntispamLists(core.data(), saved);
   EXPECT_EQ(saved.whitelist.items(), std::vector<std::string>{"ami@example.org"});
 
-  core.app->flags().retrieving = false;
+  core.app->transfers().flags().retrieving = false;
   core.ops->finishJunkAssistant();
-  EXPECT_TRUE(core.app->flags().deleting);
+  EXPECT_TRUE(core.app->transfers().flags().deleting);
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().deleting);
+  EXPECT_FALSE(core.app->transfers().flags().deleting);
 }
 
 TEST(AgendaAlert, TodaysNoteIsShownUntilDismissed) {
@@ -132,7 +132,7 @@ TEST(AgendaAlert, TodaysNoteIsShownUntilDismissed) {
   const std::time_t now = std::time(nullptr);
   const std::string today = platform::shortDateText(now);
   EXPECT_FALSE(agendaAlert(*core.app, now));
-  core.app->agenda() = {{"01/01/1999", "Ancien", "x"}, {today, "R\xE9union", "Salle 2"}};
+  core.app->userData().agenda() = {{"01/01/1999", "Ancien", "x"}, {today, "R\xE9union", "Salle 2"}};
   const auto note = agendaAlert(*core.app, now);
   ASSERT_TRUE(note);
   EXPECT_EQ(note->title, "R\xE9union");

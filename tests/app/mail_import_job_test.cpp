@@ -68,13 +68,13 @@ TEST(MailImportJob, DroppedMailIsStoredOnAWorkerAndTheCoreTakesItsFolderAndLines
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_TRUE(failed[0].starts_with("Fichier ILLISIBLE : " + broken)) << failed[0];
   // One user folder for all of them, and every message in the catalogue.
-  ASSERT_EQ(f.core.configuration().folders.size(), 1u);
-  EXPECT_EQ(f.core.configuration().folders[0].tabName, "Mail import\xE9 MIME Anciens");
+  ASSERT_EQ(f.core.config().configuration().folders.size(), 1u);
+  EXPECT_EQ(f.core.config().configuration().folders[0].tabName, "Mail import\xE9 MIME Anciens");
   for (const auto& message : finished->stored) {
-    EXPECT_TRUE(f.core.catalog().contains(message.stored.path));
+    EXPECT_TRUE(f.core.storedMail().catalog().contains(message.stored.path));
     EXPECT_TRUE(platform::fileExists(message.stored.path));
   }
-  EXPECT_EQ(f.core.catalog().find(finished->stored[0].stored.path)->origin, "ADD BY Importeur");
+  EXPECT_EQ(f.core.storedMail().catalog().find(finished->stored[0].stored.path)->origin, "ADD BY Importeur");
 }
 
 TEST(MailImportJob, AStopEndsTheImportAndHandsOverWhatItDid) {

@@ -72,7 +72,7 @@ config::Configuration oneAccount(const std::string& port) {
 void startWithOneListedMessage(TransferCore& core) {
   core.configure(oneAccount(closedPort()));
   core.start();
-  core.app->tabs().serverListing().append(
+  core.app->presentation().tabs().serverListing().append(
       {"", 0, {"127.0.0.1", "bob", "Sujet", "a@example.org", "01/05/2025 10:00:00", "1", "120", "3"}});
 }
 
@@ -108,7 +108,7 @@ TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
     SCOPED_TRACE(c.name);
     TransferCore core;
     startWithOneListedMessage(core);
-    core.app->flags().flag(c.running) = true;
+    core.app->transfers().flags().flag(c.running) = true;
     c.start(*core.ops);
     EXPECT_TRUE(core.ops->idle());  // nothing started
     const auto messages = core.messages();
@@ -118,7 +118,7 @@ TEST(TransferStarters, RefuseWhileAnExcludingOperationRuns) {
     EXPECT_EQ(core.app->log().statusText(), c.refusal);  // the running line leaves the status
     EXPECT_EQ(core.ops->tasksWindow().visible, !c.label.empty());
     if (!c.label.empty()) EXPECT_EQ(core.ops->tasksWindow().label, c.label);
-    EXPECT_EQ(core.app->tasks(), c.tasks);
+    EXPECT_EQ(core.app->transfers().tasks(), c.tasks);
   }
 }
 
@@ -142,15 +142,15 @@ TEST(TransferStarters, DeletingOnTheServerAsksFirstAndMayStopWhatExcludesIt) {
     SCOPED_TRACE(c.name);
     TransferCore core;
     startWithOneListedMessage(core);
-    core.app->flags().checking = c.checking;
-    core.app->flags().sending = true;  // sending does not exclude a deletion: never stopped for it
+    core.app->transfers().flags().checking = c.checking;
+    core.app->transfers().flags().sending = true;  // sending does not exclude a deletion: never stopped for it
     core.ui.answers = c.answers;
     core.ops->deleteSelected({0});
     EXPECT_EQ(core.ui.asked, c.asked);
-    EXPECT_EQ(core.app->flags().deleting, c.deletes);
-    EXPECT_EQ(core.app->flags().checking, c.checking && !c.deletes);
-    EXPECT_TRUE(core.app->flags().sending);
-    core.app->flags().sending = false;
+    EXPECT_EQ(core.app->transfers().flags().deleting, c.deletes);
+    EXPECT_EQ(core.app->transfers().flags().checking, c.checking && !c.deletes);
+    EXPECT_TRUE(core.app->transfers().flags().sending);
+    core.app->transfers().flags().sending = false;
     core.runUntilIdle();
   }
 }
@@ -161,7 +161,7 @@ TEST(TransferStarters, WithoutAccountACheckIsRefusedButNotQueued) {
   core.ops->check();
   core.ops->retrieveAll();
   EXPECT_TRUE(core.logged("Chargement d\xE9j\xE0 en cours Verif"));
-  EXPECT_TRUE(core.app->tasks().empty());
+  EXPECT_TRUE(core.app->transfers().tasks().empty());
   EXPECT_FALSE(core.ops->tasksWindow().visible);
   EXPECT_TRUE(core.ops->idle());
 }
@@ -170,13 +170,13 @@ TEST(TransferStarters, AnUnreadableHeaderCannotBeRetrievedSelectively) {
   TransferCore core;
   core.configure(oneAccount(closedPort()));
   core.start();
-  core.app->tabs().serverListing().append({"", 0, {"127.0.0.1", "bob", "", "expediteur.inconnu@plumeroc.invalid",
-                                                   "01/05/2025 10:00:00", "1", "120", "3"}});
+  core.app->presentation().tabs().serverListing().append(
+      {"", 0, {"127.0.0.1", "bob", "", "expediteur.inconnu@plumeroc.invalid", "01/05/2025 10:00:00", "1", "120", "3"}});
   core.ops->retrieveSelected({0});
   EXPECT_EQ(core.ui.informed, (std::vector<std::string>{
                                   "Attention: Vous ne pouvez t\xE9l\xE9""charger un mail s\xE9l\xE9""ctivement si "
                                   "celui-ci est illisible !"}));
-  EXPECT_FALSE(core.app->flags().retrieving);
+  EXPECT_FALSE(core.app->transfers().flags().retrieving);
   EXPECT_TRUE(core.ops->idle());
 }
 
@@ -184,20 +184,20 @@ TEST(TransferStarters, TheTickRunsAQueuedRetrievalOfOneAccountAndAFailureIsNoted
   TransferCore core;
   core.configure(oneAccount(closedPort()));
   core.start();
-  core.app->tasks() = {kRetrieveTask + " 0"};
-  core.app->flags().checking = true;
+  core.app->transfers().tasks() = {kRetrieveTask + " 0"};
+  core.app->transfers().flags().checking = true;
   core.ops->onConnectionTimer();  // a check runs: the task waits
-  EXPECT_EQ(core.app->tasks().size(), 1u);
-  core.app->flags().checking = false;
+  EXPECT_EQ(core.app->transfers().tasks().size(), 1u);
+  core.app->transfers().flags().checking = false;
   core.ops->onConnectionTimer();
-  EXPECT_TRUE(core.app->flags().retrieving);
-  EXPECT_TRUE(core.app->tasks().empty());
+  EXPECT_TRUE(core.app->transfers().flags().retrieving);
+  EXPECT_TRUE(core.app->transfers().tasks().empty());
   EXPECT_FALSE(core.ops->tasksWindow().visible);
   EXPECT_EQ(core.ops->tasksWindow().label, "R\xE9""cup\xE9ration en cours");
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().retrieving);
+  EXPECT_FALSE(core.app->transfers().flags().retrieving);
   EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
-  const std::string status(core.app->tabs().accountSummary().cell(0, 2));
+  const std::string status(core.app->presentation().tabs().accountSummary().cell(0, 2));
   EXPECT_EQ(status.rfind("Erreur : Impossible de se connecter", 0), 0u) << status;
 }
 
@@ -213,13 +213,24 @@ TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver)
     configuration.settings.startupAction = c.startupAction;
     core.configure(configuration);
     core.start();
-    core.app->setServerOperations(core.ops.get());
     EXPECT_TRUE(core.ops->idle());  // loading alone starts nothing
     core.app->runStartupAction();
-    EXPECT_EQ(core.app->flags().checking, c.checks);
-    EXPECT_EQ(core.app->flags().retrieving, c.retrieves);
+    EXPECT_EQ(core.app->transfers().flags().checking, c.checks);
+    EXPECT_EQ(core.app->transfers().flags().retrieving, c.retrieves);
     core.runUntilIdle();
   }
+}
+
+TEST(TransferStops, TheTransferSideServesTheCoreFromItsMakingToItsEnd) {
+  TransferCore core;
+  core.configure(oneAccount(closedPort()));
+  core.start();
+  EXPECT_EQ(core.app->transfers().serverOperations(), core.ops.get());
+  core.ops.reset();
+  EXPECT_EQ(core.app->transfers().serverOperations(), nullptr);
+  // Nothing is left to reach: the stops of the windows go nowhere.
+  core.app->transfers().stopAllOperations();
+  EXPECT_FALSE(core.app->transfers().flags().any());
 }
 
 TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
@@ -231,17 +242,17 @@ TEST(TransferTimers, TheAutomaticCheckFollowsTheOnlineTest) {
   core.connectivity.isOnline = false;
   core.ops->onCheckTimer();
   EXPECT_TRUE(core.logged("Vous n'\xEAtes pas connect\xE9 au net la v\xE9rification ne sera pas d\xE9marr\xE9""e ..."));
-  EXPECT_FALSE(core.app->flags().checking);
+  EXPECT_FALSE(core.app->transfers().flags().checking);
 
   core.connectivity.isOnline = true;
   core.ops->onCheckTimer();
-  EXPECT_TRUE(core.app->flags().checking);
+  EXPECT_TRUE(core.app->transfers().flags().checking);
   EXPECT_TRUE(core.logged("Le logiciel d\xE9marre le thread de v\xE9rification, automatiquement ..."));
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().checking);
+  EXPECT_FALSE(core.app->transfers().flags().checking);
 
   // The timer's check skips an account without the automatic-check flag.
-  core.app->configuration().accounts[0].checkedAutomatically = false;
+  core.app->config().configuration().accounts[0].checkedAutomatically = false;
   core.ops->onCheckTimer();
   core.runUntilIdle();
   EXPECT_TRUE(core.ops->models().failedAccounts.empty());
@@ -256,14 +267,14 @@ TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
   core.configure(c);
   core.start();
   core.ops->check();
-  ASSERT_TRUE(core.app->flags().checking);
+  ASSERT_TRUE(core.app->transfers().flags().checking);
   core.mainThread.runFor(std::chrono::milliseconds(50));
 
   const auto before = std::chrono::steady_clock::now();
   core.ops->onCheckTimer();  // the check hangs on a silent server: a new one replaces it
   EXPECT_TRUE(core.logged("Chargement d\xE9j\xE0 en cours Verif 2"));
   EXPECT_TRUE(core.logged("Deblocage du thread N\xB0""1"));
-  EXPECT_TRUE(core.app->flags().checking);
+  EXPECT_TRUE(core.app->transfers().flags().checking);
   EXPECT_FALSE(core.ops->idle());
 
   core.ops->stop(Operation::Check);  // an individual stop
@@ -271,9 +282,9 @@ TEST(TransferStops, AStuckCheckIsUnblockedAndEveryStopEndsItsWorkerAtOnce) {
 
   core.ops->check();
   core.mainThread.runFor(std::chrono::milliseconds(50));
-  core.app->stopWorkers();  // the global stop
+  core.app->transfers().stopWorkers();  // the global stop
   EXPECT_TRUE(core.ops->idle());
-  EXPECT_FALSE(core.app->flags().any());
+  EXPECT_FALSE(core.app->transfers().flags().any());
   // The silent server would hold a read for a minute: the stops cut the connections.
   EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(10));
 }

@@ -61,7 +61,7 @@ struct Presented {
   }
   // The account summary's cell after the caption: 1 the status, 2 the senders.
   std::string cell(std::size_t account, std::size_t item) const {
-    return std::string(core.app->tabs().accountSummary().cell(account, 1 + item));
+    return std::string(core.app->presentation().tabs().accountSummary().cell(account, 1 + item));
   }
   std::vector<std::string> rows(const ListModel& list) const {
     std::vector<std::string> out;
@@ -102,11 +102,11 @@ TEST(TransferPresenter, TransferLabels) {
 
 TEST(TransferPresenter, ACheckFillsTheListingTheSummaryAndTheAnnouncement) {
   Presented p;
-  p.core.app->tabs().serverListing().append({"", 0, {"old row"}});
+  p.core.app->presentation().tabs().serverListing().append({"", 0, {"old row"}});
   p.report({event::JobStarted{Job::Check}, event::AccountVisited{Job::Check, p.bob, 2},
             event::AccountConnecting{Job::Check, p.bob}});
-  EXPECT_TRUE(p.core.app->tabs().serverListing().empty());
-  EXPECT_TRUE(p.core.app->flags().checking);
+  EXPECT_TRUE(p.core.app->presentation().tabs().serverListing().empty());
+  EXPECT_TRUE(p.core.app->transfers().flags().checking);
   EXPECT_EQ(p.models.newMail.tray(), NewMailState::Tray::Searching);
   EXPECT_EQ(p.cell(0, 1), "Connexion en cours...");
   EXPECT_EQ(p.core.app->log().statusText(), "Le logiciel recherche les nouveaux messages sur le serveur ...");
@@ -124,20 +124,20 @@ TEST(TransferPresenter, ACheckFillsTheListingTheSummaryAndTheAnnouncement) {
   EXPECT_EQ(p.cell(1, 1), "10:20:30 Aucun message sur le serveur");
   EXPECT_EQ(p.cell(1, 2), "");
   EXPECT_EQ(p.core.app->log().statusText(), "T\xE9l\xE9""chargement des en-t\xEAtes pop.example.org : eve");
-  EXPECT_EQ(p.rows(p.core.app->tabs().serverListing()),
+  EXPECT_EQ(p.rows(p.core.app->presentation().tabs().serverListing()),
             (std::vector<std::string>{
                 "|5|pop.example.org|bob|Gros|A <a@x.org>|13/05/2025 10:00:01|1|1000001|2",
                 "|0|pop.example.org|bob|Petit|B <b@x.org>|13/05/2025 10:00:02|2|10|2"}));
   EXPECT_EQ(p.rows(p.models.junk),
             std::vector<std::string>{"pop.example.org|1|bob|Promo|C <c@x.org>|13/05/2025 10:00:03|3|20"});
-  EXPECT_EQ(p.rows(p.core.app->tabs().spamList()),
+  EXPECT_EQ(p.rows(p.core.app->presentation().tabs().spamList()),
             std::vector<std::string>{"pop.example.org|-1|D <d@x.org>|moi@plumeroc.test|VIAGRA|13/05/2025 10:00:04|"
                                      "Impossible de r\xE9""cup\xE9rer|Aucun"});
 
   p.report({event::ServersChecked{}});
-  EXPECT_FALSE(p.core.app->flags().checking);  // before the junk review, which may delete
+  EXPECT_FALSE(p.core.app->transfers().flags().checking);  // before the junk review, which may delete
   EXPECT_EQ(p.models.newMail.tray(), NewMailState::Tray::Idle);
-  EXPECT_EQ(p.core.app->statusProgress().position(), 1);
+  EXPECT_EQ(p.core.app->presentation().statusProgress().position(), 1);
   p.report({event::JobFinished{Job::Check}});
   EXPECT_EQ(p.retrievalsStarted, 1);  // automatic retrieval is on and mail waits
   EXPECT_EQ(p.models.newMail.raised(), 1u);
@@ -208,7 +208,7 @@ TEST(TransferPresenter, AnAccountFailureIsWordedPerJobAndCountedWhenTheAccountWa
 
 TEST(TransferPresenter, ARetrievalShowsEachMessageAndRegistersWhatItStored) {
   Presented p;
-  auto& listing = p.core.app->tabs().serverListing();
+  auto& listing = p.core.app->presentation().tabs().serverListing();
   listing.append({"", 0, {"pop.example.org", "bob", "Un", "a@x.org", "13/05/2025 10:00:01", "1", "120", "3"}});
   p.report({event::JobStarted{Job::Retrieval}, event::AccountVisited{Job::Retrieval, p.bob, 2},
             event::AccountConnecting{Job::Retrieval, p.bob}});
@@ -259,18 +259,18 @@ TEST(TransferPresenter, ARetrievalShowsEachMessageAndRegistersWhatItStored) {
             event::AccountDone{Job::Retrieval, p.bob, at()}});
   const std::string journal = "Recu le 13/05/2025 10:20:30 Enregistr\xE9 sous " + stored.basePath;
   EXPECT_EQ(p.rows(p.models.receivedJournal), std::vector<std::string>{journal + "|-1"});
-  ASSERT_EQ(p.core.app->tabs().newMessages().size(), 1u);
-  EXPECT_EQ(p.core.app->tabs().newMessages().row(0).subItems.back(), journal);
-  EXPECT_EQ(p.core.app->tabs().newMessages().row(0).messagePath, stored.stored.path);
-  ASSERT_EQ(p.core.app->tabs().spamList().size(), 1u);
-  EXPECT_EQ(p.core.app->tabs().spamList().row(0).subItems[4], "R\xE9""cup\xE9rable");
-  EXPECT_EQ(p.core.app->tabs().spamList().row(0).messagePath, spam.stored.path);
+  ASSERT_EQ(p.core.app->presentation().tabs().newMessages().size(), 1u);
+  EXPECT_EQ(p.core.app->presentation().tabs().newMessages().row(0).subItems.back(), journal);
+  EXPECT_EQ(p.core.app->presentation().tabs().newMessages().row(0).messagePath, stored.stored.path);
+  ASSERT_EQ(p.core.app->presentation().tabs().spamList().size(), 1u);
+  EXPECT_EQ(p.core.app->presentation().tabs().spamList().row(0).subItems[4], "R\xE9""cup\xE9rable");
+  EXPECT_EQ(p.core.app->presentation().tabs().spamList().row(0).messagePath, spam.stored.path);
   EXPECT_TRUE(p.core.logged("ATTENTION : Un message de SPAM a \xE9t\xE9 supprim\xE9"));
   EXPECT_EQ(p.cell(0, 1), "10:20:30 Communication avec le serveur termin\xE9""e ...");
 
-  p.core.app->flags().retrieving = true;
+  p.core.app->transfers().flags().retrieving = true;
   p.report({event::JobFinished{Job::Retrieval}});
-  EXPECT_FALSE(p.core.app->flags().retrieving);
+  EXPECT_FALSE(p.core.app->transfers().flags().retrieving);
   EXPECT_EQ(p.models.newMail.tray(), NewMailState::Tray::Idle);
   EXPECT_TRUE(p.models.reception.counter.empty());
   EXPECT_EQ(p.core.messages()[0],
@@ -280,7 +280,7 @@ TEST(TransferPresenter, ARetrievalShowsEachMessageAndRegistersWhatItStored) {
 
 TEST(TransferPresenter, ADeletionRemovesTheDeletedRowsAndLogsItsSteps) {
   Presented p;
-  auto& listing = p.core.app->tabs().serverListing();
+  auto& listing = p.core.app->presentation().tabs().serverListing();
   listing.append({"", 0, {"pop.example.org", "bob", "Promo", "c@x.org", "13/05/2025 10:00:03", "3", "20", "3"}});
   listing.append({"", 0, {"pop.example.org", "bob", "Autre", "c@x.org", "13/05/2025 10:00:09", "4", "20", "3"}});
   const AccountRef server{AccountRef::kNoIndex, "pop.example.org", "bob"};
@@ -288,7 +288,7 @@ TEST(TransferPresenter, ADeletionRemovesTheDeletedRowsAndLogsItsSteps) {
             event::AccountOpened{Job::Deletion, server, 2, at()}, event::DeletionsSent{server, 1},
             event::MessageDeletedOnServer{server, serverMessage(3, 20, "c@x.org", "Promo"), true},
             event::AccountDone{Job::Deletion, server, at()}});
-  EXPECT_TRUE(p.core.app->flags().deleting);
+  EXPECT_TRUE(p.core.app->transfers().flags().deleting);
   const auto messages = p.core.messages();
   EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + std::min<std::size_t>(5, messages.size())),
             (std::vector<std::string>{
@@ -303,11 +303,11 @@ TEST(TransferPresenter, ADeletionRemovesTheDeletedRowsAndLogsItsSteps) {
                                       "Fin du Thread de suppression de message sur le serveur ..."}));
   EXPECT_EQ(p.rows(listing), std::vector<std::string>{
                                  "|0|pop.example.org|bob|Autre|c@x.org|13/05/2025 10:00:09|4|20|3"});
-  EXPECT_EQ(p.rows(p.core.app->tabs().spamList()),
+  EXPECT_EQ(p.rows(p.core.app->presentation().tabs().spamList()),
             std::vector<std::string>{"pop.example.org|-1|c@x.org|bob|Promo|13/05/2025 10:00:03|Impossible de "
                                      "r\xE9""cup\xE9rer|Aucun"});
   p.report({event::JobFinished{Job::Deletion}});
-  EXPECT_FALSE(p.core.app->flags().deleting);
+  EXPECT_FALSE(p.core.app->transfers().flags().deleting);
 }
 
 TEST(TransferPresenter, ASendingShowsItsStagesAndEndsWithWhatWentWrong) {
@@ -346,7 +346,7 @@ TEST(TransferPresenter, ASendingShowsItsStagesAndEndsWithWhatWentWrong) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Presented p;
-    p.core.app->flags().sending = true;
+    p.core.app->transfers().flags().sending = true;
     p.report({event::JobStarted{Job::Sending}, event::SendingProgressed{SendingStage::Connecting},
               event::SendingProgressed{SendingStage::Connected}, event::SendingProgressed{SendingStage::ItemStarted, 0},
               event::SendingProgressed{SendingStage::Extracting}, event::SmtpState{"DATA"},
@@ -358,7 +358,7 @@ TEST(TransferPresenter, ASendingShowsItsStagesAndEndsWithWhatWentWrong) {
     EXPECT_EQ(p.core.messages().front(), c.end);
     EXPECT_EQ(p.core.app->log().attention(), c.attention);
     EXPECT_EQ(p.core.ui.attentionShown, c.attention.empty() ? 0 : 1);
-    EXPECT_FALSE(p.core.app->flags().sending);
+    EXPECT_FALSE(p.core.app->transfers().flags().sending);
     EXPECT_EQ(p.checkTimerEnabled, 1);
     EXPECT_TRUE(p.models.sendingState.empty());
   }
@@ -367,7 +367,7 @@ TEST(TransferPresenter, ASendingShowsItsStagesAndEndsWithWhatWentWrong) {
   p.report({event::ItemSent{"Bonjour", {"a@x.org", "b@x.org"}, {}, std::nullopt}});
   EXPECT_EQ(p.core.messages().front(), "Message avec comme titre Bonjour envoy\xE9 avec succ\xE8s !");
   EXPECT_EQ(p.core.app->log().statusText(), "Message envoy\xE9");
-  const auto& whitelist = p.core.app->antispam().whitelist.items();
+  const auto& whitelist = p.core.app->userData().antispam().whitelist.items();
   EXPECT_NE(std::find(whitelist.begin(), whitelist.end(), "a@x.org, b@x.org"), whitelist.end());
   p.report({event::ItemNotSent{event::ItemNotSent::Reason::Transmission, "/o/a.mail", "Bonjour", "421"}});
   EXPECT_EQ(p.core.messages().front(), "Erreur de transmission au serveur 421");

@@ -67,10 +67,10 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   core.start(serverOptions());
 
   core.ops->check();
-  EXPECT_TRUE(core.app->flags().checking);
+  EXPECT_TRUE(core.app->transfers().flags().checking);
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().any());
-  const ListModel& listing = core.app->tabs().serverListing();
+  EXPECT_FALSE(core.app->transfers().flags().any());
+  const ListModel& listing = core.app->presentation().tabs().serverListing();
   ASSERT_EQ(listing.size(), 5u);
   EXPECT_EQ(listing.cell(0, 3), "Un");
   EXPECT_EQ(listing.cell(4, 2), b.name);
@@ -83,7 +83,7 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
 
   core.ops->retrieveAll();
   core.runUntilIdle();
-  EXPECT_FALSE(core.app->flags().any());
+  EXPECT_FALSE(core.app->transfers().flags().any());
   EXPECT_TRUE(listing.empty());
   EXPECT_TRUE(servers().messageFiles(a).empty());
   EXPECT_TRUE(servers().messageFiles(b).empty());
@@ -91,12 +91,12 @@ TEST(TransferThroughTheCore, ACheckListsTwoAccountsAndTheRetrievalStoresAndRegis
   for (const auto& account : c.accounts)
     for (const auto& path : store::listContainers(core.data(text::accountFolderName(account.server, account.user)))) {
       ++stored;
-      EXPECT_TRUE(core.app->catalog().contains(path)) << path;
+      EXPECT_TRUE(core.app->storedMail().catalog().contains(path)) << path;
     }
   EXPECT_EQ(stored, 5u);
-  EXPECT_EQ(core.app->tabs().newMessages().size(), 5u);
+  EXPECT_EQ(core.app->presentation().tabs().newMessages().size(), 5u);
   EXPECT_EQ(core.ops->models().receivedJournal.size(), 5u);
-  const Tab* tab = core.app->tabs().tabOfFolder(text::accountFolderName("localhost", a.name));
+  const Tab* tab = core.app->presentation().tabs().tabOfFolder(text::accountFolderName("localhost", a.name));
   ASSERT_TRUE(tab);
   EXPECT_EQ(tab->list->size(), 3u);
 }
@@ -110,21 +110,21 @@ TEST(TransferThroughTheCore, EveryRetrievedMessageReachesItsRowsWithItsIdentity)
   c.accounts = {accountOf(user, servers().pop3, false)};
   core.configure(c);
   core.start(serverOptions());
-  core.app->antispam().blockedTitles.append("VIAGRA");
+  core.app->userData().antispam().blockedTitles.append("VIAGRA");
 
   core.ops->retrieveAll();
   core.runUntilIdle();
   // The message kept: its account row and its new-messages row lead to its container.
-  const Tab* tab = core.app->tabs().tabOfFolder(text::accountFolderName("localhost", user.name));
+  const Tab* tab = core.app->presentation().tabs().tabOfFolder(text::accountFolderName("localhost", user.name));
   ASSERT_TRUE(tab);
   ASSERT_EQ(tab->list->size(), 1u);
   const std::string path = tab->list->row(0).messagePath;
   EXPECT_TRUE(platform::fileExists(path));
-  EXPECT_TRUE(core.app->catalog().contains(path));
-  ASSERT_EQ(core.app->tabs().newMessages().size(), 1u);
-  EXPECT_EQ(core.app->tabs().newMessages().row(0).messagePath, path);
+  EXPECT_TRUE(core.app->storedMail().catalog().contains(path));
+  ASSERT_EQ(core.app->presentation().tabs().newMessages().size(), 1u);
+  EXPECT_EQ(core.app->presentation().tabs().newMessages().row(0).messagePath, path);
   // The one set aside as spam: its row in the spam list leads to its container in SPAM/.
-  const ListModel& spam = core.app->tabs().spamList();
+  const ListModel& spam = core.app->presentation().tabs().spamList();
   ASSERT_EQ(spam.size(), 1u);
   EXPECT_EQ(spam.row(0).messagePath.substr(0, core.data("SPAM/").size()), core.data("SPAM/"));
   EXPECT_TRUE(platform::fileExists(spam.row(0).messagePath));
@@ -153,7 +153,7 @@ TEST(TransferThroughTheCore, AMessageKeptOnTheServerIsNotDownloadedAgainAfterARe
   ASSERT_EQ(servers().messageFiles(user).size(), 1u);
 
   core.restart(serverOptions());
-  EXPECT_TRUE(core.app->leftOnServer().lines().empty());  // the key aged out
+  EXPECT_TRUE(core.app->storedMail().leftOnServer().lines().empty());  // the key aged out
   core.ops->retrieveAll();
   core.runUntilIdle();
   EXPECT_EQ(core.ui.questions.size(), 1u);
@@ -178,17 +178,17 @@ TEST(TransferThroughTheCore, AnOutboxItemIsSentThroughPostfixAndKeptAsSent) {
   core.configure(c);
   queueItem(core, "item1", sender.address, to.address);
   core.start(serverOptions());
-  ASSERT_EQ(core.app->tabs().outbox().size(), 1u);
+  ASSERT_EQ(core.app->presentation().tabs().outbox().size(), 1u);
 
   core.ops->send();
-  EXPECT_TRUE(core.app->flags().sending);
+  EXPECT_TRUE(core.app->transfers().flags().sending);
   core.runUntilIdle();
   ASSERT_TRUE(servers().waitForMessages(to, 1));
   EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
-  EXPECT_TRUE(core.app->tabs().outbox().empty());
+  EXPECT_TRUE(core.app->presentation().tabs().outbox().empty());
   EXPECT_TRUE(platform::fileExists(core.data("ARCHIVE/ENVOYES/item1.pvlx")));
-  EXPECT_TRUE(core.app->antispam().whitelist.containsIgnoreCase(to.address));
-  EXPECT_FALSE(core.app->flags().sending);
+  EXPECT_TRUE(core.app->userData().antispam().whitelist.containsIgnoreCase(to.address));
+  EXPECT_FALSE(core.app->transfers().flags().sending);
 }
 
 // The quit path's "Oui" goes through the real send command: the outbox is sent, and sending is
@@ -200,24 +200,24 @@ TEST(TransferThroughTheCore, QuittingWithMailInTheOutboxAndAnsweringYesSendsItAn
   core.configure(sendingAs(sender));
   queueItem(core, "avant-de-quitter", sender.address, to.address);
   core.start(serverOptions());
-  core.app->setServerOperations(core.ops.get());
+  core.app->transfers().setServerOperations(core.ops.get());
 
   core.app->requestQuit();
   core.ui.answer = Answer::Yes;
   EXPECT_EQ(core.app->close(), CloseOutcome::QuitAbandoned);
-  EXPECT_TRUE(core.app->flags().sending);
+  EXPECT_TRUE(core.app->transfers().flags().sending);
   core.runUntilIdle();
   ASSERT_TRUE(servers().waitForMessages(to, 1));
-  EXPECT_FALSE(core.app->flags().sending);
-  EXPECT_TRUE(core.app->tabs().outbox().empty());
+  EXPECT_FALSE(core.app->transfers().flags().sending);
+  EXPECT_TRUE(core.app->presentation().tabs().outbox().empty());
   EXPECT_TRUE(core.logged("L'utilisateur lance le thread d'envoi des messages sur le serveur"));
   EXPECT_FALSE(core.logged("La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0"));
 
   // Later sends of the session, by hand and by the timer, are not refused.
   queueItem(core, "apres", sender.address, to.address);
-  core.app->reloadOutbox();
+  core.app->presentation().reloadOutbox();
   core.ops->onSendTimer();
-  EXPECT_TRUE(core.app->flags().sending);
+  EXPECT_TRUE(core.app->transfers().flags().sending);
   core.runUntilIdle();
   ASSERT_TRUE(servers().waitForMessages(to, 2));
   EXPECT_TRUE(engine::listOutboxItems(core.data()).empty());
@@ -247,7 +247,7 @@ TEST(TransferThroughTheCore, ASendWhoseRecipientsAreAllRefusedSaysItFailed) {
   EXPECT_EQ(attention[0].rfind("Message non envoy\xE9 : Refus\xE9 -> ", 0), 0u) << attention[0];
   EXPECT_EQ(core.ui.attentionShown, 1);
   EXPECT_EQ(engine::listOutboxItems(core.data()).size(), 1u);
-  EXPECT_FALSE(core.app->flags().sending);
+  EXPECT_FALSE(core.app->transfers().flags().sending);
 }
 
 // Without the test authority the servers' certificate fails verification, as a home server's
@@ -299,7 +299,7 @@ TEST(TransferThroughTheCore, AnUnverifiedCertificateIsAskedAboutOnceAndOuiTrusts
   core.runUntilIdle();
   EXPECT_EQ(core.ui.asked.size(), 1u);
   EXPECT_TRUE(core.ops->models().failedAccounts.empty());
-  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
+  EXPECT_EQ(core.app->presentation().tabs().serverListing().size(), 1u);
   EXPECT_EQ(platform::readFile(listPath).value_or(""), server + " " + fingerprint + "\r\n");
 
   // The list is read at the next start: nothing is asked any more.
@@ -307,7 +307,7 @@ TEST(TransferThroughTheCore, AnUnverifiedCertificateIsAskedAboutOnceAndOuiTrusts
   core.ops->check();
   core.runUntilIdle();
   EXPECT_TRUE(core.ui.asked.empty());
-  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
+  EXPECT_EQ(core.app->presentation().tabs().serverListing().size(), 1u);
 }
 
 TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUsesIt) {
@@ -323,14 +323,14 @@ TEST(TransferThroughTheCore, AWrongPasswordAsksForTheRightOneAndTheNextCheckUses
 
   core.ops->check();
   core.runUntilIdle();
-  EXPECT_EQ(core.app->tabs().accountSummary().cell(0, 2), "Identification Impossible");
+  EXPECT_EQ(core.app->presentation().tabs().accountSummary().cell(0, 2), "Identification Impossible");
   EXPECT_EQ(core.ui.passwordAsked, (std::vector<std::string>{"localhost " + user.name}));
   EXPECT_EQ(core.ops->models().failedAccounts, (std::vector<std::size_t>{0}));
-  EXPECT_EQ(core.app->configuration().accounts[0].password, user.password);
+  EXPECT_EQ(core.app->config().configuration().accounts[0].password, user.password);
 
   core.ops->check();
   core.runUntilIdle();
-  EXPECT_EQ(core.app->tabs().serverListing().size(), 1u);
+  EXPECT_EQ(core.app->presentation().tabs().serverListing().size(), 1u);
   EXPECT_TRUE(core.ops->models().failedAccounts.empty());
 }
 

@@ -40,7 +40,7 @@ TEST(ForwardServers, TheForwardedMessageArrivesWithItsAttachments) {
   const auto header = store::parseHeaderBlock(*platform::readFile(base + ".mail"));
   ASSERT_TRUE(header);
 
-  config::Configuration config = app.configuration();
+  config::Configuration config = app.config().configuration();
   config.identities = {"\"Bob\" <" + sender.address + ">"};
   const auto result = writeForwardItem(base, *header, to.address, config, store.data(),
                                        [](unsigned bound) { return 5u % bound; }, std::time(nullptr));

@@ -97,7 +97,7 @@ TEST_F(Forwarding, TheItemCarriesTheBodyTwiceAndTheOriginalPackUnchanged) {
   ASSERT_EQ(attachments.size(), 2u);
   EXPECT_EQ(attachments[0].content, std::string("%PDF\0\x01\xFF", 7));
   // The outbox list shows it, and the component files stay for the reading window.
-  EXPECT_EQ(store.app->tabs().outbox().size(), 1u);
+  EXPECT_EQ(store.app->presentation().tabs().outbox().size(), 1u);
   EXPECT_TRUE(platform::fileExists(base + ".tmel"));
 }
 
@@ -142,8 +142,8 @@ TEST_F(Forwarding, RefusalsAndFailuresLeaveNoItem) {
     const std::string base = local.store("m1", sample);
     auto& app = local.start();
     if (!c.withIdentity) {
-      app.configuration().identities.clear();
-      app.configuration().settings.smtpEmail.clear();
+      app.config().configuration().identities.clear();
+      app.config().configuration().settings.smtpEmail.clear();
     }
     ASSERT_TRUE(store::unpackComponentFiles(base));
     if (!c.withPack) platform::removeFile(base + ".pack");
@@ -179,7 +179,7 @@ TEST_F(Forwarding, FromAListTheContainerIsUnpackedAndCleanedAfterwards) {
   dialog.typed = {"carl@example.net"};
   EXPECT_FALSE(forwardFromList(s, broken));
   EXPECT_EQ(store.ui.shown.back().caption, "D\xE9sol\xE9");
-  EXPECT_EQ(store.app->tabs().outbox().size(), 1u);
+  EXPECT_EQ(store.app->presentation().tabs().outbox().size(), 1u);
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ class Reading : public ::testing::Test {
     return r;
   }
   std::optional<store::NotificationState> notificationState(const std::string& base) {
-    const auto message = store.app->catalog().find(store::containerPath(base));
+    const auto message = store.app->storedMail().catalog().find(store::containerPath(base));
     return message ? std::optional(message->notification) : std::nullopt;
   }
 
@@ -154,7 +154,7 @@ TEST_F(Reading, AProtectedMessageAsksForItsPassword) {
   start();
   const std::string kif = store.data("password.kif");
   for (const auto& c : cases) {
-    store.app->configuration().knownPasswords.clear();
+    store.app->config().configuration().knownPasswords.clear();
     platform::removeFile(kif);
     readers.made.clear();
     FakeReaders local;
@@ -168,7 +168,7 @@ TEST_F(Reading, AProtectedMessageAsksForItsPassword) {
     EXPECT_EQ(r.view.passwordLogins, std::vector<std::string>{b});
     EXPECT_EQ(outcome == OpenOutcome::Opened, c.shown);
     EXPECT_EQ(r.view.said("Mot de passe rejet\xE9 !"), c.rejectedBox);
-    const auto saved = config::loadKnownPasswords(kif, store.app->files().passwordsKey());
+    const auto saved = config::loadKnownPasswords(kif, store.app->config().files().passwordsKey());
     EXPECT_EQ(saved == std::vector<std::string>{"secret"}, c.remembered);
     if (c.shown) {
       store.runUntil([&] { return r.session().extractionFinished(); });
@@ -179,7 +179,7 @@ TEST_F(Reading, AProtectedMessageAsksForItsPassword) {
     }
   }
   // A remembered password opens without the dialog.
-  store.app->configuration().knownPasswords = {"autre", "secret"};
+  store.app->config().configuration().knownPasswords = {"autre", "secret"};
   FakeReader& r = openLoaded(b);
   EXPECT_TRUE(r.view.passwordLogins.empty());
   r.session().close();
@@ -212,7 +212,7 @@ TEST_F(ReadNotification, TheFirstOpeningQueuesOneAndMarksTheMessage) {
   }
   EXPECT_EQ(notificationState(b), store::NotificationState::Sent);
   // The outbox list shows the new item.
-  EXPECT_EQ(store.app->tabs().outbox().size(), 1u);
+  EXPECT_EQ(store.app->presentation().tabs().outbox().size(), 1u);
   first.session().close();
 
   // The second opening finds "10".
@@ -270,7 +270,7 @@ TEST_F(Reading, ArchiveFavouritesAndDeleteMoveTheContainerAndTheRows) {
   const std::string f = store.store("f", {.identifier = "2"});
   const std::string d = store.store("d", {.identifier = "3"});
   start();
-  app::ListModel& list = *store.app->tabs().tabs().back().list;
+  app::ListModel& list = *store.app->presentation().tabs().tabs().back().list;
   ASSERT_EQ(list.size(), 3u);
 
   // Refused while the attachments are extracted.
@@ -298,11 +298,11 @@ TEST_F(Reading, ArchiveFavouritesAndDeleteMoveTheContainerAndTheRows) {
   const std::string moved = store.data("FAVORIS/f.pvlx");
   EXPECT_TRUE(platform::fileExists(moved));
   EXPECT_EQ(list.size(), 1u);
-  ASSERT_EQ(store.app->tabs().favourites().size(), 1u);
-  EXPECT_EQ(store.app->tabs().favourites().cell(0, 1), "2");
-  EXPECT_EQ(store.app->tabs().favourites().row(0).messagePath, moved);  // the row follows its message
-  EXPECT_TRUE(store.app->catalog().contains(moved));
-  EXPECT_FALSE(store.app->catalog().contains(f + ".pvlx"));
+  ASSERT_EQ(store.app->presentation().tabs().favourites().size(), 1u);
+  EXPECT_EQ(store.app->presentation().tabs().favourites().cell(0, 1), "2");
+  EXPECT_EQ(store.app->presentation().tabs().favourites().row(0).messagePath, moved);  // the row follows its message
+  EXPECT_TRUE(store.app->storedMail().catalog().contains(moved));
+  EXPECT_FALSE(store.app->storedMail().catalog().contains(f + ".pvlx"));
   // A favourite is one already; an archived message offers neither.
   FakeReader& again = openLoaded(store::basePathOf(moved));
   EXPECT_TRUE(again.view.archiveOffered);
@@ -326,13 +326,13 @@ TEST_F(Reading, ArchiveFavouritesAndDeleteMoveTheContainerAndTheRows) {
 TEST_F(Reading, MarkingReadChangesTheIconsAndTheCatalogue) {
   const std::string b = store.store("m", {.attachments = {{"a.txt", "x"}}});
   start();
-  app::ListModel& list = *store.app->tabs().tabs().back().list;
+  app::ListModel& list = *store.app->presentation().tabs().tabs().back().list;
   ASSERT_EQ(list.row(0).icon, 5);
   std::vector<app::MessageCatalog::Change> told;
-  store.app->catalog().subscribe([&](const app::MessageCatalog::Change& c) { told.push_back(c); });
+  store.app->storedMail().catalog().subscribe([&](const app::MessageCatalog::Change& c) { told.push_back(c); });
   markMessageRead(*store.app, store::containerPath(b));
   EXPECT_EQ(list.row(0).icon, 4);
-  const auto message = store.app->catalog().find(store::containerPath(b));
+  const auto message = store.app->storedMail().catalog().find(store::containerPath(b));
   ASSERT_TRUE(message);
   EXPECT_TRUE(message->read);
   ASSERT_EQ(told.size(), 1u);
@@ -396,10 +396,10 @@ TEST_F(Reading, AnOutboxItemIsShownWithoutTouchingItsFiles) {
   plumeroc::testing::writeBytes(item + ".html", "<p>copie du compositeur</p>");
   start();
 
-  store.app->flags().sending = true;
+  store.app->transfers().flags().sending = true;
   EXPECT_EQ(openOutboxItem(*services, item + ".mail", readers.factory()), OpenOutcome::SendingRuns);
   EXPECT_EQ(store.ui.shown.back().text, "Impossible de lire les messages pendant l'envoi de ceux-ci !");
-  store.app->flags().sending = false;
+  store.app->transfers().flags().sending = false;
 
   ASSERT_EQ(openOutboxItem(*services, item + ".mail", readers.factory()), OpenOutcome::Opened);
   FakeReader& r = readers.last();

@@ -43,8 +43,8 @@ struct Composing {
 
   Composing() {
     store.start();
-    store.app->contacts().assign({{"Jean Dupont", "jean@dupont.fr", "Famille", "", "", "", ""}});
-    store.app->templates() = {{"&Merci", "Merci %nom%\nA bient\xF4t", "text"}};
+    store.app->userData().contacts().assign({{"Jean Dupont", "jean@dupont.fr", "Famille", "", "", "", ""}});
+    store.app->userData().templates() = {{"&Merci", "Merci %nom%\nA bient\xF4t", "text"}};
     services = std::make_unique<ui::ComposeServices>(
         ui::ComposeServices{*store.app, [this](const std::string& p) { sentNow.push_back(p); }, {}, {}});
   }
@@ -109,7 +109,7 @@ class ComposeWindowTest : public QObject {
     const auto items = c.items();
     QCOMPARE(items.size(), std::size_t{1});
     QCOMPARE(c.sentNow, items);
-    QCOMPARE(c.store.app->tabs().outbox().size(), std::size_t{1});
+    QCOMPARE(c.store.app->presentation().tabs().outbox().size(), std::size_t{1});
     const auto mail = loadedItem(items[0]);
     QCOMPARE(mail.fields.to, std::string("jean@dupont.fr"));
     QCOMPARE(mail.fields.subject, std::string("Le devis d'\xE9t\xE9"));
@@ -200,8 +200,8 @@ class ComposeWindowTest : public QObject {
 
   void withoutASenderABoxSaysSoAndTheAttachmentCaptionTakesTwoLines() {
     Composing c;
-    c.store.app->configuration().identities.clear();
-    c.store.app->configuration().settings.smtpEmail.clear();
+    c.store.app->config().configuration().identities.clear();
+    c.store.app->config().configuration().settings.smtpEmail.clear();
     ui::ComposeWindow* w = c.open();
     plumeroc::testing::SeenBox seen;
     plumeroc::testing::recordNextBox(seen);
@@ -409,10 +409,11 @@ class ComposeWindowTest : public QObject {
     Composing c;
     std::vector<std::string> forwarded;
     bool closeAfter = false;
-    ui::ForwardDialog dialog(c.store.app->contacts(), "Transmettre \"Devis\" de : Alice", [&](const std::string& to) {
-      forwarded.push_back(to);
-      return closeAfter;
-    });
+    ui::ForwardDialog dialog(c.store.app->userData().contacts(), "Transmettre \"Devis\" de : Alice",
+                             [&](const std::string& to) {
+                               forwarded.push_back(to);
+                               return closeAfter;
+                             });
     QCOMPARE(dialog.windowTitle(), QString("Transmettre \"Devis\" de : Alice"));
     QCOMPARE(dialog.forwardButton()->text(), QString("&Transmettre"));
     dialog.show();

@@ -278,8 +278,8 @@ class ConfigurationWizardTest : public QObject {
       QCOMPARE(boxes.seen.back().text, u("Voici le résumé de l'importation :\n5 Adresse(s) de renvoie(s) ajoutée(s)\n"
                                          "4 Comptes POP3 ajoutés\n1 Comptes IMAP ajoutés"));
       QVERIFY(boxes.texts().contains(u("N'oubliez pas de rentrer votre mot de passe dans l'étape suivante ...")));
-      QCOMPARE(int(f.core->configuration().accounts.size()), 7);
-      QCOMPARE(q(f.core->configuration().settings.smtpServer), "smtp.exemple.fr");
+      QCOMPARE(int(f.core->config().configuration().accounts.size()), 7);
+      QCOMPARE(q(f.core->config().configuration().settings.smtpServer), "smtp.exemple.fr");
       QVERIFY(child<QListWidget>(wizard, "settingsTrace")->count() > 0);
       // The next pages show what was found.
       QCOMPARE(child<QComboBox>(wizard, "sendingServer")->currentText(), "smtp.exemple.fr");
@@ -297,7 +297,7 @@ class ConfigurationWizardTest : public QObject {
       click(wizard, "importMailNext");
       click(wizard, "importDefaultWab");
       QCOMPARE(boxes.seen.back().text, u("Adresses correctements ajoutées !!"));
-      QCOMPARE(int(f.core->contacts().size()), 2);
+      QCOMPARE(int(f.core->userData().contacts().size()), 2);
       boxes.fileToChoose = QString::fromStdString(fixture("wab/bad_tag.wab"));
       click(wizard, "importChosenWab");
       QCOMPARE(boxes.seen.back().text, u("Impossible de charger le carnet d'adresses !!"));
@@ -328,7 +328,7 @@ class ConfigurationWizardTest : public QObject {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    f.core->configuration().settings.toolBarWithText = false;
+    f.core->config().configuration().settings.toolBarWithText = false;
     bool settingsSeen = false;
     testing::onNextModal([&](QWidget* modal) {
       auto* wizard = dynamic_cast<ConfigurationWizard*>(modal);
@@ -340,7 +340,7 @@ class ConfigurationWizardTest : public QObject {
       }
       QCOMPARE(child<QLineEdit>(wizard, "identityName")->text(), "");
       QVERIFY(child<QRadioButton>(wizard, "toolBarWithText")->isChecked());
-      QVERIFY(f.core->configuration().settings.toolBarWithText);
+      QVERIFY(f.core->config().configuration().settings.toolBarWithText);
       click(wizard, "wizardStart");
       QCOMPARE(wizard->page(), ConfigurationWizard::FirstPage);
 
@@ -350,7 +350,7 @@ class ConfigurationWizardTest : public QObject {
       QCOMPARE(wizard->page(), ConfigurationWizard::ReceivingServerPage);
       click(wizard, "receivingNext");
       click(wizard, "receivingEnd");
-      QCOMPARE(int(f.core->configuration().accounts.size()), 2);
+      QCOMPARE(int(f.core->config().configuration().accounts.size()), 2);
       QCOMPARE(wizard->page(), ConfigurationWizard::NotificationPage);
       closeTheSettingsAfter(wizard, settingsSeen);
       wizard->close();
@@ -407,7 +407,7 @@ class ConfigurationWizardTest : public QObject {
     const std::string folder = "MesRanciensR\xE9R";
     const auto stored = platform::listDirectory(f.data(folder));
     QCOMPARE(int(stored.size()), 4);
-    for (const auto& name : stored) QVERIFY(f.core->catalog().contains(f.data(folder + "/" + name)));
+    for (const auto& name : stored) QVERIFY(f.core->storedMail().catalog().contains(f.data(folder + "/" + name)));
     QVERIFY(tabCaptions(f.window->tabs()).contains(u("Mail importé MIME MesRanciensRéR ( 4 )")));
     config::Configuration saved;
     config::loadConfiguration(f.files(), saved);

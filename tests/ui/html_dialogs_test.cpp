@@ -248,7 +248,7 @@ class HtmlDialogsTest : public QObject {
 
   void theSignaturesPageWritesWhatTheComposeWindowQueues() {
     Composing c;
-    config::Configuration& configuration = c.store.app->configuration();
+    config::Configuration& configuration = c.store.app->config().configuration();
     configuration.identities = {"\"Jean\" <jean@exemple.fr>"};
     const config::ConfigFiles files{c.store.data(), "jean", config::ScrambleKeys::defaults()};
     ui::SettingsWindow settings(configuration, files, "jean", {});

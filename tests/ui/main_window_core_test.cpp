@@ -92,7 +92,7 @@ class MainWindowCoreTest : public QObject {
     f.start();
     int steps = 0;
     int barChanges = 0;
-    f.core->loadingWindow().progress.subscribe([&](const app::Progress::Change&) {
+    f.core->presentation().loadingWindow().progress.subscribe([&](const app::Progress::Change&) {
       if (steps++ > 0) return;
       auto* loading = f.window->findChild<QWidget*>("loadingWindow");
       QVERIFY(loading);
@@ -104,7 +104,7 @@ class MainWindowCoreTest : public QObject {
     QVERIFY(steps > kMessages);
     // Only a load slower than four seconds would repaint the bar a hundred times.
     QVERIFY2(barChanges < 100, qPrintable(QString("%1 changes for %2 steps").arg(barChanges).arg(steps)));
-    QCOMPARE(f.core->tabs()[6].list->size(), std::size_t{kMessages + 1});
+    QCOMPARE(f.core->presentation().tabs()[6].list->size(), std::size_t{kMessages + 1});
   }
 
   void tabsListsAndCaptionsComeFromTheStore() {
@@ -164,7 +164,7 @@ class MainWindowCoreTest : public QObject {
     store::StoredMessage m = app::testing::storedMessage(f.data("popRexampleRorgbob/n.pvlx"), "77",
                                                          "10/12/2026 09:00:00");
     m.subject = "Nouveau";
-    f.core->registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
+    f.core->presentation().registerStoredMessage(m, {"popRexampleRorgbob", "pop.example.org", "bob", ""});
     QCOMPARE(model->rowCount(), 4);
     QCOMPARE(tabs->tabText(7), "Bob ( 3 )");
     w.statusTick();
@@ -184,7 +184,7 @@ class MainWindowCoreTest : public QObject {
     QVERIFY(!send->isEnabled());
 
     FakeOperations ops;
-    f.core->setServerOperations(&ops);
+    f.core->transfers().setServerOperations(&ops);
     w.connectionTick();
     QVERIFY(check->isEnabled());
     check->trigger();
@@ -198,15 +198,15 @@ class MainWindowCoreTest : public QObject {
     QAction* stopCheck = actionNamed(w, QString::fromUtf8("&Arrêter la vérification"));
     QVERIFY(!stop->isEnabled());
     QVERIFY(!stopCheck->isVisible());
-    f.core->flags().checking = true;
+    f.core->transfers().flags().checking = true;
     w.connectionTick();
     QVERIFY(stop->isEnabled());
     QVERIFY(stopCheck->isVisible());
     stopCheck->trigger();
-    QVERIFY(!f.core->flags().checking);
+    QVERIFY(!f.core->transfers().flags().checking);
     QVERIFY(!stop->isEnabled());
     QCOMPARE(w.statusLabel()->text(), QString::fromUtf8("Fin du processus pour la vérification"));
-    f.core->setServerOperations(nullptr);
+    f.core->transfers().setServerOperations(nullptr);
   }
 
   void quittingWithAnOutboxItemOffersToSendIt() {
@@ -245,7 +245,7 @@ class MainWindowCoreTest : public QObject {
 
     // Quitting from the tray while the start-up password is on asks the same questions, but a
     // quit abandoned leaves the window where it was: only the password opens it.
-    f.core->configuration().settings.askStartupPassword = true;
+    f.core->config().configuration().settings.askStartupPassword = true;
     f.window->hideToTray();  // no tray offscreen: minimised
     int boxes = 0;
     testing::onNextModal([&boxes](QWidget* modal) {
@@ -278,7 +278,7 @@ class MainWindowCoreTest : public QObject {
     });
     w.openSettings();
     QVERIFY(bobPage);
-    QVERIFY(f.core->configuration().settings.announceByPopup);
+    QVERIFY(f.core->config().configuration().settings.announceByPopup);
     config::Configuration reread;
     config::loadConfiguration(f.files(), reread);
     QVERIFY(reread.settings.announceByPopup);
@@ -358,13 +358,13 @@ class MainWindowCoreTest : public QObject {
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     view->selectionModel()->select(view->model()->index(1, 0),
                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QCOMPARE(f.core->tabs()[7].list->row(0).icon, 1);
+    QCOMPARE(f.core->presentation().tabs()[7].list->row(0).icon, 1);
     QTest::keyClick(view, Qt::Key_Return);
     QCOMPARE(opened, std::vector<std::string>{f.data("popRexampleRorgbob/c")});
-    QCOMPARE(f.core->tabs()[7].list->row(0).icon, 0);
-    QCOMPARE(f.core->tabs()[7].list->row(1).icon, 0);
-    QCOMPARE(f.core->tabs()[7].list->row(2).icon, 1);  // not selected
-    const auto line = f.core->catalog().find(f.data("popRexampleRorgbob/a.pvlx"));
+    QCOMPARE(f.core->presentation().tabs()[7].list->row(0).icon, 0);
+    QCOMPARE(f.core->presentation().tabs()[7].list->row(1).icon, 0);
+    QCOMPARE(f.core->presentation().tabs()[7].list->row(2).icon, 1);  // not selected
+    const auto line = f.core->storedMail().catalog().find(f.data("popRexampleRorgbob/a.pvlx"));
     QVERIFY(line && line->read);
     QCOMPARE(logMessages(f.core->log()).contains("Lecture d'un message"), true);
   }

@@ -61,21 +61,21 @@ class MainWindowServersTest : public QObject {
     options.connection.readTimeoutMs = 10000;
     Online online;
     auto ops = std::make_unique<app::TransferOperations>(*f.core, f.mainThread, f.callbacks, online, options);
-    f.core->setServerOperations(ops.get());
+    f.core->transfers().setServerOperations(ops.get());
     // Also when a check fails: the window lets go of the operations' state before they end.
     struct LetGo {
       testing::CoreFixture& fixture;
       ~LetGo() {
         fixture.window.reset();
-        fixture.core->setServerOperations(nullptr);
+        fixture.core->transfers().setServerOperations(nullptr);
       }
     } letGo{f};
     w.watchNewMail(ops->models().newMail);
     w.connectionTick();
 
     actionNamed(w, QString::fromUtf8("Vérifier boîtes"))->trigger();
-    QVERIFY(f.core->flags().checking);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.core->flags().any(), 60000);
+    QVERIFY(f.core->transfers().flags().checking);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.core->transfers().flags().any(), 60000);
     auto* listing = w.tabs()->widget(0)->findChild<QTableView*>("ListView1");
     QCOMPARE(listing->model()->rowCount(), 2);
     QCOMPARE(listing->model()->index(0, 3).data().toString(), "Premier");
@@ -88,8 +88,8 @@ class MainWindowServersTest : public QObject {
     QCOMPARE(w.popup().findChild<QLabel*>("popupText")->text(), "Vous avez 2 nouveau(x) message(s)");
 
     w.toolBar(false)->findChild<QToolButton*>("MENURETRIEVE")->defaultAction()->trigger();
-    QVERIFY(f.core->flags().retrieving);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.core->flags().any(), 60000);
+    QVERIFY(f.core->transfers().flags().retrieving);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.core->transfers().flags().any(), 60000);
     QCOMPARE(listing->model()->rowCount(), 0);
     auto* stored = w.tabs()->widget(6)->findChild<QTableView*>();
     QVERIFY(stored);
@@ -100,7 +100,7 @@ class MainWindowServersTest : public QObject {
 
     // The window lets go of the operations' state before they end.
     f.window.reset();
-    f.core->setServerOperations(nullptr);
+    f.core->transfers().setServerOperations(nullptr);
     ops.reset();
   }
 };

@@ -136,8 +136,8 @@ class MainWindowTest : public QObject {
 
   void popupAnnouncesScrollsAndCloses() {
     Fixture f;
-    f.core->configuration().settings.announceByPopup = true;
-    f.core->configuration().settings.waitForPresence = true;
+    f.core->config().configuration().settings.announceByPopup = true;
+    f.core->config().configuration().settings.waitForPresence = true;
     const struct {
       ui::NewMailFacts facts;
       const char* line;
@@ -170,7 +170,7 @@ class MainWindowTest : public QObject {
 
   void bannerRunsAlongTheTopAndClosesOnClick() {
     Fixture f;
-    f.core->configuration().settings.announceByBanner = true;
+    f.core->config().configuration().settings.announceByBanner = true;
     f.win().announceNewMail({3, "Anne", "Salut", ""});
     ui::BannerWindow& banner = f.win().banner();
     QVERIFY(banner.isVisible());

@@ -95,7 +95,7 @@ struct Opened {
   reading::OpenOutcome open(const std::string& base) {
     if (!services) {
       store.start();
-      store.app->configuration().settings.fullHtmlInReading = htmlOpen;
+      store.app->config().configuration().settings.fullHtmlInReading = htmlOpen;
       services = std::make_unique<reading::ReadingServices>(
           reading::ReadingServices{*store.app, store.ui, nullptr, nullptr, &outbox, {}, {}});
     }
@@ -138,7 +138,8 @@ class ReadingWindowTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(w->page(), "document.getElementById('logo').naturalWidth").toInt(), 2, 20000);
     // The first opening of a customer-service message queued its read notification.
     QCOMPARE(o.outbox.queued.size(), std::size_t{1});
-    QVERIFY(o.store.app->catalog().find(store::containerPath(b))->notification == store::NotificationState::Sent);
+    QVERIFY(o.store.app->storedMail().catalog().find(store::containerPath(b))->notification ==
+            store::NotificationState::Sent);
 
     w->close();
     QTRY_VERIFY(!readingWindow());
@@ -169,7 +170,7 @@ class ReadingWindowTest : public QObject {
     });
     QCOMPARE(o.open(b), reading::OpenOutcome::Opened);
     QCOMPARE(login, ui::qs(b));
-    QVERIFY(o.store.app->configuration().knownPasswords.empty());
+    QVERIFY(o.store.app->config().configuration().knownPasswords.empty());
     ui::ReadingWindow* w = readingWindow();
     QVERIFY(w);
     QTRY_VERIFY_WITH_TIMEOUT(w->session().extractionFinished(), 20000);

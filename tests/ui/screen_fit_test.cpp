@@ -72,13 +72,13 @@ class ScreenFitTest : public QObject {
     checkWhole(*f.window, "main window");
     Online online;
     app::TransferOperations ops(*f.core, f.mainThread, f.callbacks, online);
-    f.core->setServerOperations(&ops);
+    f.core->transfers().setServerOperations(&ops);
     {
-      ui::SettingsWindow w(f.core->configuration(), f.files(), "jean", {});
+      ui::SettingsWindow w(f.core->config().configuration(), f.files(), "jean", {});
       checkWhole(w, "settings");
     }
     {
-      ui::AttentionWindow w(f.core->log(), f.core->configuration().settings);
+      ui::AttentionWindow w(f.core->log(), f.core->config().configuration().settings);
       checkWhole(w, "attention");
     }
     {
@@ -124,14 +124,14 @@ class ScreenFitTest : public QObject {
       w.setOption(QFileDialog::DontUseNativeDialog);
       checkWhole(w, "file dialog");
     }
-    f.core->setServerOperations(nullptr);
+    f.core->transfers().setServerOperations(nullptr);
   }
 
   void aWindowTooLargeOrPlacedOutsideIsBroughtIn() {
     testing::CoreFixture f;
     f.prepareStore();
     f.startAndLoad();
-    ui::AttentionWindow w(f.core->log(), f.core->configuration().settings);
+    ui::AttentionWindow w(f.core->log(), f.core->config().configuration().settings);
     w.resize(2000, 1000);
     w.move(900, 400);
     w.show();

@@ -42,12 +42,12 @@ struct TransferFixture {
     f.prepareStore(outboxItem);
     f.startAndLoad();
     ops = std::make_unique<app::TransferOperations>(*f.core, f.mainThread, f.callbacks, online);
-    f.core->setServerOperations(ops.get());
+    f.core->transfers().setServerOperations(ops.get());
     f.window->watchTransfers(*ops);
     f.callbacks.setJunkAssistant([w = f.window.get()] { w->showJunkAssistant(); });
   }
   ~TransferFixture() {
-    f.core->setServerOperations(nullptr);
+    f.core->transfers().setServerOperations(nullptr);
     f.window.reset();
     ops.reset();
   }
@@ -153,8 +153,8 @@ class TransferWindowsTest : public QObject {
     };
     for (const auto& c : cases) {
       TransferFixture t;
-      t.f.core->configuration().settings.spamAssistantDelay = c.delay;
-      t.f.core->configuration().settings.spamAssistantDeletes = c.automatic;
+      t.f.core->config().configuration().settings.spamAssistantDelay = c.delay;
+      t.f.core->config().configuration().settings.spamAssistantDeletes = c.automatic;
       auto& junk = t.ops->models().junk;
       junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "01/05/2025 10:00:00", "1", "120"}});
       junk.append({"pop.example.org", 1, {"bob", "Amis", "ami@example.org", "01/05/2025 11:00:00", "2", "300"}});
@@ -182,16 +182,16 @@ class TransferWindowsTest : public QObject {
       QVERIFY(paused);
       QVERIFY(t.f.window->checkTimer().isActive());  // running again after
       QVERIFY(banners.contains(QString::fromUtf8("Attention il vous reste 1 seconde(s) !")));
-      QCOMPARE(t.f.core->antispam().whitelist.items(), c.whitened);
-      QVERIFY(!t.f.core->flags().deleting);
+      QCOMPARE(t.f.core->userData().antispam().whitelist.items(), c.whitened);
+      QVERIFY(!t.f.core->transfers().flags().deleting);
     }
   }
 
   void junkAssistantWithoutCountDownWaitsForItsButton() {
     TransferFixture t;
-    t.f.core->configuration().settings.spamAssistantDelay = 4;
+    t.f.core->config().configuration().settings.spamAssistantDelay = 4;
     t.ops->models().junk.append({"pop.example.org", 1, {"bob", "Promo", "spam@example.org", "d", "1", "120"}});
-    t.f.core->flags().checking = true;
+    t.f.core->transfers().flags().checking = true;
     testing::SeenBox seen;
     t.f.window->junkAssistantObserver = [&](ui::JunkAssistant& assistant) {
       QCOMPARE(assistant.banner()->text(), "Vous avez tout votre temps.");
@@ -210,15 +210,15 @@ class TransferWindowsTest : public QObject {
     TransferFixture t;
     ui::PendingTasksWindow* tasks = t.f.window->tasksWindow();
     QVERIFY(tasks && !tasks->isVisible());
-    t.f.core->flags().retrieving = true;
+    t.f.core->transfers().flags().retrieving = true;
     t.ops->check();
     QVERIFY(tasks->isVisible());
     QCOMPARE(tasks->windowTitle(), QString::fromUtf8("Taches à éffectuer"));
     QCOMPARE(tasks->label()->text(), QString::fromUtf8("Récupération en cours"));
     QCOMPARE(entries(tasks->list()), QStringList({QString::fromUtf8("Vérification des messages")}));
     // A task that cannot run (no such account) leaves the queue; the empty queue closes the window.
-    t.f.core->tasks() = {"R\xE9""cup\xE9ration des messages 9"};
-    t.f.core->flags().retrieving = false;
+    t.f.core->transfers().tasks() = {"R\xE9""cup\xE9ration des messages 9"};
+    t.f.core->transfers().flags().retrieving = false;
     t.f.window->connectionTick();
     QVERIFY(!tasks->isVisible());
     QCOMPARE(tasks->list()->count(), 0);
@@ -231,7 +231,7 @@ class TransferWindowsTest : public QObject {
     reception.speed = "12 Ko/sec";
     reception.received = 2048;
     reception.size = 4096;
-    t.f.core->flags().retrieving = true;
+    t.f.core->transfers().flags().retrieving = true;
     t.f.window->connectionTick();
     QWidget* info = nullptr;
     for (int i = 0; i < t.f.window->tabs()->count(); ++i)
@@ -249,7 +249,7 @@ class TransferWindowsTest : public QObject {
       if (box->text() == QString::fromUtf8("Réception des messages sur le serveur")) receiving = box;
     QVERIFY(receiving && receiving->isChecked());
     // The individual stop clears the transfer's labels.
-    t.f.core->stopOperation(app::Operation::Retrieve);
+    t.f.core->transfers().stopOperation(app::Operation::Retrieve);
     t.f.window->connectionTick();
     labels.clear();
     for (QLabel* label : info->findChildren<QLabel*>()) labels << label->text();
@@ -259,7 +259,7 @@ class TransferWindowsTest : public QObject {
 
   void serverListingMenuBlocksTitlesAndSenders() {
     TransferFixture t;
-    auto& listing = t.f.core->tabs().serverListing();
+    auto& listing = t.f.core->presentation().tabs().serverListing();
     listing.append({"", 0, {"pop.example.org", "bob", "Promo", "vente@spam.example", "01/05/2025 10:00:00", "1", "120", "3"}});
     ui::MessageListView* view = viewOf(*t.f.window, listing);
     QVERIFY(view);
@@ -296,7 +296,7 @@ class TransferWindowsTest : public QObject {
 
   void outboxListReadsDeletesAndSends() {
     TransferFixture t(true);
-    auto& outbox = t.f.core->tabs().outbox();
+    auto& outbox = t.f.core->presentation().tabs().outbox();
     QCOMPARE(outbox.size(), std::size_t{1});
     ui::MessageListView* view = viewOf(*t.f.window, outbox);
     QVERIFY(view);
@@ -306,7 +306,7 @@ class TransferWindowsTest : public QObject {
     emit view->doubleClicked(view->model()->index(0, 0));
     QCOMPARE(opened, t.f.data("BOITEENVOI/o.mail"));
     // Sending runs: the deletion is refused.
-    t.f.core->flags().sending = true;
+    t.f.core->transfers().flags().sending = true;
     testing::SeenBox seen;
     testing::recordNextBox(seen);
     QTest::keyClick(view, Qt::Key_Delete);
@@ -318,7 +318,7 @@ class TransferWindowsTest : public QObject {
     emit view->customContextMenuRequested(QPoint(1, 1));
     QCOMPARE(ui::qs(t.f.core->log().statusText()), QString::fromUtf8("La procédure d'envoi s'éffectue déjà"));
     // Asked, and yes.
-    t.f.core->flags().sending = false;
+    t.f.core->transfers().flags().sending = false;
     testing::onNextModal([](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       QCOMPARE(box->windowTitle(), "Supprimer ...");
@@ -351,7 +351,7 @@ class TransferWindowsTest : public QObject {
   void agendaAlertShowsTodaysNote() {
     TransferFixture t;
     const std::string today = platform::shortDateText(std::time(nullptr));
-    t.f.core->agenda() = {{today, "R\xE9union", "Salle 2\r\n14 h"}};
+    t.f.core->userData().agenda() = {{today, "R\xE9union", "Salle 2\r\n14 h"}};
     t.f.window->show();
     QVERIFY(t.f.window->agendaTimer().isActive());
     QCOMPARE(t.f.window->agendaTimer().interval(), 20000);
@@ -363,7 +363,7 @@ class TransferWindowsTest : public QObject {
     QCOMPARE(t.f.window->agendaTimer().interval(), 1800000);
     alert.dismissButton()->click();
     QVERIFY(!alert.isVisible());
-    QVERIFY(t.f.core->agenda().empty());
+    QVERIFY(t.f.core->userData().agenda().empty());
     QCOMPARE(contacts::loadCalendar(t.f.data("calendar.dat")), contacts::NoteList{});
   }
 
@@ -400,13 +400,13 @@ class TransferWindowsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.inTray() || w.isMinimized(), 3000);
 
     const int before = QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
-    t.f.core->configuration().settings.toolTipMode = 0;  // other values leave the delay alone
+    t.f.core->config().configuration().settings.toolTipMode = 0;  // other values leave the delay alone
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), before);
-    t.f.core->configuration().settings.toolTipMode = 3;
+    t.f.core->config().configuration().settings.toolTipMode = 3;
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10000);
-    t.f.core->configuration().settings.toolTipMode = 1;
+    t.f.core->config().configuration().settings.toolTipMode = 1;
     w.applyToolTipDelay();
     QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 10);
   }

@@ -147,7 +147,7 @@ void readingWindow(plumeroc::ui::MainWindow& window) {
 }
 
 void showTab(plumeroc::ui::MainWindow& window, plumeroc::app::TabKind kind) {
-  const auto& tabs = window.core().tabs();
+  const auto& tabs = window.core().presentation().tabs();
   for (std::size_t i = 0; i < tabs.size(); ++i)
     if (tabs[i].kind == kind) {
       window.tabs()->setCurrentIndex(static_cast<int>(i));
@@ -158,7 +158,7 @@ void showTab(plumeroc::ui::MainWindow& window, plumeroc::app::TabKind kind) {
 // The server listing as a check of the two accounts leaves it (the check itself needs servers).
 void serverListing(plumeroc::ui::MainWindow& window) {
   using plumeroc::app::ListRow;
-  window.core().tabs().serverListing().assign({
+  window.core().presentation().tabs().serverListing().assign({
       ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "Devis n\xB0 2026-114 : menuiserie", "Atelier Bois <contact@bois.fr>",
                       "10/12/2026 08:12:40", "1", "48213", "3"}},
       ListRow{"", 0, {"pop.exemple.fr", "anne.martin", "URGENT : r\xE9union d\xE9plac\xE9""e \xE0 14 h",

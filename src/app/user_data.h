@@ -1,0 +1,43 @@
+#pragma once
+// The user's own lists, beside the configuration: the reply templates, the address book, the
+// agenda, the anti-spam lists and the filter rules. Loaded once at start-up; each window that
+// changes one saves it itself. Knows nothing of the lists on screen or of the transfers.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "config/configuration.h"
+#include "contacts/agenda.h"
+#include "contacts/contact_book.h"
+#include "filtering/antispam_lists.h"
+#include "filtering/filter_rules.h"
+#include "filtering/reply_templates.h"
+
+namespace plumeroc::app {
+
+class UserData {
+ public:
+  // Told the path of a file that is there but cannot be read; the list keeps what it had.
+  using Unreadable = std::function<void(std::string_view path)>;
+
+  // reponse.dat, carnadr.dat, calendar.dat and the anti-spam lists, in that order.
+  void loadLists(const config::ConfigFiles& files, const Unreadable& unreadable);
+  // rule.ovt: read last at start-up, once the lists are on screen.
+  void loadRules(const config::ConfigFiles& files, const Unreadable& unreadable);
+
+  filtering::TemplateList& templates() { return templates_; }
+  contacts::ContactBook& contacts() { return contacts_; }
+  const contacts::ContactBook& contacts() const { return contacts_; }
+  contacts::NoteList& agenda() { return agenda_; }
+  filtering::AntispamLists& antispam() { return antispam_; }
+  filtering::RuleList& rules() { return rules_; }
+
+ private:
+  filtering::TemplateList templates_;
+  contacts::ContactBook contacts_;
+  contacts::NoteList agenda_;
+  filtering::AntispamLists antispam_;
+  filtering::RuleList rules_;
+};
+
+}  // namespace plumeroc::app
