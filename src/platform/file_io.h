@@ -126,6 +126,9 @@ class AtomicOutputFile {
 // or the copy cannot be made.
 bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode = 0600);
 
+// Makes a folder's entries durable (a file created, renamed or removed there); errors ignored.
+void syncFolder(std::string_view folder);
+
 // Creates the folder and every missing level with the given mode; true when it exists after.
 bool ensureDirectory(std::string_view path, unsigned mode = 0700);
 
