@@ -7,11 +7,13 @@
 
 #include "app/app_texts.h"
 #include "app/list_loading.h"
+#include "app/message_moves.h"
 #include "app/status_refresh.h"
 #include "config/config_texts.h"
 #include "config/text_list_file.h"
 #include "contacts/contact_file.h"
 #include "platform/file_io.h"
+#include "store/container_mover.h"
 #include "store/store_layout.h"
 #include "text/match_list.h"
 #include "text/name_filters.h"
@@ -263,6 +265,10 @@ void Application::fillLists() {
     if (t.kind == TabKind::UserFolder) listFolder(t);
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Favourites) listFolder(t);
+  if (store::hasInterruptedMoves(paths_.dataDir)) {  // a crash cut moves short: finished before listing
+    awaitDatabase();
+    finishInterruptedMoves(paths_.dataDir, catalog_);
+  }
   auto containers = folderContainers(paths_.dataDir, folderNames);
   // Before the loading window hears of the progress: the desktop handles events as it repaints
   // that window, and nothing may reach the catalogue while the load runs.

@@ -45,6 +45,7 @@ class MessageCatalog {
   bool add(const store::StoredMessage& message);
   // Changes of a known message (Changed); false when the path has no line to change.
   bool markRead(std::string_view path);
+  bool markUnread(std::string_view path);
   bool setNotification(std::string_view path, store::NotificationState state);
   // The container moved: its line follows it (Removed for the old identity, Added for the new).
   bool move(std::string_view oldPath, std::string_view newPath);

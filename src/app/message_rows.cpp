@@ -1,59 +1,72 @@
-#include "reading/message_rows.h"
+#include "app/message_rows.h"
 
+#include <optional>
 #include <vector>
 
 #include "text/case.h"
 
-namespace plumeroc::reading {
+namespace plumeroc::app {
 namespace {
 
 // The lists whose rows stand for stored messages; folder lists first.
-std::vector<app::ListModel*> messageLists(app::Application& app) {
-  std::vector<app::ListModel*> lists;
-  for (const app::Tab& tab : app.tabs().tabs())
-    if (tab.list && (tab.kind == app::TabKind::Pop3Account || tab.kind == app::TabKind::ImapAccount ||
-                     tab.kind == app::TabKind::UserFolder))
+std::vector<ListModel*> messageLists(Application& app) {
+  std::vector<ListModel*> lists;
+  for (const Tab& tab : app.tabs().tabs())
+    if (tab.list && (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount ||
+                     tab.kind == TabKind::UserFolder))
       lists.push_back(tab.list);
   lists.push_back(&app.tabs().favourites());
   lists.push_back(&app.tabs().newMessages());
   return lists;
 }
 
-bool rowIsMessage(const app::ListModel& list, std::size_t row, std::string_view containerPath) {
+bool rowIsMessage(const ListModel& list, std::size_t row, std::string_view containerPath) {
   return text::equalsIgnoreCase(list.row(row).messagePath, containerPath);
 }
 
 }  // namespace
 
-void removeMessageRows(app::Application& app, std::string_view containerPath) {
-  for (app::ListModel* list : messageLists(app))
+void removeMessageRows(Application& app, std::string_view containerPath) {
+  for (ListModel* list : messageLists(app))
     for (std::size_t row = list->size(); row-- > 0;)
       if (rowIsMessage(*list, row, containerPath)) list->removeAt(row);
 }
 
-void moveMessageRowsToFavourites(app::Application& app, std::string_view oldContainerPath,
-                                 std::string_view newContainerPath) {
-  app::ListModel& favourites = app.tabs().favourites();
-  for (app::ListModel* list : messageLists(app)) {
-    if (list == &favourites) continue;
+void moveMessageRows(Application& app, std::string_view oldContainerPath, std::string_view newContainerPath,
+                     ListModel* target) {
+  ListModel& newMessages = app.tabs().newMessages();
+  std::optional<ListRow> moved;
+  for (ListModel* list : messageLists(app)) {
     for (std::size_t row = list->size(); row-- > 0;) {
       if (!rowIsMessage(*list, row, oldContainerPath)) continue;
-      if (list != &app.tabs().newMessages()) {
-        app::ListRow moved = list->row(row);
-        moved.messagePath = std::string(newContainerPath);
-        favourites.append(std::move(moved));
+      if (!moved && list != &newMessages && list != target) moved = list->row(row);
+      if (!moved && list == &newMessages && newMessages.row(row).subItems.size() >= 7) {
+        // The new messages list's columns ID, Serveur, Username, Date, Titre, De, A become a
+        // folder list's ID, Date, Titre, De, A.
+        const ListRow& fresh = newMessages.row(row);
+        moved = ListRow{fresh.caption, fresh.icon,
+                        {fresh.subItems[0], fresh.subItems[3], fresh.subItems[4], fresh.subItems[5], fresh.subItems[6]}};
       }
       list->removeAt(row);
     }
   }
+  if (target && moved) {
+    moved->messagePath = std::string(newContainerPath);
+    target->append(std::move(*moved));
+  }
   app.catalog().move(oldContainerPath, newContainerPath);
 }
 
-void markMessageRead(app::Application& app, std::string_view containerPath) {
-  for (app::ListModel* list : messageLists(app))
+void moveMessageRowsToFavourites(Application& app, std::string_view oldContainerPath,
+                                 std::string_view newContainerPath) {
+  moveMessageRows(app, oldContainerPath, newContainerPath, &app.tabs().favourites());
+}
+
+void markMessageRead(Application& app, std::string_view containerPath) {
+  for (ListModel* list : messageLists(app))
     for (std::size_t row = 0; row < list->size(); ++row) {
       if (!rowIsMessage(*list, row, containerPath)) continue;
-      app::ListRow changed = list->row(row);
+      ListRow changed = list->row(row);
       if (changed.icon == 1 || changed.icon == 5) {
         changed.icon -= 1;
         list->replace(row, std::move(changed));
@@ -62,4 +75,21 @@ void markMessageRead(app::Application& app, std::string_view containerPath) {
   app.catalog().markRead(containerPath);
 }
 
-}  // namespace plumeroc::reading
+}  // namespace plumeroc::app
+
+namespace plumeroc::app {
+
+void markMessageUnread(Application& app, std::string_view containerPath) {
+  for (ListModel* list : messageLists(app))
+    for (std::size_t row = 0; row < list->size(); ++row) {
+      if (!rowIsMessage(*list, row, containerPath)) continue;
+      ListRow changed = list->row(row);
+      if (changed.icon == 0 || changed.icon == 4) {
+        changed.icon += 1;
+        list->replace(row, std::move(changed));
+      }
+    }
+  app.catalog().markUnread(containerPath);
+}
+
+}  // namespace plumeroc::app

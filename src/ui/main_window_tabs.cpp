@@ -13,7 +13,7 @@
 #include <limits>
 
 #include "app/list_commands.h"
-#include "reading/message_rows.h"
+#include "app/message_rows.h"
 #include "reading/reading_opener.h"
 #include "ui/dialog_texts.h"
 #include "ui/list_images.h"
@@ -348,7 +348,7 @@ void MainWindow::openRow(MessageListView& view) {
   for (std::size_t row : rows) messages.push_back(row < list->size() ? list->row(row).messagePath : std::string());
   // Every selected row is marked read; the first one opens.
   for (const std::string& message : messages)
-    if (!message.empty()) reading::markMessageRead(core_, message);
+    if (!message.empty()) app::markMessageRead(core_, message);
   if (messages.front().empty()) return;
   const std::string base = reading::basePathOf(messages.front());
   if (messageWindows.openStored)

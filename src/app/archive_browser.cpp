@@ -1,0 +1,44 @@
+#include "app/archive_browser.h"
+
+#include "app/list_loading.h"
+#include "store/archive_folders.h"
+#include "store/component_files.h"
+#include "store/container_summary.h"
+#include "store/store_layout.h"
+
+namespace plumeroc::app {
+namespace {
+
+// The origin word of a line made by the archive window.
+constexpr std::string_view kArchiveOrigin = "ARCHIVATE";
+
+}  // namespace
+
+std::vector<ListRow> listArchivedMessages(Application& app, std::string_view folder,
+                                          const std::function<bool()>& stop, const std::function<void()>& step) {
+  const std::string path = store::archiveFolderPath(app.paths().dataDir, folder);
+  std::vector<ListRow> rows;
+  for (const auto& container : store::listContainers(path)) {
+    if (stop && stop()) break;
+    std::optional<store::StoredMessage> message = app.catalog().find(container);
+    if (!message) {
+      const auto summary = store::readContainerSummary(container);
+      if (summary) {
+        message = store::storedMessageOf(*summary, container, kArchiveOrigin);
+        app.catalog().add(*message);
+      } else {
+        app.log().logAndShow(kCorruptArchivedMessage);
+      }
+    }
+    if (message) {
+      rows.push_back({"",
+                      messageIcon(message->read, message->hasAttachments),
+                      {message->subject, message->sender, message->recipients, store::messageDateText(message->date)},
+                      container});
+    }
+    if (step) step();
+  }
+  return rows;
+}
+
+}  // namespace plumeroc::app
