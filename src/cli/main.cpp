@@ -17,7 +17,7 @@ std::vector<cli::Command> allCommands() {
   std::vector<cli::Command> commands;
   for (auto group : {cli::configCommands, cli::accountCommands, cli::contactsCommands, cli::spamCommands,
                      cli::rulesCommands, cli::agendaCommands, cli::probeCommands, cli::storeCommands,
-                     cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands,
+                     cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands, cli::messageCommands,
                      cli::transferCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
