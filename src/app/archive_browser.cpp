@@ -14,6 +14,20 @@ constexpr std::string_view kArchiveOrigin = "ARCHIVATE";
 
 }  // namespace
 
+std::vector<ArchiveFolder> archiveFolders(const Application& app) { return store::listArchiveFolders(app.paths().dataDir); }
+
+void createArchiveFolder(const Application& app, std::string_view name) {
+  store::createArchiveFolder(app.paths().dataDir, name);
+}
+
+std::string renameArchiveFolder(const Application& app, std::string_view name, std::string_view newLastName) {
+  return store::renameArchiveFolder(app.paths().dataDir, name, newLastName);
+}
+
+void removeArchiveFolder(const Application& app, std::string_view name) {
+  store::removeArchiveFolder(app.paths().dataDir, name);
+}
+
 std::vector<ListRow> listArchivedMessages(Application& app, std::string_view folder,
                                           const std::function<bool()>& stop, const std::function<void()>& step) {
   const std::string path = store::archiveFolderPath(app.paths().dataDir, folder);

@@ -7,8 +7,20 @@
 
 #include "app/application.h"
 #include "app/list_model.h"
+#include "store/archive_folders.h"
 
 namespace plumeroc::app {
+
+// The archive's folders of the application's data directory (store/archive_folders.h), for the
+// windows: the root first, then every folder depth first.
+using store::ArchiveFolder;
+using store::kArchiveRootMarker;
+std::vector<ArchiveFolder> archiveFolders(const Application& app);
+// Each throws std::invalid_argument for a refused name, std::runtime_error when the file system
+// refuses (the store's words).
+void createArchiveFolder(const Application& app, std::string_view name);
+std::string renameArchiveFolder(const Application& app, std::string_view name, std::string_view newLastName);
+void removeArchiveFolder(const Application& app, std::string_view name);
 
 // Logged for a container that cannot be read (it gets no row).
 inline constexpr std::string_view kCorruptArchivedMessage =

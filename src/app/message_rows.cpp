@@ -24,6 +24,19 @@ bool rowIsMessage(const ListModel& list, std::size_t row, std::string_view conta
   return text::equalsIgnoreCase(list.row(row).messagePath, containerPath);
 }
 
+// The rows' icons of the read state (0 and 4 read, 1 and 5 unread; 4 and 5 with attachments).
+void showReadState(Application& app, std::string_view containerPath, bool read) {
+  for (ListModel* list : messageLists(app))
+    for (std::size_t row = 0; row < list->size(); ++row) {
+      if (!rowIsMessage(*list, row, containerPath)) continue;
+      const int icon = list->row(row).icon;
+      if (read ? (icon != 1 && icon != 5) : (icon != 0 && icon != 4)) continue;
+      ListRow changed = list->row(row);
+      changed.icon += read ? -1 : 1;
+      list->replace(row, std::move(changed));
+    }
+}
+
 }  // namespace
 
 void removeMessageRows(Application& app, std::string_view containerPath) {
@@ -63,32 +76,12 @@ void moveMessageRowsToFavourites(Application& app, std::string_view oldContainer
 }
 
 void markMessageRead(Application& app, std::string_view containerPath) {
-  for (ListModel* list : messageLists(app))
-    for (std::size_t row = 0; row < list->size(); ++row) {
-      if (!rowIsMessage(*list, row, containerPath)) continue;
-      ListRow changed = list->row(row);
-      if (changed.icon == 1 || changed.icon == 5) {
-        changed.icon -= 1;
-        list->replace(row, std::move(changed));
-      }
-    }
+  showReadState(app, containerPath, true);
   app.catalog().markRead(containerPath);
 }
 
-}  // namespace plumeroc::app
-
-namespace plumeroc::app {
-
 void markMessageUnread(Application& app, std::string_view containerPath) {
-  for (ListModel* list : messageLists(app))
-    for (std::size_t row = 0; row < list->size(); ++row) {
-      if (!rowIsMessage(*list, row, containerPath)) continue;
-      ListRow changed = list->row(row);
-      if (changed.icon == 0 || changed.icon == 4) {
-        changed.icon += 1;
-        list->replace(row, std::move(changed));
-      }
-    }
+  showReadState(app, containerPath, false);
   app.catalog().markUnread(containerPath);
 }
 

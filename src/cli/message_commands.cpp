@@ -100,6 +100,11 @@ void archive(CliContext& ctx, const Arguments& args) {
 }
 
 void remove(CliContext& ctx, const Arguments& args) {
+  // "delete" also names the deletion on the servers (dates and sizes); stored messages are named
+  // by their containers.
+  if (args.empty() || !text::endsWithIgnoreCase(args[0], store::kContainerExtension))
+    for (const auto& command : transferCommands())
+      if (command.words == "delete") return command.run(ctx, args);
   runMoveCommand(ctx, {app::MoveKind::Delete, "", messageArguments(ctx, args, {}, "delete").messages});
 }
 
@@ -208,7 +213,8 @@ std::vector<Command> messageCommands() {
       {"archive", "PATH.pvlx... [--folder FOLDER]",
        "archives stored messages into the archive root or an archive folder and prints each new container path",
        archive},
-      {"delete", "PATH.pvlx...", "deletes stored messages", remove},
+      {"delete", "PATH.pvlx...", "deletes stored messages (other arguments: the deletion on the servers below)",
+       remove},
       {"mark read", "PATH.pvlx...", "marks stored messages read", markRead},
       {"mark unread", "PATH.pvlx...", "marks stored messages unread", markUnread},
       {"favourite", "PATH.pvlx...", "sends stored messages to the favourites and prints each new container path",

@@ -14,6 +14,7 @@
 
 #include "app/list_commands.h"
 #include "app/message_rows.h"
+#include "ui/message_commands_ui.h"
 #include "reading/reading_opener.h"
 #include "ui/dialog_texts.h"
 #include "ui/list_images.h"
@@ -381,6 +382,7 @@ void MainWindow::listMenu(MessageListView& view, QPoint at) {
   // Never from the new messages; the other lists once a row is chosen and moving exists.
   transfer->setEnabled(list != &core_.tabs().newMessages() && !rows.empty() && messageWindows.transfer &&
                        !core_.transferMenus().empty());
+  messageCommands_->addEntries(menu, view);
   menu.exec(at);
 }
 

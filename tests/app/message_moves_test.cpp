@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_fixture.h"
+#include "app/message_list_commands.h"
 #include "app/message_search.h"
 #include "app/transfer_fixture.h"
 #include "store/archive_folders.h"
@@ -100,6 +101,46 @@ TEST(MessageMover, RefusedTargetsAndFailedCopiesLeaveEverythingAsItWas) {
   EXPECT_TRUE(platform::fileExists(s.message("m1")));
   EXPECT_EQ(s.accountList().size(), 2u);
   EXPECT_TRUE(s.core.logged(outcomes[0].error));
+}
+
+TEST(MessageListCommands, AskOnlyWithASelectionAndMoveOnlyOnYes) {
+  struct Case {
+    const char* name;
+    MoveKind kind;
+    std::vector<std::size_t> rows;
+    Answer answer;
+    std::string asked;  // "" when no question comes
+    bool request;
+  } const cases[] = {
+      {"nothing selected", MoveKind::Archive, {}, Answer::Yes, "", false},
+      {"archive, no", MoveKind::Archive, {0}, Answer::No,
+       "Attention ...: Voulez-vous archiver le(s) message(s) s\xE9l\xE9""ctionn\xE9(s) ?", false},
+      {"delete, yes", MoveKind::Delete, {0, 1}, Answer::Yes,
+       "Attention ...: Voulez-vous supprimer le(s) message(s) s\xE9l\xE9""ctionn\xE9(s) ?", true},
+      {"favourites, yes", MoveKind::Favourites, {1}, Answer::Yes, "Favoris ...: Envoyer le message vers les favoris ?",
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Store s;
+    s.core.ui.answers = {c.answer};
+    const auto request = confirmMove(*s.core.app, c.kind, s.accountList(), c.rows);
+    EXPECT_EQ(s.core.ui.asked, c.asked.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.asked});
+    ASSERT_EQ(request.has_value(), c.request);
+    if (!request) continue;
+    // The rows from the last to the first, as the mover takes them.
+    std::vector<std::string> expected;
+    for (auto row = c.rows.rbegin(); row != c.rows.rend(); ++row) expected.push_back(s.accountList().row(*row).messagePath);
+    EXPECT_EQ(request->messages, expected);
+  }
+  Store s;
+  const auto& table = s.core.app->transferTargetTable();
+  ASSERT_FALSE(table.empty());
+  const auto transfer = transferRequest(*s.core.app, 0, s.accountList(), {0});
+  ASSERT_TRUE(transfer);
+  EXPECT_EQ(transfer->kind, MoveKind::Folder);
+  EXPECT_EQ(transfer->folder, table[0].folder);
+  EXPECT_FALSE(transferRequest(*s.core.app, table.size(), s.accountList(), {0}));
 }
 
 TEST(MarkMessages, TheIconKeepsTheAttachmentStateAndTheCatalogueFollows) {
