@@ -37,6 +37,9 @@ class MessageCatalog {
 
   bool contains(std::string_view path) const { return database_.contains(path); }
   std::optional<store::StoredMessage> find(std::string_view path) const;
+  // The message's line as database.OVT holds it (store::splitDatabaseLine reads its fields), for
+  // a reader of many lines that keeps few; valid until the catalogue next changes.
+  std::optional<std::string_view> findLine(std::string_view path) const { return database_.line(path); }
   // For a list being filled, which has the path from the folder (the message's path is left
   // empty): a line that did not decode goes as it is found (Removed), and what could be read of
   // it is returned for the row.

@@ -1,5 +1,6 @@
 #include "app/message_moves.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "app/message_command_texts.h"
@@ -13,6 +14,9 @@
 
 namespace plumeroc::app {
 namespace {
+
+// Messages moved with one flush at each step (journal, copies, removals).
+constexpr std::size_t kMoveBatch = 128;
 
 // The folder tab a move goes to: an account's or a user folder's.
 const Tab* folderTab(const Application& app, std::string_view folder) {
@@ -70,20 +74,23 @@ MessageMover::MessageMover(Application& app, MoveRequest request, Report report,
     platform::lowerCurrentThreadPriority();
     {
       store::ContainerMover mover(dataDir);
-      for (const auto& message : request_.messages) {
-        if (stop.stop_requested()) break;
-        MoveOutcome outcome{message, {}, {}};
-        try {
-          if (request_.kind == MoveKind::Delete) {
-            if (!store::removeContainer(message)) outcome.error = std::string(texts::kCannotRemove) + message;
-          } else {
-            outcome.to = mover.move(message, target_);
-          }
-        } catch (const std::exception& e) {
-          outcome.error = e.what();
+      const auto& messages = request_.messages;
+      for (std::size_t start = 0; start < messages.size() && !stop.stop_requested(); start += kMoveBatch) {
+        const std::vector<std::string> batch(messages.begin() + static_cast<std::ptrdiff_t>(start),
+                                             messages.begin() + static_cast<std::ptrdiff_t>(
+                                                                    std::min(messages.size(), start + kMoveBatch)));
+        std::vector<MoveOutcome> outcomes;
+        if (request_.kind == MoveKind::Delete) {
+          for (const auto& message : batch)
+            outcomes.push_back({message, {},
+                                store::removeContainer(message) ? std::string()
+                                                                : std::string(texts::kCannotRemove) + message});
+        } else {
+          const auto results = mover.moveBatch(batch, target_);
+          for (std::size_t i = 0; i < batch.size(); ++i) outcomes.push_back({batch[i], results[i].to, results[i].error});
         }
         std::lock_guard lock(mutex_);
-        pending_.push_back(std::move(outcome));
+        for (auto& outcome : outcomes) pending_.push_back(std::move(outcome));
         gate_.post([this] { applyPending(); });
       }
     }

@@ -9,6 +9,7 @@
 #include "store/archive_folders.h"
 #include "store/container.h"
 #include "store/container_summary.h"
+#include "store/database_line.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
 
@@ -36,24 +37,35 @@ bool containsUpper(std::string_view haystack, std::string_view upperNeedle) {
   return at != haystack.end();
 }
 
-// The text a mode compares, from a message.
-std::string_view comparedText(SearchMode mode, const store::StoredMessage& m, const std::string& dateText) {
+// The texts a hit shows and a mode compares, as views.
+struct Fields {
+  std::string_view sender, subject, date, identifier;
+};
+
+std::string_view comparedText(SearchMode mode, const Fields& f) {
   switch (mode) {
-    case SearchMode::Author: return m.sender;
-    case SearchMode::Title: return m.subject;
-    case SearchMode::Date: return dateText;
-    case SearchMode::Identifier: return m.identifier;
+    case SearchMode::Author: return f.sender;
+    case SearchMode::Title: return f.subject;
+    case SearchMode::Date: return f.date;
+    case SearchMode::Identifier: return f.identifier;
     case SearchMode::Words:
     case SearchMode::None: break;
   }
   return {};
 }
 
-// What the search needs of one message; filled from its database line or its container.
+Fields fieldsOfLine(std::string_view line) {
+  const auto f = store::splitDatabaseLine(line);
+  return {f.sender, f.subject, f.date, f.identifier};
+}
+
+// What the search needs of one message: its database line (copied into the batch's buffer) or,
+// without one, what its container says.
 struct Candidate {
   std::string path;
-  std::optional<store::StoredMessage> known;  // its database line
-  std::optional<store::StoredMessage> read;   // read from the container: a line to add
+  std::size_t lineAt = 0, lineSize = 0;
+  bool known = false;
+  std::optional<store::StoredMessage> read;  // read from the container: a line to add
   bool hit = false;
 };
 
@@ -69,7 +81,8 @@ void openAndCompare(Candidate& c, SearchMode mode, std::string_view upperNeedle)
     // Line by line in the stored text: a search text holding a line break finds nothing.
     c.hit = upperNeedle.find_first_of("\r\n") == std::string_view::npos && containsUpper(image->text(), upperNeedle);
   } else {
-    c.hit = containsUpper(comparedText(mode, message, store::messageDateText(message.date)), upperNeedle);
+    const std::string date = store::messageDateText(message.date);
+    c.hit = containsUpper(comparedText(mode, {message.sender, message.subject, date, message.identifier}), upperNeedle);
   }
   if (!c.known) c.read = std::move(message);
 }
@@ -134,17 +147,24 @@ void MessageSearch::run(std::stop_token stop) {
     const std::size_t end = std::min(paths.size(), start + kBatch);
     std::vector<Candidate> batch(end - start);
     for (std::size_t i = start; i < end; ++i) batch[i - start].path = std::move(paths[i]);
-    // The database first, on the main thread.
+    // The database first, on the main thread: the lines are copied, and read here.
+    std::string lines;
     if (!gate_.sync([&] {
-          for (auto& c : batch) c.known = app_.catalog().find(c.path);
+          for (auto& c : batch)
+            if (const auto line = app_.catalog().findLine(c.path)) {
+              c.known = true;
+              c.lineAt = lines.size();
+              c.lineSize = line->size();
+              lines += *line;
+            }
         }))
       return;
+    const auto lineOf = [&](const Candidate& c) { return std::string_view(lines).substr(c.lineAt, c.lineSize); };
     std::vector<std::size_t> toOpen;
     for (std::size_t i = 0; i < batch.size(); ++i) {
       Candidate& c = batch[i];
       if (c.known && mode_ != SearchMode::Words) {
-        c.hit = mode_ != SearchMode::None &&
-                containsUpper(comparedText(mode_, *c.known, store::messageDateText(c.known->date)), needle);
+        c.hit = mode_ != SearchMode::None && containsUpper(comparedText(mode_, fieldsOfLine(lineOf(c))), needle);
       } else {
         toOpen.push_back(i);
       }
@@ -173,8 +193,12 @@ void MessageSearch::run(std::stop_token stop) {
       Candidate& c = batch[i];
       if (c.read && !c.known) added.push_back(*c.read);
       if (!c.hit) continue;
-      const store::StoredMessage& m = c.known ? *c.known : *c.read;
-      hits.push_back({m.sender, m.subject, store::messageDateText(m.date), c.path});
+      if (c.known) {
+        const Fields f = fieldsOfLine(lineOf(c));
+        hits.push_back({std::string(f.sender), std::string(f.subject), std::string(f.date), c.path});
+      } else {
+        hits.push_back({c.read->sender, c.read->subject, store::messageDateText(c.read->date), c.path});
+      }
     }
     progress.analysed += reached;
     progress.hits += hits.size();

@@ -7,9 +7,13 @@
 #include <atomic>
 #include <cerrno>
 #include <stdexcept>
+#include <map>
+#include <set>
 #include <system_error>
 
 #include "platform/file_io.h"
+#include "platform/group_commit.h"
+#include "store/container.h"
 #include "store/component_files.h"
 #include "store/store_layout.h"
 #include "store/store_texts.h"
@@ -76,7 +80,7 @@ ContainerMover::~ContainerMover() {
   platform::removeFile(journal_);
 }
 
-void ContainerMover::record(std::string_view from, std::string_view to) {
+void ContainerMover::record(std::string_view lines) {
   if (fd_ < 0) {
     static std::atomic<unsigned> counter{0};
     journal_ = dataDir_ + "move" + std::to_string(::getpid()) + "_" + std::to_string(counter++) +
@@ -85,33 +89,96 @@ void ContainerMover::record(std::string_view from, std::string_view to) {
     if (fd_ < 0) throw std::system_error(errno, std::generic_category(), "cannot create " + journal_);
     platform::syncFolder(dataDir_);
   }
-  const std::string line = std::string(from) + '\t' + std::string(to) + '\n';
-  if (::write(fd_, line.data(), line.size()) != static_cast<ssize_t>(line.size()) || ::fsync(fd_) != 0)
+  if (::write(fd_, lines.data(), lines.size()) != static_cast<ssize_t>(lines.size()) || ::fsync(fd_) != 0)
     throw std::system_error(errno, std::generic_category(), "cannot write " + journal_);
 }
 
 std::string ContainerMover::move(std::string_view container, std::string_view folder) {
-  const auto failed = [&](std::string_view target) {
-    return std::runtime_error(std::string(kCannotCopyPrefix) + basePathOf(container) + " " + basePathOf(target));
+  auto result = moveBatch({std::string(container)}, folder).front();
+  if (!result.error.empty()) throw std::runtime_error(result.error);
+  return result.to;
+}
+
+std::vector<ContainerMover::Result> ContainerMover::moveBatch(const std::vector<std::string>& containers,
+                                                              std::string_view folder) {
+  std::vector<Result> results(containers.size());
+  const auto failed = [&](std::size_t i) {
+    results[i].error = std::string(kCannotCopyPrefix) + basePathOf(containers[i]) + " " +
+                       basePathOf(results[i].to.empty() ? std::string(folder) + std::string(nameOf(containers[i]))
+                                                        : results[i].to);
+    results[i].to.clear();
   };
-  std::string target = std::string(folder) + std::string(nameOf(container));
-  if (!platform::fileExists(container)) throw failed(target);
-  if (platform::directoryExists(folder) && sameFolder(folderOf(container), folder)) return std::string(container);
+  // 1. The targets, each a free name (also among this batch's), and their journal lines, made
+  //    durable before any copy can appear.
+  std::vector<std::size_t> moving;
+  std::set<std::string> chosen;
+  std::string lines;
   try {
     requireFolder(folder);
-    for (unsigned n = 0;; ++n) {
-      target = freeName(folder, container, n);
-      record(container, target);
-      if (platform::copyFileNoReplace(container, target)) break;
-    }
   } catch (const std::exception&) {
-    throw failed(target);
+    for (std::size_t i = 0; i < containers.size(); ++i) failed(i);
+    return results;
   }
-  // The copy is durable: from here on the message is never lost. A source that cannot be removed
-  // leaves it in both places, which the journal resolves at the next start.
-  platform::removeFile(basePathOf(container) + ".html");
-  if (platform::removeFile(container)) platform::syncFolder(folderOf(container));
-  return target;
+  std::map<std::string, bool, std::less<>> inTarget;  // by source folder
+  for (std::size_t i = 0; i < containers.size(); ++i) {
+    const std::string& container = containers[i];
+    if (!platform::fileExists(container)) {
+      failed(i);
+      continue;
+    }
+    const std::string_view source = folderOf(container);
+    auto known = inTarget.find(source);
+    if (known == inTarget.end()) known = inTarget.emplace(std::string(source), sameFolder(source, folder)).first;
+    if (known->second) {
+      results[i].to = container;
+      continue;
+    }
+    std::string target;
+    for (unsigned n = 0; target.empty() || chosen.contains(target); ++n) target = freeName(folder, container, n);
+    chosen.insert(target);
+    results[i].to = target;
+    lines += container + '\t' + target + '\n';
+    moving.push_back(i);
+  }
+  if (moving.empty()) return results;
+  try {
+    record(lines);
+  } catch (const std::exception&) {
+    for (std::size_t i : moving) failed(i);
+    return results;
+  }
+  // 2. The copies, written whole under their names (never replacing a file), then flushed together.
+  platform::GroupCommit commit;
+  std::vector<std::size_t> copied;
+  for (std::size_t i : moving) {
+    try {
+      const auto bytes = platform::readFile(containers[i], kMaxContainerFileSize);
+      if (!bytes) throw std::runtime_error("unreadable");
+      commit.writeNew(results[i].to, *bytes);
+      copied.push_back(i);
+    } catch (const std::exception&) {
+      failed(i);
+    }
+  }
+  try {
+    commit.commit();
+  } catch (const std::exception&) {
+    // Not known to be durable: the copies go, the sources stay.
+    for (std::size_t i : copied) {
+      platform::removeFile(results[i].to);
+      failed(i);
+    }
+    return results;
+  }
+  // 3. The copies are durable: from here on no message can be lost. A source that cannot be
+  //    removed leaves its message in both places, which the journal resolves at the next start.
+  std::set<std::string> sourceFolders;
+  for (std::size_t i : copied) {
+    platform::removeFile(basePathOf(containers[i]) + ".html");
+    if (platform::removeFile(containers[i])) sourceFolders.insert(std::string(folderOf(containers[i])));
+  }
+  for (const auto& source : sourceFolders) platform::syncFolder(source);
+  return results;
 }
 
 bool removeContainer(std::string_view container) {
@@ -143,7 +210,16 @@ std::vector<FinishedMove> resolveInterruptedMoves(std::string_view dataDir) {
       removeHalfCopies(move.to);
       if (!platform::fileExists(move.to)) continue;
       if (platform::fileExists(move.from)) {
-        if (!sameBytes(move.from, move.to) || !removeContainer(move.from)) continue;
+        if (!sameBytes(move.from, move.to)) continue;
+        try {
+          // The copy may never have been flushed: it is, before its source goes.
+          platform::GroupCommit flush;
+          flush.add(move.to);
+          flush.commit(platform::GroupCommit::Flush::PerFile);
+        } catch (const std::exception&) {
+          continue;
+        }
+        if (!removeContainer(move.from)) continue;
       }
       finished.push_back(std::move(move));
     }

@@ -29,8 +29,17 @@ class ContainerMover {
   // base paths) when the copy cannot be made: the source is then left as it was.
   std::string move(std::string_view container, std::string_view folder);
 
+  // The same for several containers at once, with one flush for the whole batch at each step
+  // (the journal, the copies, the removals) instead of one per message: what each became, in
+  // order; a failed one keeps its source and gets the error.
+  struct Result {
+    std::string to;
+    std::string error;
+  };
+  std::vector<Result> moveBatch(const std::vector<std::string>& containers, std::string_view folder);
+
  private:
-  void record(std::string_view from, std::string_view to);
+  void record(std::string_view lines);
 
   std::string dataDir_;
   std::string journal_;

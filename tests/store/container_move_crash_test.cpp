@@ -1,7 +1,7 @@
-// Crash injection: a batch move of 200 messages, run in a child process killed with SIGKILL at
-// random points 20 times. After every strike each message must be in one place or both, never in
-// neither; after the next start's resolution, in exactly one, with no half copy left. A last run
-// then moves what is left.
+// Crash injection: a batch move of 200 messages (in batches of 16) run in a child process, killed
+// with SIGKILL at random points 20 times. After every strike each message must be in one place or
+// both, never in neither; after the next start's resolution, in exactly one, with no half copy
+// left. A last run then moves what is left.
 //
 // The strikes are drawn from a seed the test prints; PLUMEROC_CRASH_SEED=N replays it.
 #include <poll.h>
@@ -101,13 +101,13 @@ TEST(ContainerMoveCrash, KilledAtRandomPointsEveryMessageStaysInOnePlaceOrBothAn
   // matters: the copy durable, the source not yet removed).
   for (int round = 0; round < 20 || (cutWithTwoCopies == 0 && round < 60); ++round) {
     // Most of a move's time goes in its flushes, where a kill takes effect only once the flush is
-    // over: every other round strikes as soon as a copy gets its name in the archive (then the
-    // folder's flush and the source's removal are still to come), the others after a few moves
-    // and a random wait of up to about one move.
-    const int renamesToWait = round % 2 == 1 ? std::uniform_int_distribution<int>(1, 3)(random) : 0;
+    // over: every other round strikes as soon as a few copies have their names in the archive
+    // (then the flush and the sources' removal are still to come), the others after a few
+    // batches and a random wait of up to about one batch.
+    const int renamesToWait = round % 2 == 1 ? std::uniform_int_distribution<int>(1, 20)(random) : 0;
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
-    ASSERT_GE(::inotify_add_watch(watch, dir.file("ARCHIVE").c_str(), IN_MOVED_TO), 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.file("ARCHIVE").c_str(), IN_MOVED_TO | IN_CREATE), 0);
     Child child = spawnMove(dir.path());
     if (renamesToWait > 0) {
       alignas(inotify_event) char events[4096];
@@ -122,12 +122,12 @@ TEST(ContainerMoveCrash, KilledAtRandomPointsEveryMessageStaysInOnePlaceOrBothAn
         }
       }
     } else {
-      const int moves = std::uniform_int_distribution<int>(0, 12)(random);
+      const int moves = std::uniform_int_distribution<int>(0, 3)(random);
       char step;
       for (int i = 0; i < moves && ::read(child.steps, &step, 1) == 1; ++i) {
       }
       const auto until = std::chrono::steady_clock::now() +
-                         std::chrono::microseconds(std::uniform_int_distribution<int>(0, 12000)(random));
+                         std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(random));
       while (std::chrono::steady_clock::now() < until) {
       }
     }
