@@ -42,7 +42,7 @@ class MessageMover {
   // Starts the worker (the target is checked first: std::invalid_argument). Every outcome is
   // applied and then given to `report` on the main thread; `done` runs there after the last.
   MessageMover(Application& app, MoveRequest request, Report report = {}, std::function<void()> done = {});
-  // Stops after the message being moved and joins; the outcomes not yet applied are applied here
+  // Stops after the batch being moved and joins; the outcomes not yet applied are applied here
   // (on the main thread), so lists and catalogue follow every file that moved.
   ~MessageMover();
   MessageMover(const MessageMover&) = delete;
