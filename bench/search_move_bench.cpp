@@ -6,8 +6,17 @@
 // Figures: each search mode through database.OVT; the words search (every container opened)
 // twice; then, database.OVT gone, the first author search (every container opened, its lines
 // added) and the same search again (through the lines it added).
+//
+// Figures on the shared 2-core build machine (load average about 10 from other builds), Release,
+// 100,000 messages: author/title/date/identifier through the database 240-360 ms; words 1.8-3.1 s
+// the first time, 1.7-1.9 s again; without database.OVT the first author search 1.7 s (every
+// container opened, its line added), again 0.24 s. Durable move of 1,000 messages of 60 KB in
+// batches of 128: 3.8 s (263 files/s) against 0.10 s for cp + sync of the same files; nearly all
+// of it is the removal of the sources (unlink waits about 1.5 ms each for the file system's
+// journal on this busy disk), the flushes take under 0.2 s.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,8 +89,13 @@ void moves(const std::string& programDir, std::size_t count) {
   ::sync();
   auto begin = std::chrono::steady_clock::now();
   {
+    // In batches of 128, as the mover task moves them.
     store::ContainerMover mover(root);
-    for (const auto& container : store::listContainers(root + "from/")) mover.move(container, root + "to/");
+    const auto containers = store::listContainers(root + "from/");
+    for (std::size_t start = 0; start < containers.size(); start += 128)
+      mover.moveBatch({containers.begin() + static_cast<std::ptrdiff_t>(start),
+                       containers.begin() + static_cast<std::ptrdiff_t>(std::min(containers.size(), start + 128))},
+                      root + "to/");
   }
   const double moved = secondsSince(begin);
   ::sync();
