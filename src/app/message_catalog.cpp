@@ -38,6 +38,12 @@ bool MessageCatalog::markRead(std::string_view path) {
   return true;
 }
 
+bool MessageCatalog::markUnread(std::string_view path) {
+  if (!database_.setReadFlag(path, "0")) return false;
+  notify(ChangeKind::Changed, path);
+  return true;
+}
+
 bool MessageCatalog::setNotification(std::string_view path, store::NotificationState state) {
   if (!database_.setNotification(path, store::notificationStateText(state))) return false;
   notify(ChangeKind::Changed, path);

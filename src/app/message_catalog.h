@@ -37,6 +37,9 @@ class MessageCatalog {
 
   bool contains(std::string_view path) const { return database_.contains(path); }
   std::optional<store::StoredMessage> find(std::string_view path) const;
+  // The message's line as database.OVT holds it (store::splitDatabaseLine reads its fields), for
+  // a reader of many lines that keeps few; valid until the catalogue next changes.
+  std::optional<std::string_view> findLine(std::string_view path) const { return database_.line(path); }
   // For a list being filled, which has the path from the folder (the message's path is left
   // empty): a line that did not decode goes as it is found (Removed), and what could be read of
   // it is returned for the row.
@@ -45,6 +48,7 @@ class MessageCatalog {
   bool add(const store::StoredMessage& message);
   // Changes of a known message (Changed); false when the path has no line to change.
   bool markRead(std::string_view path);
+  bool markUnread(std::string_view path);
   bool setNotification(std::string_view path, store::NotificationState state);
   // The container moved: its line follows it (Removed for the old identity, Added for the new).
   bool move(std::string_view oldPath, std::string_view newPath);

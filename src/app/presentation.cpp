@@ -4,8 +4,10 @@
 
 #include "app/app_texts.h"
 #include "app/list_loading.h"
+#include "app/message_moves.h"
 #include "app/status_refresh.h"
 #include "platform/file_io.h"
+#include "store/container_mover.h"
 #include "store/store_layout.h"
 #include "text/case.h"
 #include "text/match_list.h"
@@ -61,6 +63,10 @@ void Presentation::fillLists() {
     if (t.kind == TabKind::UserFolder) listFolder(t);
   for (const auto& t : tabs_.tabs())
     if (t.kind == TabKind::Favourites) listFolder(t);
+  if (store::hasInterruptedMoves(dataDir_)) {  // a crash cut moves short: finished before listing
+    storedMail_.awaitDatabase();
+    finishInterruptedMoves(dataDir_, storedMail_.catalog());
+  }
   auto containers = folderContainers(dataDir_, folderNames);
   // Before the loading window hears of the progress: the desktop handles events as it repaints
   // that window, and nothing may reach the catalogue while the load runs.

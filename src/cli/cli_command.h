@@ -51,6 +51,7 @@ std::vector<Command> settingsImportCommands();
 std::vector<Command> storeCommands();
 std::vector<Command> dbCommands();
 std::vector<Command> listCommands();
+std::vector<Command> messageCommands();
 std::vector<Command> transferCommands();
 std::vector<Command> imapCommands();
 std::vector<Command> composeCommands();

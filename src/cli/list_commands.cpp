@@ -1,45 +1,17 @@
 // list / status: the main window's tabs and lists as the program builds them at start-up (the
 // same start-up code: the loading of every list, the database, the clean-up).
-#include <iostream>
-#include <memory>
-#include <vector>
 
 #include "app/application.h"
 #include "cli/cli_command.h"
-#include "cli/stderr_ui.h"
-#include "platform/main_thread.h"
+#include "cli/started_core.h"
 #include "text/case.h"
 
 namespace plumeroc::cli {
 namespace {
 
-// The core as the program starts it, with what it runs on.
-struct StartedCore {
-  explicit StartedCore(const CliContext& ctx) : application(ctx.paths, ctx.files.keys, mainThread, ui) {}
-  platform::HeadlessMainThread mainThread;
-  StderrUi ui;
-  app::Application application;
-};
-
-// The process ends right after a command: a core that served is never destroyed (nothing is
-// saved at its end, no worker runs), so its lists and database lines, 100,000 of each in a large
-// store, go back to the system with the process instead of being freed one by one. It stays
-// reachable from here, so a leak checker does not count it.
-void keepUntilExit(std::unique_ptr<StartedCore> core) {
-  static auto* const served = new std::vector<std::unique_ptr<StartedCore>>;
-  served->push_back(std::move(core));
-}
-
-// Runs the start-up of the main window and hands the loaded core to `use`.
 template <typename Use>
 void withStartedApplication(CliContext& ctx, Use use) {
-  auto core = std::make_unique<StartedCore>(ctx);
-  app::Application& application = core->application;
-  application.create();
-  application.show();
-  for (const auto& line : application.log().attention()) printLine(std::cerr, line);
-  use(application);
-  keepUntilExit(std::move(core));
+  withStartedCore(ctx, [&](StartedCore& core) { use(core.application); });
 }
 
 std::string rowLine(const app::ListRow& row) {

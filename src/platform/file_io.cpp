@@ -342,6 +342,8 @@ bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode
   return true;
 }
 
+void syncFolder(std::string_view folder) { fsyncDirectory(nativePath(folder)); }
+
 bool ensureDirectory(std::string_view path, unsigned mode) {
   const fs::path p = nativePath(path);
   std::error_code ec;

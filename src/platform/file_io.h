@@ -136,6 +136,8 @@ bool copyFileNoReplace(std::string_view from, std::string_view to, unsigned mode
 // Renames a file within one file system unless the new name is taken; false when it is taken.
 // Throws std::system_error when it cannot.
 bool moveFileNoReplace(std::string_view from, std::string_view to);
+// Makes a folder's entries durable (a file created, renamed or removed there); errors ignored.
+void syncFolder(std::string_view folder);
 
 // Creates the folder and every missing level with the given mode; true when it exists after.
 bool ensureDirectory(std::string_view path, unsigned mode = 0700);

@@ -8,7 +8,7 @@
 #include "platform/file_io.h"
 #include "reading/attachment_icons.h"
 #include "reading/display_copy.h"
-#include "reading/message_rows.h"
+#include "app/message_rows.h"
 #include "reading/reading_session.h"
 #include "reading/reading_texts.h"
 #include "reading/secured_files.h"
@@ -95,7 +95,7 @@ void ReadingSession::archive() {
   }
   view_.setStatus(texts::kArchiveDone);
   platform::removeFile(container);
-  removeMessageRows(services_.app, container);
+  app::removeMessageRows(services_.app, container);
   view_.closeWindow();
 }
 
@@ -122,7 +122,7 @@ void ReadingSession::addToFavourites() {
     return;
   }
   platform::removeFile(container);
-  moveMessageRowsToFavourites(services_.app, container, target);
+  app::moveMessageRowsToFavourites(services_.app, container, target);
   view_.closeWindow();
 }
 
@@ -136,7 +136,7 @@ void ReadingSession::deleteMessage() {
     view_.inform(texts::kCaptionError, texts::kDeleteFailed, app::MessageIcon::Error);
     return;
   }
-  removeMessageRows(services_.app, container);
+  app::removeMessageRows(services_.app, container);
   view_.closeWindow();
 }
 

@@ -7,12 +7,16 @@
 
 namespace plumeroc::store {
 
+std::optional<ContainerSummary> summarizeImage(const UnpackedImage& image) {
+  auto header = parseHeaderBlock(image.header());
+  if (!header) return std::nullopt;
+  return ContainerSummary{parseInfoFile(image.info()), packHasAttachments(image.pack()), std::move(*header)};
+}
+
 std::optional<ContainerSummary> summarizeContainer(std::string_view bytes) {
   const auto image = UnpackedImage::unpack(bytes);
   if (!image) return std::nullopt;
-  auto header = parseHeaderBlock(image->header());
-  if (!header) return std::nullopt;
-  return ContainerSummary{parseInfoFile(image->info()), packHasAttachments(image->pack()), std::move(*header)};
+  return summarizeImage(*image);
 }
 
 std::optional<ContainerSummary> readContainerSummary(std::string_view path) {

@@ -21,6 +21,9 @@ struct ContainerSummary {
 // nothing: the caller treats the message as corrupted ("Mail corrompu -> " + base path).
 std::optional<ContainerSummary> readContainerSummary(std::string_view containerPath);
 std::optional<ContainerSummary> summarizeContainer(std::string_view containerBytes);
+class UnpackedImage;
+// The same of an image already unpacked (a reader that also wants its text).
+std::optional<ContainerSummary> summarizeImage(const UnpackedImage& image);
 
 // The stored message a summary describes, for the container at `path`, written by `origin`. An
 // info file without a notification line has sent none.

@@ -131,6 +131,12 @@ std::optional<DatabaseRecord> MessageDatabase::record(std::string_view path) con
   return decodeDatabaseLine(entries_[*slot].line);
 }
 
+std::optional<std::string_view> MessageDatabase::line(std::string_view path) const {
+  const auto slot = firstSlot(path);
+  if (!slot) return std::nullopt;
+  return entries_[*slot].line;
+}
+
 std::optional<StoredMessage> MessageDatabase::message(std::string_view path) const {
   const auto slot = firstSlot(path);
   if (!slot) return std::nullopt;

@@ -48,6 +48,8 @@ class MessageDatabase {
   bool contains(std::string_view path) const;
   // The decoded first line of the path (any letter case), in file order.
   std::optional<DatabaseRecord> record(std::string_view path) const;
+  // The path's first line as it stands (valid until the database next changes).
+  std::optional<std::string_view> line(std::string_view path) const;
   // The same line as a typed message.
   std::optional<StoredMessage> message(std::string_view path) const;
   // The same for a list being filled, which has the path from the folder (the message's path is

@@ -39,4 +39,17 @@ inline constexpr std::string_view kMissingConfigurationFiles = "Il manque des fi
 // Repair: the folder of the data directory where containers that cannot be unpacked are kept.
 inline constexpr std::string_view kQuarantineFolder = "QUARANTAINE";
 
+// A container that could not be copied (moved, archived), followed by the source base path, a
+// blank and the destination base path.
+inline constexpr std::string_view kCannotCopyPrefix = "Impossible de copier ";
+
+// An archive folder name that is refused (outside the archive, or a working folder's ending),
+// followed by the name.
+inline constexpr std::string_view kRefusedFolderName = "Nom de dossier refus\xE9 : ";
+// An archive folder that does not exist, followed by its name.
+inline constexpr std::string_view kUnknownArchiveFolder = "Dossier d'archive introuvable : ";
+// A folder that cannot be renamed or deleted, followed by its name.
+inline constexpr std::string_view kCannotRenameFolder = "Impossible de renommer ";
+inline constexpr std::string_view kCannotRemoveFolder = "Impossible de supprimer ";
+
 }  // namespace plumeroc::store

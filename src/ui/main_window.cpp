@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
 
@@ -11,6 +12,8 @@
 #include "app/mail_import_job.h"
 #include "ui/configuration_wizard.h"
 #include "ui/message_box.h"
+#include "ui/message_commands_ui.h"
+#include "ui/message_list_view.h"
 #include "ui/mime_import_window.h"
 #include "ui/qt_text.h"
 #include "ui/settings_window.h"
@@ -72,6 +75,16 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
   buildMenus();
   buildToolBars();
   buildComposeEntries();
+  messageCommands_ = new MessageCommandsUi(
+      core_, *this, *menuBar()->findChild<QMenu*>("messagesMenu"),
+      [this]() -> MessageListView* { return tabs_->currentWidget() ? tabs_->currentWidget()->findChild<MessageListView*>() : nullptr; },
+      [this] { sendNow(); },
+      [this](const std::string& base) {
+        if (messageWindows.openStored) messageWindows.openStored(base);
+      });
+  messageWindows.transfer = [this](std::size_t target, app::ListModel& list, const std::vector<std::size_t>& rows) {
+    messageCommands_->transfer(target, list, rows);
+  };
   buildStatusBar();
 
   app::ActivityLog& log = core_.log();

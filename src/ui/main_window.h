@@ -39,6 +39,8 @@ class QSplitter;
 
 namespace plumeroc::ui {
 
+class MessageCommandsUi;
+
 class JunkAssistant;
 
 class MainWindow final : public QMainWindow {
@@ -169,6 +171,8 @@ class MainWindow final : public QMainWindow {
   // Runs after each request handed over (tests and diagnostics watch it).
   std::function<void(const std::string&)> requestObserver;
   MessageWindowHooks messageWindows;
+  // The commands on stored messages, the archive and search windows (message_commands_ui.h).
+  MessageCommandsUi& messageCommands() { return *messageCommands_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -251,6 +255,7 @@ class MainWindow final : public QMainWindow {
   std::vector<QAction*> stopActions_;    // the tool bars' "Arrêter"
   std::array<QAction*, 4> operationStops_{};  // check, retrieval, sending, deletion
   std::vector<QAction*> viewActions_;
+  MessageCommandsUi* messageCommands_ = nullptr;  // a child of the window
 
   // The pages of the tabs, in the core's tab order, and the views of their lists.
   std::vector<MessageListView*> views_;

@@ -13,7 +13,8 @@
 #include <limits>
 
 #include "app/list_commands.h"
-#include "reading/message_rows.h"
+#include "app/message_rows.h"
+#include "ui/message_commands_ui.h"
 #include "reading/reading_opener.h"
 #include "ui/dialog_texts.h"
 #include "ui/list_images.h"
@@ -349,7 +350,7 @@ void MainWindow::openRow(MessageListView& view) {
   for (std::size_t row : rows) messages.push_back(row < list->size() ? list->row(row).messagePath : std::string());
   // Every selected row is marked read; the first one opens.
   for (const std::string& message : messages)
-    if (!message.empty()) reading::markMessageRead(core_, message);
+    if (!message.empty()) app::markMessageRead(core_, message);
   if (messages.front().empty()) return;
   const std::string base = reading::basePathOf(messages.front());
   if (messageWindows.openStored)
@@ -382,6 +383,7 @@ void MainWindow::listMenu(MessageListView& view, QPoint at) {
   // Never from the new messages; the other lists once a row is chosen and moving exists.
   transfer->setEnabled(list != &core_.presentation().tabs().newMessages() && !rows.empty() && messageWindows.transfer &&
                        !core_.presentation().transferMenus().empty());
+  messageCommands_->addEntries(menu, view);
   menu.exec(at);
 }
 

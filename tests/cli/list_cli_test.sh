@@ -11,49 +11,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 user=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
 dir=$PLUMEROC_HOME/$user
 mkdir -p "$dir"
-DIR=$dir python3 - <<'EOF'
-import os, zlib
-
-d = os.environ["DIR"] + "/"
-
-def scramble(text, key):
-    return bytes((b + key[i % len(key)]) % 256 for i, b in enumerate(text))
-
-def write(name, data):
-    path = d + name
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    open(path, "wb").write(data)
-
-def ini(sections):
-    out = b""
-    for name, pairs in sections:
-        out += b"[" + name + b"]\r\n" + b"".join(k + b"=" + v + b"\r\n" for k, v in pairs)
-    return out
+DIR=$dir PYTHONPATH=$(dirname "$0") python3 - <<'EOF'
+import zlib
+from data_dir import *
 
 write("conf.ini", ini([(b"GENERAL", [(b"RECOIS", b"5")]), (b"PLUS", [(b"usextratab", b"1")])]))
-accounts_key = b"Trawbelunqexa"
-def account(server, user, name, kind):
-    fields = [(b"serveur", server), (b"Port", b"110"), (b"User", user), (b"Pass", b"secret"), (b"SC", b"Non"),
-              (b"NOM", name), (b"TYPE", kind), (b"SSL", b"Non"), (b"check", b"Oui")]
-    return [(k, scramble(v, accounts_key)) for k, v in fields]
 write("confpop3.ini", ini([(b"NUMBER", [(b"MAX", b"1")]),
                            (b"0", account(b"pop.example.org", b"bob", b"Bob", b"POP3")),
                            (b"1", account(b"imap.example.org", b"al", b"Al", b"IMAP"))]))
-folders_key = b"Gwarpilutzemo"
-write("dossier.ini", ini([(b"NUMBER", [(b"MAX", b"0")]),
-                          (b"0", [(b"nom", scramble(b"Travail", folders_key)), (b"nom2", scramble(b"travail", folders_key))])]))
-
-def container(identifier, read, sender, subject, date, priority=None, attached=False):
-    info = identifier + b"\r\n" + read + b"\r\n00\r\n"
-    pack = (b"   1" + b"note.txt".ljust(100) + b"2".rjust(20) + b"ok") if attached else b"   0"
-    text = b"<html><body>texte</body></html>"
-    header = b"From: " + sender + b"\r\nSubject: " + subject + b"\r\nTo: bob@example.org\r\nDate: " + date + b"\r\n"
-    if priority:
-        header += b"X-Priority: " + priority + b"\r\n"
-    header += b"\r\n"
-    parts = [info, pack, text, header]
-    image = b"".join(str(len(p)).rjust(10).encode() for p in parts) + b"".join(parts)
-    return str(len(image)).ljust(10).encode() + zlib.compress(image)
+write("dossier.ini", ini([(b"NUMBER", [(b"MAX", b"0")]), (b"0", user_folder(b"Travail", b"travail"))]))
 
 pop = "popRexampleRorgbob/"
 write(pop + "a.pvlx", container(b"11", b"0", b"=?ISO-8859-1?Q?Ren=E9e?= <renee@example.org>", b"Urgent",
@@ -67,12 +33,8 @@ write("FAVORIS/f.pvlx", container(b"14", b"1", b"Dan <dan@example.org>", b"Favor
 write("BOITEENVOI/o.mail", b"From: moi@example.org\r\nTo: toi@example.org\r\nSubject: envoi\r\n\r\ncorps\r\n.\r\n")
 write("BOITEENVOI/o.pack", b"   0")
 
-# The database line of b.pvlx: read flag, date (19), then seven counted fields, priority, notification.
-def counted(v):
-    return str(len(v)).rjust(4).encode() + v
-line = (b"1" + b"01/12/2026 08:00:00" + counted(b"12") + counted(b"Base <base@example.org>") +
-        counted(b"bob@example.org") + counted(b"Depuis la base") + counted((d + pop + "b.pvlx").encode()) +
-        counted(b"popRexampleRorgbob") + counted(b"0") + b"2" + b"00")
+line = database_line(b"12", b"01/12/2026 08:00:00", b"Base <base@example.org>", b"Depuis la base",
+                     d + pop + "b.pvlx", b"popRexampleRorgbob")
 write("database.OVT", line + b"\r\n")
 EOF
 database_before=$(od -An -tx1 "$dir/database.OVT")

@@ -8,7 +8,7 @@
 #include "config/known_passwords.h"
 #include "fake_reader.h"
 #include "platform/file_io.h"
-#include "reading/message_rows.h"
+#include "app/message_rows.h"
 #include "reading/reading_opener.h"
 #include "reading_fixture.h"
 #include "store/component_files.h"
@@ -330,7 +330,7 @@ TEST_F(Reading, MarkingReadChangesTheIconsAndTheCatalogue) {
   ASSERT_EQ(list.row(0).icon, 5);
   std::vector<app::MessageCatalog::Change> told;
   store.app->storedMail().catalog().subscribe([&](const app::MessageCatalog::Change& c) { told.push_back(c); });
-  markMessageRead(*store.app, store::containerPath(b));
+  app::markMessageRead(*store.app, store::containerPath(b));
   EXPECT_EQ(list.row(0).icon, 4);
   const auto message = store.app->storedMail().catalog().find(store::containerPath(b));
   ASSERT_TRUE(message);

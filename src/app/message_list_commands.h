@@ -1,0 +1,31 @@
+#pragma once
+// The message lists' context menu commands on their selected rows: the question each asks, its
+// log line, and the request it hands to the mover task (app/message_moves.h); marking read or
+// unread. The windows call these with the list of the active tab and its selected rows.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/message_moves.h"
+
+namespace plumeroc::app {
+
+// The stored messages of the selected rows, from the last row to the first (rows that stand for
+// no stored message are left out).
+std::vector<std::string> selectedMessages(const ListModel& list, const std::vector<std::size_t>& rows);
+
+// Archive (into the root, or `folder`: an archive folder chosen in the folder chooser), delete or
+// send to the favourites: nothing when no row is selected; otherwise the command's log line and
+// its question, and the request when the user says yes.
+std::optional<MoveRequest> confirmMove(Application& app, MoveKind kind, const ListModel& list,
+                                       const std::vector<std::size_t>& rows, const std::string& folder = {});
+// "&Transferer" entry `target` of the transfer table: no question.
+std::optional<MoveRequest> transferRequest(const Application& app, std::size_t target, const ListModel& list,
+                                           const std::vector<std::size_t>& rows);
+
+// "&Marquer comme lu" / "Marquer &comme non-lu" on the selected rows.
+void markSelected(Application& app, const ListModel& list, const std::vector<std::size_t>& rows, bool read);
+
+}  // namespace plumeroc::app

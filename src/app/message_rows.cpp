@@ -1,0 +1,88 @@
+#include "app/message_rows.h"
+
+#include <optional>
+#include <vector>
+
+#include "text/case.h"
+
+namespace plumeroc::app {
+namespace {
+
+// The lists whose rows stand for stored messages; folder lists first.
+std::vector<ListModel*> messageLists(Application& app) {
+  std::vector<ListModel*> lists;
+  for (const Tab& tab : app.presentation().tabs().tabs())
+    if (tab.list && (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount ||
+                     tab.kind == TabKind::UserFolder))
+      lists.push_back(tab.list);
+  lists.push_back(&app.presentation().tabs().favourites());
+  lists.push_back(&app.presentation().tabs().newMessages());
+  return lists;
+}
+
+bool rowIsMessage(const ListModel& list, std::size_t row, std::string_view containerPath) {
+  return text::equalsIgnoreCase(list.row(row).messagePath, containerPath);
+}
+
+// The rows' icons of the read state (0 and 4 read, 1 and 5 unread; 4 and 5 with attachments).
+void showReadState(Application& app, std::string_view containerPath, bool read) {
+  for (ListModel* list : messageLists(app))
+    for (std::size_t row = 0; row < list->size(); ++row) {
+      if (!rowIsMessage(*list, row, containerPath)) continue;
+      const int icon = list->row(row).icon;
+      if (read ? (icon != 1 && icon != 5) : (icon != 0 && icon != 4)) continue;
+      ListRow changed = list->row(row);
+      changed.icon += read ? -1 : 1;
+      list->replace(row, std::move(changed));
+    }
+}
+
+}  // namespace
+
+void removeMessageRows(Application& app, std::string_view containerPath) {
+  for (ListModel* list : messageLists(app))
+    for (std::size_t row = list->size(); row-- > 0;)
+      if (rowIsMessage(*list, row, containerPath)) list->removeAt(row);
+}
+
+void moveMessageRows(Application& app, std::string_view oldContainerPath, std::string_view newContainerPath,
+                     ListModel* target) {
+  ListModel& newMessages = app.presentation().tabs().newMessages();
+  std::optional<ListRow> moved;
+  for (ListModel* list : messageLists(app)) {
+    for (std::size_t row = list->size(); row-- > 0;) {
+      if (!rowIsMessage(*list, row, oldContainerPath)) continue;
+      if (!moved && list != &newMessages && list != target) moved = list->row(row);
+      if (!moved && list == &newMessages && newMessages.row(row).subItems.size() >= 7) {
+        // The new messages list's columns ID, Serveur, Username, Date, Titre, De, A become a
+        // folder list's ID, Date, Titre, De, A.
+        const ListRow& fresh = newMessages.row(row);
+        moved = ListRow{fresh.caption, fresh.icon,
+                        {fresh.subItems[0], fresh.subItems[3], fresh.subItems[4], fresh.subItems[5], fresh.subItems[6]}};
+      }
+      list->removeAt(row);
+    }
+  }
+  if (target && moved) {
+    moved->messagePath = std::string(newContainerPath);
+    target->append(std::move(*moved));
+  }
+  app.storedMail().catalog().move(oldContainerPath, newContainerPath);
+}
+
+void moveMessageRowsToFavourites(Application& app, std::string_view oldContainerPath,
+                                 std::string_view newContainerPath) {
+  moveMessageRows(app, oldContainerPath, newContainerPath, &app.presentation().tabs().favourites());
+}
+
+void markMessageRead(Application& app, std::string_view containerPath) {
+  showReadState(app, containerPath, true);
+  app.storedMail().catalog().markRead(containerPath);
+}
+
+void markMessageUnread(Application& app, std::string_view containerPath) {
+  showReadState(app, containerPath, false);
+  app.storedMail().catalog().markUnread(containerPath);
+}
+
+}  // namespace plumeroc::app

@@ -1,0 +1,106 @@
+#include "store/archive_folders.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/file_io.h"
+#include "store/store_layout.h"
+#include "store/store_texts.h"
+#include "text/case.h"
+
+namespace plumeroc::store {
+namespace {
+
+std::string archiveRoot(std::string_view dataDir) { return messageFolder(dataDir, kArchiveFolder); }
+
+void requireName(std::string_view name) {
+  if (!isArchiveRootName(name) && !isArchiveFolderName(name))
+    throw std::invalid_argument(std::string(kRefusedFolderName) + std::string(name));
+}
+
+// The folders below `name` ("" for the root), depth first.
+void listBelow(const std::string& root, const std::string& name, int depth, std::vector<ArchiveFolder>& out) {
+  const std::string path = name.empty() ? root : root + name + "/";
+  std::vector<std::string> children;
+  for (const auto& entry : platform::listFolderEntries(path))
+    // A message's working folders (attachments, ending "TE8P" or "FI8E") are not archive folders.
+    if (entry.directory && isArchiveComponentName(entry.name)) children.push_back(entry.name);
+  std::sort(children.begin(), children.end());
+  for (const auto& child : children) {
+    const std::string childName = name.empty() ? child : name + "/" + child;
+    out.push_back({childName, listContainers(path + child).size(), depth + 1});
+    listBelow(root, childName, depth + 1, out);
+  }
+}
+
+}  // namespace
+
+bool isArchiveRootName(std::string_view name) { return name.empty() || name == kArchiveRootMarker; }
+
+bool isArchiveComponentName(std::string_view name) {
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string_view::npos)
+    return false;
+  return !text::endsWithIgnoreCase(name, "TE8P") && !text::endsWithIgnoreCase(name, "FI8E");
+}
+
+bool isArchiveFolderName(std::string_view name) {
+  if (name.empty()) return false;
+  for (std::size_t start = 0;;) {
+    const auto slash = name.find('/', start);
+    if (!isArchiveComponentName(name.substr(start, slash - start))) return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::string archiveFolderPath(std::string_view dataDir, std::string_view name) {
+  requireName(name);
+  if (isArchiveRootName(name)) return archiveRoot(dataDir);
+  return archiveRoot(dataDir) + std::string(name) + "/";
+}
+
+std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir) {
+  const std::string root = archiveRoot(dataDir);
+  std::vector<ArchiveFolder> folders{{"", listContainers(root).size(), 0}};
+  listBelow(root, "", 0, folders);
+  return folders;
+}
+
+void createArchiveFolder(std::string_view dataDir, std::string_view name) {
+  if (isArchiveRootName(name) || !isArchiveFolderName(name))
+    throw std::invalid_argument(std::string(kRefusedFolderName) + std::string(name));
+  requireFolder(archiveFolderPath(dataDir, name));
+}
+
+std::string renameArchiveFolder(std::string_view dataDir, std::string_view name, std::string_view newLastName) {
+  if (isArchiveRootName(name) || !isArchiveFolderName(name) || !isArchiveComponentName(newLastName))
+    throw std::invalid_argument(std::string(kRefusedFolderName) +
+                                std::string(isArchiveComponentName(newLastName) ? name : newLastName));
+  const auto slash = name.rfind('/');
+  const std::string parent = slash == std::string_view::npos ? "" : std::string(name.substr(0, slash + 1));
+  const std::string renamed = parent + std::string(newLastName);
+  const std::string from = archiveFolderPath(dataDir, name), to = archiveFolderPath(dataDir, renamed);
+  if (!platform::directoryExists(from))
+    throw std::runtime_error(std::string(kUnknownArchiveFolder) + std::string(name));
+  std::error_code ec;
+  // Never onto an existing folder: rename would replace an empty one.
+  if (std::filesystem::exists(platform::nativePath(to), ec))
+    throw std::runtime_error(std::string(kCannotRenameFolder) + std::string(name));
+  std::filesystem::rename(platform::nativePath(from), platform::nativePath(to), ec);
+  if (ec) throw std::runtime_error(std::string(kCannotRenameFolder) + std::string(name));
+  platform::syncFolder(archiveFolderPath(dataDir, parent.empty() ? "" : parent.substr(0, parent.size() - 1)));
+  return renamed;
+}
+
+void removeArchiveFolder(std::string_view dataDir, std::string_view name) {
+  if (isArchiveRootName(name) || !isArchiveFolderName(name))
+    throw std::invalid_argument(std::string(kRefusedFolderName) + std::string(name));
+  const std::string path = archiveFolderPath(dataDir, name);
+  if (!platform::directoryExists(path))
+    throw std::runtime_error(std::string(kUnknownArchiveFolder) + std::string(name));
+  platform::removeTree(path);
+  if (platform::directoryExists(path)) throw std::runtime_error(std::string(kCannotRemoveFolder) + std::string(name));
+}
+
+}  // namespace plumeroc::store

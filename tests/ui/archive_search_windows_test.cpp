@@ -1,0 +1,156 @@
+// The archive window, the folder name dialog, the folder chooser, the search wizard and its
+// results window, and the lists' message entries, on the offscreen platform over a real core.
+// With PLUMEROC_SHOTS_DIR set, each window is also saved there as a picture.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include "core_fixture.h"
+#include "app/archive_browser.h"
+#include "ui/archive_window.h"
+#include "ui/message_commands_ui.h"
+#include "ui/message_list_view.h"
+#include "ui/qt_text.h"
+#include "ui/search_window.h"
+#include "ui_test_support.h"
+
+using namespace plumeroc;
+
+namespace {
+
+void shoot(QWidget* widget, const char* name) {
+  const QByteArray dir = qgetenv("PLUMEROC_SHOTS_DIR");
+  if (dir.isEmpty()) return;
+  QCoreApplication::processEvents();
+  widget->grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+QStringList texts(QTreeWidgetItem* root) {
+  QStringList out;
+  std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+    out << item->text(0);
+    for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+  };
+  walk(root);
+  return out;
+}
+
+ui::MessageListView* listOf(testing::CoreFixture& f, const app::ListModel& list) { return f.window->listView(list); }
+
+}  // namespace
+
+class ArchiveSearchWindowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void archiveWindowShowsTheTreeAndTheFolderMessages() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    app::testing::writeContainer(f.data("ARCHIVE/Notes/n.pvlx"), {.identifier = "9", .subject = "Note"});
+    f.startAndLoad();
+    app::createArchiveFolder(*f.core, "Notes/2005");
+    f.window->messageCommands().openArchives();
+    ui::ArchiveWindow* w = f.window->messageCommands().archiveWindow();
+    QVERIFY(w && w->isVisible());
+    QCOMPARE(w->windowTitle(), ui::qs("Les archives"));
+    QCOMPARE(texts(w->folders()->topLevelItem(0)), (QStringList{"Archive (0) ", "Notes ( 1 ) ", "2005 ( 0 ) "}));
+    QCOMPARE(w->messages()->topLevelItemCount(), 0);
+    w->listFolder("Notes");
+    QCOMPARE(w->messages()->topLevelItemCount(), 1);
+    QCOMPARE(w->messages()->topLevelItem(0)->text(1), QString("Note"));
+    shoot(w, "archives");
+  }
+
+  void folderNameDialogIgnoresWorkingFolderNames() {
+    ui::FolderNameDialog dialog(ui::FolderNameDialog::Mode::Create, "", nullptr);
+    QCOMPARE(dialog.windowTitle(), ui::qs("Cr\xE9""er un dossier"));
+    QCOMPARE(dialog.field()->text(), QString("Nouveau Dossier"));
+    dialog.show();
+    shoot(&dialog, "folder_name_dialog");
+    dialog.field()->setText("ABCTE8P");
+    dialog.button()->click();
+    QVERIFY(dialog.isVisible());  // stays open
+    dialog.field()->setText("  Clients  ");
+    dialog.button()->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.name(), std::string("Clients"));
+    ui::FolderNameDialog rename(ui::FolderNameDialog::Mode::Rename, "Notes/2005", nullptr);
+    QCOMPARE(rename.windowTitle(), QString("Nouveau nom pour Notes/2005"));
+    QCOMPARE(rename.field()->text(), QString("2005"));
+  }
+
+  void archivingIntoAChosenFolderFromTheListMovesTheRow() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    app::createArchiveFolder(*f.core, "Clients");
+    app::ListModel& bob = *f.core->presentation().tabs().tabOfFolder("popRexampleRorgbob")->list;
+    ui::MessageListView* view = listOf(f, bob);
+    QVERIFY(view);
+    const std::size_t before = bob.size();
+    int row = -1;
+    for (std::size_t i = 0; i < bob.size(); ++i)
+      if (bob.row(i).messagePath == f.data("popRexampleRorgbob/a.pvlx")) row = static_cast<int>(i);
+    QVERIFY(row >= 0);
+    view->selectRow(row);
+    // The chooser: pick "Clients" and close it; then the question: Yes.
+    testing::onNextModal([&](QWidget* modal) {
+      shoot(modal, "folder_chooser");
+      auto* tree = modal->findChild<QTreeWidget*>();
+      QCOMPARE(tree->topLevelItem(0)->text(0), QString("Archive"));
+      tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+      testing::onNextModal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->done(QMessageBox::Yes); }, modal);
+      qobject_cast<QDialog*>(modal)->accept();
+    });
+    QMenu menu;
+    f.window->messageCommands().addEntries(menu, *view);
+    QAction* chosen = menu.findChild<QAction*>("archiveChosen");
+    QVERIFY(chosen && chosen->isEnabled());
+    chosen->trigger();
+    QTRY_COMPARE(bob.size(), before - 1);
+    QVERIFY(platform::fileExists(f.data("ARCHIVE/Clients/a.pvlx")));
+    QVERIFY(!platform::fileExists(f.data("popRexampleRorgbob/a.pvlx")));
+  }
+
+  void theSearchWizardFindsAndItsResultsDeleteFromTheMainLists() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    QMenu* messages = f.window->menuBar()->findChild<QMenu*>("messagesMenu");
+    QVERIFY(messages->findChild<QAction*>("sendAll"));
+    f.window->messageCommands().openSearch();
+    ui::SearchWindow* w = f.window->messageCommands().searchWindow();
+    QVERIFY(w && w->isVisible());
+    w->setMode(app::SearchMode::Title);
+    shoot(w, "search_page1");
+    w->findChild<QPushButton*>("searchNext")->click();
+    w->field()->setCurrentText("bilan");
+    shoot(w, "search_page2");
+    w->runSearch();
+    QTRY_VERIFY(!w->running());
+    QCOMPARE(w->results()->rows()->topLevelItemCount(), 1);
+    QCOMPARE(w->hitPaths(), std::vector<std::string>{f.data("popRexampleRorgbob/c.pvlx")});
+    QVERIFY(w->counter()->text().startsWith("1 mail(s) correspondant(s)   "));
+    shoot(w, "search_page3");
+    w->results()->show();
+    shoot(w->results(), "search_results");
+    QCOMPARE(platform::readFile(f.data("history.hst")), std::optional<std::string>("bilan\r\n"));
+
+    app::ListModel& bob = *f.core->presentation().tabs().tabOfFolder("popRexampleRorgbob")->list;
+    const std::size_t before = bob.size();
+    w->results()->rows()->topLevelItem(0)->setSelected(true);
+    testing::onNextModal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->done(QMessageBox::Yes); });
+    w->results()->deleteSelected();
+    QCOMPARE(w->results()->rows()->topLevelItemCount(), 0);
+    QTRY_COMPARE(bob.size(), before - 1);
+    QVERIFY(!platform::fileExists(f.data("popRexampleRorgbob/c.pvlx")));
+  }
+};
+
+QTEST_MAIN(ArchiveSearchWindowsTest)
+#include "archive_search_windows_test.moc"
