@@ -12,6 +12,7 @@
 #include "ui/maintenance_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
+#include "ui/tree_column_sort.h"
 
 namespace plumeroc::ui {
 namespace {
@@ -117,7 +118,7 @@ QWidget* ExportImportWizard::buildListPage() {
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->setHeaderLabels({qs(texts::kColumnTitle), qs(texts::kColumnSender), qs(texts::kColumnDate),
                           qs(texts::kColumnLocation), qs(texts::kColumnSize)});
-  list_->setSortingEnabled(true);
+  sortOnHeaderClicks(*list_, DateColumn, core_.presentation().sortDirection(), core_.log(), true);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(list_);
@@ -230,7 +231,6 @@ void ExportImportWizard::buildExportList() {
                                 });
   for (const auto& group : listing_.groups) groups_->addItem(qs(group.caption));
   groups_->setCurrentIndex(-1);
-  list_->setSortingEnabled(false);
   for (const auto& row : listing_.rows) {
     auto* item = new QTreeWidgetItem(list_, {qs(row.subject), qs(row.sender), qs(row.date), qs(row.location),
                                              QString::number(row.size)});
@@ -238,8 +238,6 @@ void ExportImportWizard::buildExportList() {
     item->setData(TitleColumn, kContainerRole, qs(row.container));
     item->setData(SizeColumn, Qt::UserRole, QVariant::fromValue<qulonglong>(row.size));
   }
-  list_->setSortingEnabled(true);
-  list_->sortByColumn(-1, Qt::AscendingOrder);
   core_.log().logOnly(texts::kSearchEndLog);
   searching_->setText(qs(texts::kSearchEnd));
   showPage(List);

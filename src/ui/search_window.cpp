@@ -23,11 +23,13 @@
 #include "ui/message_box.h"
 #include "ui/message_commands_ui.h"
 #include "ui/qt_text.h"
+#include "ui/tree_column_sort.h"
 
 namespace plumeroc::ui {
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
+constexpr int kDateColumn = 2;
 
 QPushButton* button(std::string_view caption, QWidget* parent = nullptr) { return new QPushButton(qs(caption), parent); }
 
@@ -52,7 +54,7 @@ SearchResultsWindow::SearchResultsWindow(app::Application& core, MoveRunner& mov
   rows_->setHeaderLabels({qs(texts::kColumnAuthor), qs(texts::kColumnTitle), qs(texts::kColumnDateOnly)});
   rows_->setColumnWidth(0, 220);
   rows_->setColumnWidth(1, 250);
-  rows_->setSortingEnabled(true);
+  sortOnHeaderClicks(*rows_, kDateColumn, core.presentation().sortDirection(), core.log());
   rows_->setContextMenuPolicy(Qt::CustomContextMenu);
   (new QVBoxLayout(this))->addWidget(rows_);
   connect(rows_, &QWidget::customContextMenuRequested, this, &SearchResultsWindow::menu);

@@ -2,6 +2,7 @@
 // results window, and the lists' message entries, on the offscreen platform over a real core.
 // With PLUMEROC_SHOTS_DIR set, each window is also saved there as a picture.
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -149,6 +150,36 @@ class ArchiveSearchWindowsTest : public QObject {
     QCOMPARE(w->results()->rows()->topLevelItemCount(), 0);
     QTRY_COMPARE(bob.size(), before - 1);
     QVERIFY(!platform::fileExists(f.data("popRexampleRorgbob/c.pvlx")));
+  }
+
+  // A header click sorts through the program's shared direction, "Date" by its date-times (as
+  // text, "02/01/2025" would come before "15/12/2024"), and the status text says so.
+  void theResultsSortTheirDateColumnAsDateTimes() {
+    testing::CoreFixture f;
+    f.prepareStore();
+    f.startAndLoad();
+    f.window->messageCommands().openSearch();
+    ui::SearchResultsWindow* results = f.window->messageCommands().searchWindow()->results();
+    results->clear();
+    results->add({{"b@x.test", "un", "02/01/2025 10:00:00", "/a.pvlx"},
+                  {"C@x.test", "deux", "15/12/2024 09:00:00", "/b.pvlx"},
+                  {"a@x.test", "trois", "02/01/2025 08:30:00", "/c.pvlx"},
+                  {"d@x.test", "quatre", "pas une date", "/d.pvlx"}});
+    QTreeWidget* rows = results->rows();
+    const auto column = [rows](int c) {
+      QStringList out;
+      for (int i = 0; i < rows->topLevelItemCount(); ++i) out << rows->topLevelItem(i)->text(c);
+      return out;
+    };
+    f.core->log().setStatusText("");
+    emit rows->header()->sectionClicked(2);  // first pass: dates ascending, the unreadable first
+    QCOMPARE(column(1), (QStringList{"quatre", "deux", "trois", "un"}));
+    QCOMPARE(QString::fromLatin1(f.core->log().statusText().c_str()), QString::fromLatin1("Colonnes rang\xE9""es"));
+    emit rows->header()->sectionClicked(2);  // the flag flipped: newest first
+    QCOMPARE(column(1), (QStringList{"un", "trois", "deux", "quatre"}));
+    emit rows->header()->sectionClicked(0);  // a text column, without regard to case, descending
+    QCOMPARE(column(0), (QStringList{"d@x.test", "C@x.test", "b@x.test", "a@x.test"}));
+    QVERIFY(!rows->header()->isSortIndicatorShown());
   }
 };
 
