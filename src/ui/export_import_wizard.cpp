@@ -88,7 +88,11 @@ QWidget* ExportImportWizard::buildFirstPage() {
   layout->addWidget(highSpeed_);
   layout->addStretch();
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(new QPushButton(qs(texts::kHelp), page));  // no help text yet
+  auto* help = new QPushButton(qs(texts::kHelp), page);
+  help->setObjectName("helpButton");
+  connect(help, &QPushButton::clicked, this,
+          [this] { inform(this, texts::kHelpCaption, texts::kHelpText, QMessageBox::Information); });
+  buttons->addWidget(help);
   buttons->addStretch();
   continue_ = new QPushButton(qs(texts::kContinueDots), page);
   continue_->setObjectName("continueButton");

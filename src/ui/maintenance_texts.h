@@ -54,6 +54,15 @@ inline constexpr std::string_view kChoiceExport = "Exporter vos messages et votr
 inline constexpr std::string_view kChoiceMime = "Importer des fichiers MIME (.eml etc...)";
 inline constexpr std::string_view kHighSpeed = "Utiliser la technologie High-Speed de Tessaline ( Voir aide )";
 inline constexpr std::string_view kHelp = "&Aide";
+// What "&Aide" shows (the high-speed box refers to it).
+inline constexpr std::string_view kHelpCaption = "Aide";
+inline constexpr std::string_view kHelpText =
+    "Exporter : choisissez les messages à mettre dans l'archive (.evlx), et cochez la configuration pour "
+    "l'y joindre.\r\nImporter : les messages de l'archive sont ajoutés sans jamais en remplacer un autre ; "
+    "la configuration, si vous la choisissez, remplace la vôtre (l'ancienne est gardé""e à côté) "
+    "et Plumeroc se ferme ensuite.\r\nHigh-Speed : la liste des messages à exporter est lue dans la base des "
+    "messages au lieu d'ouvrir chaque message ; dé""cochez-la si des messages y manquent ou y sont mal "
+    "dé""crits.";
 inline constexpr std::string_view kContinueDots = "&Continuer ...";
 inline constexpr std::string_view kContinue = "&Continuer";
 inline constexpr std::string_view kSearching = "Recherche en cours ...";

@@ -85,6 +85,13 @@ class MaintenanceWindowsTest : public QObject {
       if (!wizard) return;
       QCOMPARE(wizard->page(), ui::ExportImportWizard::First);
       shot(wizard, "wizard-first-page");
+      QString help;
+      testing::onNextModal([&help](QWidget* box) {
+        help = qobject_cast<QMessageBox*>(box)->text();
+        qobject_cast<QMessageBox*>(box)->done(QMessageBox::Ok);
+      });
+      wizard->findChild<QPushButton*>("helpButton")->click();
+      QVERIFY(help.contains("High-Speed"));
       wizard->choice()->setCurrentIndex(1);
       wizard->continueFromFirstPage();
       QCOMPARE(wizard->page(), ui::ExportImportWizard::List);
