@@ -9,7 +9,6 @@
 namespace plumeroc::app {
 namespace {
 
-constexpr std::string_view kContactsFile = "carnadr.dat";
 constexpr int kDefaultSmtpPort = 25;
 
 }  // namespace
@@ -78,7 +77,7 @@ void setNewMailSound(config::Settings& settings, bool on, std::string_view progr
 importers::AddressBookImportReport importAddressBookFile(Application& core, const importers::ByteSource& file) {
   auto report = importers::importWabFile(file, core.userData().contacts());
   if (report.added > 0)
-    contacts::saveContactFile(core.config().files().path(kContactsFile), core.userData().contacts());
+    contacts::saveContactFile(core.config().files().path(contacts::kContactFileName), core.userData().contacts());
   return report;
 }
 

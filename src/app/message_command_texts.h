@@ -41,6 +41,23 @@ inline constexpr std::string_view kLogMarkingRead = "Marquage du messageF2 T4";
 inline constexpr std::string_view kLogMarkedReadPrefix = "Marquage du messageF2 ";
 inline constexpr std::string_view kLogMarkedUnreadPrefix = "Marquage du message ";
 
+// Blocking and the address book from the lists.
+inline constexpr std::string_view kLogBlockingTitles = "Blocage Titre en masse";
+inline constexpr std::string_view kLogBlockingSenders = "Blocage EMAIL en masse";
+inline constexpr std::string_view kAskBlockTitles =
+    "Voulez-vous bloquer le(s) titre(s) de(s) message(s) s\xE9l\xE9""ctionn\xE9(s) ?";
+inline constexpr std::string_view kAskBlockSenders =
+    "Voulez-vous bloquer le(s) mail(s) de(s) message(s) s\xE9l\xE9""ctionn\xE9(s) ?";
+inline constexpr std::string_view kAskAddSenders =
+    "Voulez-vous ajouter le(s) mail(s) de(s) message(s) s\xE9l\xE9""ctionn\xE9(s) ?";
+// Each followed by the entry, then kBlockedEnd.
+inline constexpr std::string_view kTitleStringBlocked = "Chaine titre : ";
+inline constexpr std::string_view kMailStringBlocked = "Chaine mail : ";
+inline constexpr std::string_view kBlockedEnd = " bloqu\xE9""e !";
+// Followed by the sender text, then kSenderAddedEnd.
+inline constexpr std::string_view kSenderAdded = "Expediteur : ";
+inline constexpr std::string_view kSenderAddedEnd = " ajout\xE9 !";
+
 inline constexpr std::string_view kLogSearchStarts = "D\xE9""but de la fonction recherche";
 inline constexpr std::string_view kLogSearchEnds = "Fin de la fonction recherche";
 

@@ -3,8 +3,48 @@
 #include <algorithm>
 
 #include "app/message_command_texts.h"
+#include "contacts/contact_editing.h"
+#include "contacts/contact_file.h"
+#include "filtering/antispam_lists.h"
+#include "store/header_block.h"
+#include "text/case.h"
 
 namespace plumeroc::app {
+namespace {
+
+// The cell under `caption` of each selected row, last to first, when it is not blank.
+std::vector<std::string> selectedCells(const ListModel& list, const std::vector<std::size_t>& rows,
+                                       std::string_view caption) {
+  std::vector<std::string> cells;
+  const auto column = list.columnOf(caption);
+  if (!column) return cells;
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    if (*row < list.size() && !text::trim(list.cell(*row, *column)).empty())
+      cells.emplace_back(list.cell(*row, *column));
+  return cells;
+}
+
+constexpr std::string_view kSubjectColumn = "Titre :";
+constexpr std::string_view kSenderColumn = "De :";
+
+bool agreed(Application& app, std::string_view question, MessageIcon icon) {
+  return app.ui().ask(texts::kCaptionAttentionDots, question, icon, MessageButtons::YesNo) == Answer::Yes;
+}
+
+void block(Application& app, std::vector<std::string> entries, text::MatchList& blocked, std::string_view told) {
+  for (const std::string& entry : entries) {
+    blocked.append(entry);
+    app.ui().inform(texts::kCaptionInformations, std::string(told) + entry + std::string(texts::kBlockedEnd),
+                    MessageIcon::Information);
+  }
+  try {
+    filtering::saveAntispamLists(app.paths().dataDir, app.userData().antispam());
+  } catch (const std::exception& e) {
+    app.log().logAndShow(e.what());
+  }
+}
+
+}  // namespace
 
 std::vector<std::string> selectedMessages(const ListModel& list, const std::vector<std::size_t>& rows) {
   std::vector<std::string> messages;
@@ -46,6 +86,44 @@ void markSelected(Application& app, const ListModel& list, const std::vector<std
   auto messages = selectedMessages(list, rows);
   std::reverse(messages.begin(), messages.end());  // first to last
   markMessages(app, messages, read);
+}
+
+std::string senderDisplayName(std::string_view from) {
+  const std::size_t angle = from.find('<');
+  std::string_view name = text::trim(angle == std::string_view::npos ? std::string_view() : from.substr(0, angle));
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = text::trim(name.substr(1, name.size() - 2));
+  return std::string(name);
+}
+
+void blockSelectedSubjects(Application& app, const ListModel& list, const std::vector<std::size_t>& rows) {
+  app.log().logAndShow(texts::kLogBlockingTitles);
+  if (!agreed(app, texts::kAskBlockTitles, MessageIcon::Warning)) return;
+  block(app, selectedCells(list, rows, kSubjectColumn), app.userData().antispam().blockedTitles,
+        texts::kTitleStringBlocked);
+}
+
+void blockSelectedSenders(Application& app, const ListModel& list, const std::vector<std::size_t>& rows) {
+  app.log().logAndShow(texts::kLogBlockingSenders);
+  if (!agreed(app, texts::kAskBlockSenders, MessageIcon::Warning)) return;
+  std::vector<std::string> addresses;
+  for (const std::string& sender : selectedCells(list, rows, kSenderColumn)) addresses.push_back(store::addressOf(sender));
+  block(app, std::move(addresses), app.userData().antispam().blockedSenders, texts::kMailStringBlocked);
+}
+
+void addSelectedSendersToContacts(Application& app, const ListModel& list, const std::vector<std::size_t>& rows) {
+  if (!agreed(app, texts::kAskAddSenders, MessageIcon::Information)) return;
+  for (const std::string& sender : selectedCells(list, rows, kSenderColumn)) {
+    app.userData().contacts().append(
+        contacts::senderContact(senderDisplayName(sender), store::addressOf(sender), true));
+    app.ui().inform(texts::kCaptionInformations,
+                    std::string(texts::kSenderAdded) + sender + std::string(texts::kSenderAddedEnd),
+                    MessageIcon::Information);
+  }
+  try {
+    contacts::saveContactFile(app.config().files().path(contacts::kContactFileName), app.userData().contacts());
+  } catch (const std::exception& e) {
+    app.log().logAndShow(e.what());
+  }
 }
 
 }  // namespace plumeroc::app

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/application.h"
@@ -27,5 +28,18 @@ std::optional<MoveRequest> transferRequest(const Application& app, std::size_t t
 
 // "&Marquer comme lu" / "Marquer &comme non-lu" on the selected rows.
 void markSelected(Application& app, const ListModel& list, const std::vector<std::size_t>& rows, bool read);
+
+// The display name of a From text: what stands before "<", trimmed, without its quotes.
+std::string senderDisplayName(std::string_view from);
+
+// "Bloquer le titre ( spam )" / "&Bloquer l'utilisateur ( spam )": once the user agrees, the
+// subject (the sender's address) of every selected row, last to first, not blank, goes to the
+// blocked titles (senders), each told in a box; the anti-spam lists are saved at the end.
+void blockSelectedSubjects(Application& app, const ListModel& list, const std::vector<std::size_t>& rows);
+void blockSelectedSenders(Application& app, const ListModel& list, const std::vector<std::size_t>& rows);
+// "&Ajouter au carnet d'adresses": once the user agrees, each selected row's sender, last to
+// first, becomes a contact of the group "Général" (named by its address when it has no display
+// name), each told in a box; the address book is saved at the end.
+void addSelectedSendersToContacts(Application& app, const ListModel& list, const std::vector<std::size_t>& rows);
 
 }  // namespace plumeroc::app

@@ -8,7 +8,6 @@ namespace plumeroc::app {
 namespace {
 
 constexpr std::string_view kTemplatesFile = "reponse.dat";
-constexpr std::string_view kContactsFile = "carnadr.dat";
 constexpr std::string_view kAgendaFile = "calendar.dat";
 constexpr std::string_view kAntispamFile = "antispam.dat";
 constexpr std::string_view kRulesFile = "rule.ovt";
@@ -28,7 +27,7 @@ void load(const config::ConfigFiles& files, std::string_view file, const UserDat
 
 void UserData::loadLists(const config::ConfigFiles& files, const Unreadable& unreadable) {
   load(files, kTemplatesFile, unreadable, [&] { templates_ = filtering::loadTemplates(files.path(kTemplatesFile)); });
-  load(files, kContactsFile, unreadable, [&] { contacts::loadContactFile(files.path(kContactsFile), contacts_); });
+  load(files, contacts::kContactFileName, unreadable, [&] { contacts::loadContactFile(files.path(contacts::kContactFileName), contacts_); });
   load(files, kAgendaFile, unreadable, [&] { agenda_ = contacts::loadCalendar(files.path(kAgendaFile)); });
   load(files, kAntispamFile, unreadable, [&] { filtering::loadAntispamLists(files.dataDir, antispam_); });
 }

@@ -11,6 +11,9 @@
 
 namespace plumeroc::contacts {
 
+// The address book's file name in a user's data folder.
+inline constexpr std::string_view kContactFileName = "carnadr.dat";
+
 inline constexpr std::size_t kFieldSize = 203;
 inline constexpr std::size_t kFieldMaxLength = 202;
 inline constexpr std::size_t kRecordSize = 7 * kFieldSize;

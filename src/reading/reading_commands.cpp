@@ -2,6 +2,7 @@
 // commands, the sender and subject lists, and the attachments.
 #include <exception>
 
+#include "app/message_list_commands.h"
 #include "contacts/contact_file.h"
 #include "filtering/antispam_lists.h"
 #include "mail/text_codecs.h"
@@ -18,15 +19,6 @@
 namespace plumeroc::reading {
 namespace {
 
-constexpr std::string_view kAddressBookFile = "carnadr.dat";
-
-// The display name of a From text: what stands before "<", without its quotes.
-std::string displayNameOf(std::string_view from) {
-  const std::size_t angle = from.find('<');
-  std::string_view name = text::trim(angle == std::string_view::npos ? std::string_view() : from.substr(0, angle));
-  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = text::trim(name.substr(1, name.size() - 2));
-  return std::string(name);
-}
 
 // Copies a file over whatever holds the target name (the save dialog asked before replacing).
 bool copyReplacing(std::string_view from, std::string_view to) {
@@ -191,10 +183,10 @@ void ReadingSession::addSenderToContacts() {
   app::Application& app = services_.app;
   try {
     const std::string address = store::addressOf(fields_.sender);
-    std::string name = displayNameOf(fields_.sender);
+    std::string name = app::senderDisplayName(fields_.sender);
     if (name.empty()) name = address;
     app.userData().contacts().append({name, address, std::string(texts::kContactGroup), "", "", "", ""});
-    contacts::saveContactFile(app.config().files().path(kAddressBookFile), app.userData().contacts());
+    contacts::saveContactFile(app.config().files().path(contacts::kContactFileName), app.userData().contacts());
     view_.inform(texts::kCaptionInformation, texts::kContactAdded, app::MessageIcon::Information);
   } catch (const std::exception&) {
     view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);

@@ -111,6 +111,12 @@ void MessageCommandsUi::addEntries(QMenu& menu, MessageListView& view) {
       QKeySequence(Qt::CTRL | Qt::Key_R));
   add(texts::kDelete, "delete", [this, v] { moveSelected(app::MoveKind::Delete, *v); }, selected,
       QKeySequence(Qt::Key_Delete));
+  add(texts::kBlockSender, "blockSender",
+      [this, v] { app::blockSelectedSenders(core_, *v->listModel().list(), v->selectedRows()); }, selected);
+  add(texts::kBlockSubject, "blockSubject",
+      [this, v] { app::blockSelectedSubjects(core_, *v->listModel().list(), v->selectedRows()); }, selected);
+  add(texts::kAddSenders, "addSenders",
+      [this, v] { app::addSelectedSendersToContacts(core_, *v->listModel().list(), v->selectedRows()); }, selected);
   if (first) menu.insertSeparator(first);
 }
 

@@ -8,6 +8,9 @@
 #include "app/message_list_commands.h"
 #include "app/message_search.h"
 #include "app/transfer_fixture.h"
+#include "contacts/contact_file.h"
+#include "filtering/antispam_lists.h"
+#include "store/header_block.h"
 #include "store/archive_folders.h"
 #include "store/container_mover.h"
 #include "text/name_filters.h"
@@ -141,6 +144,68 @@ TEST(MessageListCommands, AskOnlyWithASelectionAndMoveOnlyOnYes) {
   EXPECT_EQ(transfer->kind, MoveKind::Folder);
   EXPECT_EQ(transfer->folder, table[0].folder);
   EXPECT_FALSE(transferRequest(*s.core.app, table.size(), s.accountList(), {0}));
+}
+
+// Blocking and the address book from a message list: a question first; on yes each selected row,
+// last to first, gives its subject or its sender's address (the address book: the display name,
+// or the address when there is none), one box each, and the list's file is saved.
+TEST(MessageListCommands, BlockingAndTheAddressBookTakeTheSelectedRowsOnYes) {
+  {
+    Store s;
+    s.core.ui.answers = {Answer::No};
+    blockSelectedSenders(*s.core.app, s.accountList(), {0, 1});
+    EXPECT_EQ(s.core.ui.asked, std::vector<std::string>{"Attention ...: Voulez-vous bloquer le(s) mail(s) de(s) "
+                                                         "message(s) s\xE9l\xE9""ctionn\xE9(s) ?"});
+    EXPECT_TRUE(s.core.app->userData().antispam().blockedSenders.empty());
+    EXPECT_TRUE(s.core.ui.informed.empty());
+  }
+  Store s;
+  s.core.ui.answer = Answer::Yes;
+  ListModel& list = s.accountList();
+  const auto cell = [&](std::size_t row, std::string_view caption) { return std::string(list.cell(row, *list.columnOf(caption))); };
+  ASSERT_EQ(list.size(), 2u);
+  blockSelectedSubjects(*s.core.app, list, {0, 1});
+  const std::vector<std::string> titles{cell(1, "Titre :"), cell(0, "Titre :")};
+  EXPECT_EQ(s.core.app->userData().antispam().blockedTitles.items(), titles);
+  EXPECT_EQ(s.core.ui.informed.front(), "Informations: Chaine titre : " + titles[0] + " bloqu\xE9""e !");
+
+  s.core.ui.informed.clear();
+  blockSelectedSenders(*s.core.app, list, {1});
+  const std::string address = store::addressOf(cell(1, "De :"));
+  ASSERT_EQ(address.find('<'), std::string::npos);
+  EXPECT_EQ(s.core.app->userData().antispam().blockedSenders.items(), std::vector<std::string>{address});
+  EXPECT_EQ(s.core.ui.informed, std::vector<std::string>{"Informations: Chaine mail : " + address + " bloqu\xE9""e !"});
+  filtering::AntispamLists saved;
+  filtering::loadAntispamLists(s.core.data(""), saved);
+  EXPECT_EQ(saved.blockedSenders.items(), std::vector<std::string>{address});
+
+  s.core.ui.informed.clear();
+  addSelectedSendersToContacts(*s.core.app, list, {0});
+  const auto& contacts = s.core.app->userData().contacts();
+  ASSERT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(contacts[0].email, store::addressOf(cell(0, "De :")));
+  EXPECT_EQ(contacts[0].name, senderDisplayName(cell(0, "De :")).empty() ? contacts[0].email
+                                                                            : senderDisplayName(cell(0, "De :")));
+  EXPECT_EQ(contacts[0].group, "G\xE9n\xE9ral");
+  EXPECT_EQ(s.core.ui.informed,
+            std::vector<std::string>{"Informations: Expediteur : " + cell(0, "De :") + " ajout\xE9 !"});
+  contacts::ContactBook reread;
+  ASSERT_TRUE(contacts::loadContactFile(s.core.data("carnadr.dat"), reread));
+  EXPECT_EQ(reread.size(), 1u);
+}
+
+TEST(SenderDisplayName, QuotesAndBlanksGoAndABareAddressHasNone) {
+  struct Case {
+    const char* from;
+    const char* name;
+  } const cases[] = {
+      {"\"Jean Dupont\" <jean@x.test>", "Jean Dupont"},
+      {"  Marie   <marie@x.test>", "Marie"},
+      {"<seul@x.test>", ""},
+      {"nu@x.test", ""},
+      {"\"\" <vide@x.test>", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(senderDisplayName(c.from), c.name) << c.from;
 }
 
 TEST(MarkMessages, TheIconKeepsTheAttachmentStateAndTheCatalogueFollows) {

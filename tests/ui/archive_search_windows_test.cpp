@@ -116,6 +116,19 @@ class ArchiveSearchWindowsTest : public QObject {
     QTRY_COMPARE(bob.size(), before - 1);
     QVERIFY(platform::fileExists(f.data("ARCHIVE/Clients/a.pvlx")));
     QVERIFY(!platform::fileExists(f.data("popRexampleRorgbob/a.pvlx")));
+
+    // The blocking and address-book entries, on a row that stays: the question, then one box.
+    view->selectRow(0);
+    QMenu again;
+    f.window->messageCommands().addEntries(again, *view);
+    for (const char* name : {"blockSender", "blockSubject", "addSenders"})
+      QVERIFY(again.findChild<QAction*>(name) && again.findChild<QAction*>(name)->isEnabled());
+    testing::onNextModal([](QWidget* box) {
+      testing::onNextModal([](QWidget* info) { qobject_cast<QMessageBox*>(info)->done(QMessageBox::Ok); }, box);
+      qobject_cast<QMessageBox*>(box)->done(QMessageBox::Yes);
+    });
+    again.findChild<QAction*>("blockSubject")->trigger();
+    QCOMPARE(f.core->userData().antispam().blockedTitles.size(), std::size_t{1});
   }
 
   void theSearchWizardFindsAndItsResultsDeleteFromTheMainLists() {
