@@ -41,6 +41,17 @@ std::unique_ptr<QMimeData> rowsOf(const std::string& from) {
   return data;
 }
 
+// Answers Yes to the next question ("Confirmation"); then records the box that follows, if asked.
+void answerYes(testing::SeenBox* then = nullptr) {
+  testing::onNextModal([then](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (!box) return;
+    QCOMPARE(box->windowTitle(), "Confirmation");
+    if (then) testing::recordNextBox(*then, box);
+    box->done(QMessageBox::Yes);
+  });
+}
+
 }  // namespace
 
 class ImapTabTest : public QObject {
@@ -108,6 +119,30 @@ class ImapTabTest : public QObject {
     // INBOX is not renamed: no dialog, nothing sent.
     tree->setCurrentItem(nodeCaptioned(tree, inbox));
     tab->renameFolder();
+
+    // A folder created under another; the parent is not deleted while it has it, the child is.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    nameFolder("Parent");
+    tab->createFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(nodeCaptioned(tree, "Parent (0)"), 20000);
+    tree->setCurrentItem(nodeCaptioned(tree, "Parent (0)"));
+    nameFolder("Enfant");
+    tab->createFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(nodeCaptioned(tree, "Enfant (0)"), 20000);
+    QCOMPARE(nodeCaptioned(tree, "Enfant (0)")->parent(), nodeCaptioned(tree, "Parent (0)"));
+    testing::SeenBox notEmpty;
+    answerYes(&notEmpty);
+    tree->setCurrentItem(nodeCaptioned(tree, "Parent (0)"));
+    tab->deleteFolder();
+    QVERIFY(notEmpty.seen);
+    QCOMPARE(notEmpty.text,
+             QString::fromUtf8("Impossible de supprimer le répertoire n'est pas vide, supprimez les répertoires supérieurs."));
+    QVERIFY(ops->idle());
+    answerYes();
+    tree->setCurrentItem(nodeCaptioned(tree, "Enfant (0)"));
+    tab->deleteFolder();
+    QTRY_VERIFY_WITH_TIMEOUT(ops->idle() && nodeCaptioned(tree, "Parent (0)") && !nodeCaptioned(tree, "Enfant (0)"),
+                             20000);
 
     // The inbox listed; a second command while the server is busy asks first, and No leaves the
     // running one alone.
