@@ -17,6 +17,10 @@ class ImapOperations::Running {
     gate_.close();
   }
   bool finished() const { return job_.finished(); }
+  // Not finished and its last event not run yet. A job whose last event runs is still ending:
+  // its thread waits for that very step, so it is let be until it has finished.
+  bool active() const { return !job_.finished() && !ended_; }
+  void ended() { ended_ = true; }
   const std::string& server() const { return server_; }
 
  private:
@@ -30,6 +34,7 @@ class ImapOperations::Running {
   }
 
   std::string server_;
+  bool ended_ = false;  // its last event has run
   WorkerGate gate_;
   engine::ImapJob job_;
 };
@@ -52,7 +57,7 @@ ImapOperations::~ImapOperations() = default;
 
 bool ImapOperations::busy(const std::string& server) const {
   return std::any_of(running_.begin(), running_.end(), [&](const auto& r) {
-    return !r->finished() && text::equalsIgnoreCase(r->server(), server);
+    return r->active() && text::equalsIgnoreCase(r->server(), server);
   });
 }
 
@@ -76,11 +81,17 @@ bool ImapOperations::start(engine::ImapRequest request) {
 }
 
 void ImapOperations::stop(const std::string& server) {
-  std::erase_if(running_, [&](const auto& r) { return text::equalsIgnoreCase(r->server(), server); });
+  std::erase_if(running_, [&](const auto& r) {
+    return (r->active() || r->finished()) && text::equalsIgnoreCase(r->server(), server);
+  });
+}
+
+void ImapOperations::stopAll() {
+  std::erase_if(running_, [](const auto& r) { return r->active() || r->finished(); });
 }
 
 bool ImapOperations::idle() const {
-  return std::all_of(running_.begin(), running_.end(), [](const auto& r) { return r->finished(); });
+  return std::none_of(running_.begin(), running_.end(), [](const auto& r) { return r->active(); });
 }
 
 void ImapOperations::reap() {
@@ -98,8 +109,13 @@ void ImapOperations::report(const engine::TransferEvent& event) {
     results_.stored.push_back(stored->message.stored.path);
   } else if (std::holds_alternative<engine::event::ImapFailed>(event)) {
     results_.failed = true;
+  } else if (const auto* ended = std::get_if<engine::event::ImapEnded>(&event)) {
+    for (auto& r : running_)
+      if (r->active() && text::equalsIgnoreCase(r->server(), ended->account.server)) r->ended();
   }
   presenter_.report(event);
+  const bool spam = std::holds_alternative<engine::event::ImapMessageListed>(event) && results_.rows.back().spam;
+  observers_.notify({event, spam});
 }
 
 }  // namespace plumeroc::app

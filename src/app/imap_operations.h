@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "app/certificate_trust.h"
+#include "app/observers.h"
 #include "app/transfer_answers.h"
 #include "app/transfer_presenter.h"
 #include "engine/imap_job.h"
@@ -32,6 +33,13 @@ struct ImapResults {
   bool failed = false;                                  // an operation failed since the last clear
 };
 
+// An operation's event as the IMAP tab follows it, after the results took it; spam: a listed
+// message's spam look.
+struct ImapChange {
+  const engine::TransferEvent& event;
+  bool spam = false;
+};
+
 // The spam look of a listed message: a blocked line hits and the sender is not trusted.
 bool imapSpamLook(const filtering::SpamContext& context, const store::ServerHeader& header, std::uint64_t size,
                   std::time_t now);
@@ -47,17 +55,23 @@ class ImapOperations final : public engine::TransferEvents {
   ImapOperations(const ImapOperations&) = delete;
   ImapOperations& operator=(const ImapOperations&) = delete;
 
-  // Starts the operation; false (nothing started) while one runs for that account's server.
+  // Starts the operation; false (nothing started) while one runs for that account's server. An
+  // operation whose last event has run no longer counts: what follows it may start then.
   bool start(engine::ImapRequest request);
   bool busy(const std::string& server) const;
   // Stops the operation of that server at once; its events not yet run are dropped.
   void stop(const std::string& server);
+  // Stops every operation at once (the stop commands, the settings window).
+  void stopAll();
   bool idle() const;
   // Ends the workers that have finished.
   void reap();
   ImapResults& results() { return results_; }
 
   void report(const engine::TransferEvent& event) override;
+
+  int subscribe(Observers<ImapChange>::Observer observer) { return observers_.subscribe(std::move(observer)); }
+  void unsubscribe(int id) { observers_.unsubscribe(id); }
 
  private:
   class Running;
@@ -71,6 +85,7 @@ class ImapOperations final : public engine::TransferEvents {
   TransferAnswers answers_;
   ImapResults results_;
   std::vector<std::unique_ptr<Running>> running_;
+  Observers<ImapChange> observers_;
 };
 
 }  // namespace plumeroc::app

@@ -41,6 +41,7 @@ inline constexpr std::string_view kImapRemoved = "Mail(s) supprim\xE9(s) sur le 
 inline constexpr std::string_view kImapMoved = "Mail(s) d\xE9plac\xE9(s) vers ";
 inline constexpr std::string_view kImapFolderNotEmpty =
     "Impossible de supprimer le r\xE9pertoire n'est pas vide, supprimez les r\xE9pertoires sup\xE9rieurs.";
+inline constexpr std::string_view kImapInboxCaption = "Bo\xEEte de r\xE9""c\xE9ption";
 inline constexpr std::string_view kImapInboxKept = "La bo\xEEte de r\xE9""ception ne se renomme ni ne se supprime";
 // A check or a retrieval meets an IMAP account.
 inline constexpr std::string_view kMailLeftToImap = "Compte IMAP";

@@ -3,6 +3,7 @@
 // column), an icon number, the texts of the other columns and, for a stored message, its
 // identity. The text colour of a row follows its priority digit. Lives on the main thread; windows subscribe to its changes.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ struct ListRow {
   // The stored message the row stands for: its identity in the message catalogue (the container
   // path). Empty for rows that are not stored messages.
   std::string messagePath = {};
+  // A message on an IMAP server: its folder's UIDVALIDITY and its UID (0: not one).
+  std::uint32_t uidValidity = 0, uid = 0;
 
   bool operator==(const ListRow&) const = default;
 };

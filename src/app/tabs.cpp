@@ -107,10 +107,8 @@ Tab& TabSet::addAccountTab(const config::Account& account, std::size_t index) {
   t.index = index;
   if (account.isImap()) {
     const std::string listName = std::string(kAccountListPrefix) + f + std::string(kImapListSuffix);
-    t.list = dynamicLists_
-                 .emplace_back(
-                     std::make_unique<ListModel>(listName, columns({"", "ID :", "Date :", "De :", "A :", "Titre :"})))
-                 .get();
+    // Its stored messages are listed as every account's are, in the same columns.
+    t.list = dynamicLists_.emplace_back(std::make_unique<ListModel>(listName, messageListColumns())).get();
     t.serverList = dynamicLists_
                        .emplace_back(std::make_unique<ListModel>(listName + "2",
                                                                  columns({"", "Date :", "A :", "De :", "Sujet :"})))

@@ -7,6 +7,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include "app/app_texts.h"
 #include "app/log_texts.h"
 #include "platform/file_io.h"
 #include "app/mail_import_job.h"
@@ -363,12 +364,23 @@ void MainWindow::newMailChanged() {
   if (n->sound) sound_.play(n->soundFile);
 }
 
+bool MainWindow::beforeSettings() {
+  // One question stops the transfers and the IMAP operations alike.
+  const app::OperationFlags& f = core_.transfers().flags();
+  if (imap_ && !imap_->idle() && !f.checking && !f.retrieving &&
+      !askYesNo(this, app::texts::kCaptionSettings, app::texts::kStopBeforeSettings, QMessageBox::Information))
+    return false;
+  if (!core_.beforeSettings()) return false;
+  if (imap_) imap_->stopAll();
+  return true;
+}
+
 void MainWindow::openSettings() {
-  if (core_.beforeSettings()) showSettings(false);
+  if (beforeSettings()) showSettings(false);
 }
 
 void MainWindow::openConfigurationWizard(bool fromWelcome) {
-  if (!core_.beforeSettings()) return;
+  if (!beforeSettings()) return;
   bool endChosen = false;
   {
     ConfigurationWizard wizard(core_,

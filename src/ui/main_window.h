@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/imap_operations.h"
 #include "app/new_mail_notification.h"
 #include "app/outside_request.h"
 #include "app/transfer_operations.h"
@@ -135,6 +136,8 @@ class MainWindow final : public QMainWindow {
   // The server operations' state the window follows: the tasks window, the information tab's
   // transfer labels and gauges, and the junk assistant (main_window_windows.cpp).
   void watchTransfers(app::TransferOperations& transfers);
+  // The IMAP operations the IMAP tabs start (their pages are built again with them).
+  void watchImap(app::ImapOperations& operations);
   // The junk assistant, modal; the check timer waits while it is up.
   void showJunkAssistant();
   void pauseCheckTimer();
@@ -184,6 +187,10 @@ class MainWindow final : public QMainWindow {
   // The settings window after the checks of its callers; rebuild: build the tabs again whatever
   // the window changed.
   void showSettings(bool rebuild);
+  // Before the settings window or the wizard: the running operations stopped, when the user agrees.
+  bool beforeSettings();
+  // Stops every server operation (the stop buttons).
+  void stopEverything();
 
   // Menus and tool bars (main_window_menus.cpp).
   void buildMenus();
@@ -283,6 +290,7 @@ class MainWindow final : public QMainWindow {
   bool checkBlocked_ = false;
 
   app::TransferOperations* transfers_ = nullptr;
+  app::ImapOperations* imap_ = nullptr;
   std::unique_ptr<PendingTasksWindow> tasksWindow_;
   std::unique_ptr<AgendaAlertWindow> agendaAlert_;
   QTimer agendaTimer_, startupTimer_;

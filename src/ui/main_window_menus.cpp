@@ -10,6 +10,7 @@
 
 #include "app/log_texts.h"
 #include "ui/list_images.h"
+#include "ui/imap_tab.h"
 #include "ui/main_window.h"
 #include "ui/maintenance_texts.h"
 #include "ui/message_box.h"
@@ -124,10 +125,7 @@ void MainWindow::buildToolBars() {
   connect(send, &QAction::triggered, this, [this] { sendNow(); });
   QAction* stop = new QAction(toolIcon(ToolImage::Stop), qs(texts::kToolStop), this);
   stop->setToolTip(qs(texts::kToolStopHint));
-  connect(stop, &QAction::triggered, this, [this] {
-    core_.transfers().stopAllOperations();
-    refreshActivity();
-  });
+  connect(stop, &QAction::triggered, this, [this] { stopEverything(); });
   QAction* configure = new QAction(toolIcon(ToolImage::Configuration), qs(texts::kToolConfiguration), this);
   connect(configure, &QAction::triggered, this, [this] { openConfigurationWizard(false); });
   QAction* importExport = new QAction(style()->standardIcon(QStyle::SP_DialogSaveButton), qs(texts::kToolImportExport), this);
@@ -178,7 +176,11 @@ void MainWindow::buildToolBars() {
     const int tab = folderSelector_->itemData(item).toInt();
     if (tab >= 0 && tab < tabs_->count()) tabs_->setCurrentIndex(tab);
   });
-  connect(tabs_, &QTabWidget::currentChanged, this, [this] { refreshFolderSelector(); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
+    refreshFolderSelector();
+    // An IMAP tab shown: its folders as the server has them now.
+    if (auto* imap = dynamic_cast<ImapTab*>(tabs_->widget(index)); imap && startupDone_) imap->synchronise();
+  });
   toolBarIcons_ = makeBar("ToolBar2", false, retrieveMenuIcons_);
 }
 
@@ -239,15 +241,24 @@ void MainWindow::applyLayout() {
 }
 
 void MainWindow::connectionTick() {
+  if (imap_) imap_->reap();
   refreshActivity();
   refreshTransfers();
   if (auto* ops = core_.transfers().serverOperations()) ops->onConnectionTimer();
 }
 
+void MainWindow::stopEverything() {
+  core_.transfers().stopAllOperations();
+  if (imap_) imap_->stopAll();
+  refreshActivity();
+}
+
 void MainWindow::refreshActivity() {
   const app::OperationFlags& f = core_.transfers().flags();
-  for (QAction* stop : stopActions_) stop->setEnabled(f.any());
-  if (infoStop_) infoStop_->setEnabled(f.any());
+  // An IMAP operation is stopped by the same buttons.
+  const bool any = f.any() || (imap_ && !imap_->idle());
+  for (QAction* stop : stopActions_) stop->setEnabled(any);
+  if (infoStop_) infoStop_->setEnabled(any);
   const std::array<bool, 4> running = {f.checking, f.retrieving, f.sending, f.deleting};
   for (std::size_t i = 0; i < running.size(); ++i) {
     operationStops_[i]->setVisible(running[i]);

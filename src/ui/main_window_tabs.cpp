@@ -18,6 +18,7 @@
 #include "reading/reading_opener.h"
 #include "ui/dialog_texts.h"
 #include "ui/list_images.h"
+#include "ui/imap_tab.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
 #include "ui/tab_captions.h"
@@ -139,26 +140,15 @@ MessageListView* MainWindow::makeList(app::ListModel& list, ListUse use, QWidget
 }
 
 QWidget* MainWindow::makeImapPage(const app::Tab& tab) {
-  auto* page = new QWidget;
-  auto* folders = new QTreeWidget(page);
-  folders->setObjectName(qs(tab.folder + "treeviewimap"));
-  folders->setHeaderHidden(true);
-  folders->setFixedWidth(190);
-  auto* right = new QVBoxLayout;
-  right->addWidget(new QLabel(qs(texts::kImapStored), page));
-  right->addWidget(makeList(*tab.list, ListUse::Messages, page), 1);
-  auto* serverHead = new QHBoxLayout;
-  serverHead->addWidget(new QLabel(qs(texts::kImapServer), page));
-  auto* folder = new QLabel(qs(texts::kImapNoFolder), page);
-  folder->setObjectName("imapFolder");
-  serverHead->addWidget(folder);
-  serverHead->addStretch(1);
-  right->addLayout(serverHead);
-  right->addWidget(makeList(*tab.serverList, ListUse::Plain, page), 1);
-  auto* layout = new QHBoxLayout(page);
-  layout->addWidget(folders);
-  layout->addLayout(right, 1);
-  return page;
+  return new ImapTab(core_, tab, imap_, makeList(*tab.list, ListUse::Messages, nullptr),
+                     makeList(*tab.serverList, ListUse::Plain, nullptr));
+}
+
+void MainWindow::watchImap(app::ImapOperations& operations) {
+  imap_ = &operations;
+  if (tabs_->count() == 0) return;
+  releasePages();
+  buildPages();
 }
 
 QWidget* MainWindow::makeInformationPage() {
@@ -187,10 +177,7 @@ QWidget* MainWindow::makeInformationPage() {
   auto* stop = new QPushButton(toolIcon(ToolImage::Stop), qs(texts::kToolStop), page);
   stop->setObjectName("informationStop");
   stop->setToolTip(qs(texts::kToolStopHint));
-  connect(stop, &QPushButton::clicked, this, [this] {
-    core_.transfers().stopAllOperations();
-    refreshActivity();
-  });
+  connect(stop, &QPushButton::clicked, this, [this] { stopEverything(); });
   infoStop_ = stop;
   auto* layout = new QVBoxLayout(page);
   for (QLabel* label : {infoHeaders_.data(), infoTabs_.data(), infoSlowdown_.data(), infoOpenMails_.data()})

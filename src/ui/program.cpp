@@ -186,6 +186,8 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   // The server operations: the check, retrieval, deletion and sending threads and their starters.
   platform::SystemConnectivity connectivity;
   app::TransferOperations transfers(core, mainThread, callbacks, connectivity);
+  // The IMAP tabs' operations, which end before the core.
+  app::ImapOperations imap(core, mainThread, callbacks, {});
   // The compose windows queue into the outbox; "send now" sends the one item at once.
   compose::OutboxWriter outbox;
   ComposeServices composeServices{core, [&transfers](const std::string& mailPath) { transfers.sendItem(mailPath); }, {}, {}};
@@ -198,6 +200,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   connectComposeWindows(window, composeWindows);
   window.watchNewMail(transfers.models().newMail);
   window.watchTransfers(transfers);
+  window.watchImap(imap);
   callbacks.setJunkAssistant([&window] { window.showJunkAssistant(); });
   window.messageWindows.openOutbox = [&readingServices](const std::string& mailPath) {
     reading::openOutboxItem(readingServices, mailPath, readingWindowFactory());
