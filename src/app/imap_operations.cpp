@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/worker_gate.h"
+#include "app/gated_job.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
@@ -11,11 +11,7 @@ class ImapOperations::Running {
  public:
   Running(platform::MainThread& main, CertificateTrust& trust, ImapOperations& owner, engine::TransferInputs inputs,
           engine::ImapRequest request, std::string server)
-      : server_(std::move(server)), gate_(main), job_(gate_, owner, owner.answers_, askingTrust(std::move(inputs), trust), std::move(request)) {}
-  ~Running() {
-    job_.stop();
-    gate_.close();
-  }
+      : server_(std::move(server)), job_(main, trust, owner, owner.answers_, std::move(inputs), std::move(request)) {}
   bool finished() const { return job_.finished(); }
   // Not finished and its last event not run yet. A job whose last event runs is still ending:
   // its thread waits for that very step, so it is let be until it has finished.
@@ -24,19 +20,9 @@ class ImapOperations::Running {
   const std::string& server() const { return server_; }
 
  private:
-  engine::TransferInputs askingTrust(engine::TransferInputs inputs, CertificateTrust& trust) {
-    inputs.connection.askTrust = [this, &trust](const net::CertificateError& refusal) {
-      bool accepted = false;
-      gate_.sync([&] { accepted = trust.decide(refusal); });  // a closed gate refuses
-      return accepted;
-    };
-    return inputs;
-  }
-
   std::string server_;
   bool ended_ = false;  // its last event has run
-  WorkerGate gate_;
-  engine::ImapJob job_;
+  GatedJob<engine::ImapJob> job_;
 };
 
 bool imapSpamLook(const filtering::SpamContext& context, const store::ServerHeader& header, std::uint64_t size,

@@ -65,10 +65,14 @@ std::vector<std::string> everythingToDelete(const platform::ProgramPaths& paths)
 
 void deleteEverything(const platform::ProgramPaths& paths) { store::deleteEverything(paths.programDir, logFilePath(paths)); }
 
-std::vector<std::string> storeContainers(const platform::ProgramPaths& paths, const config::ConfigFiles& files) {
+std::vector<std::string> storeMessageFolders(const platform::ProgramPaths& paths, const config::ConfigFiles& files) {
   const auto folders = readStoreFolders(files);
+  return store::messageFolders(paths.dataDir, folderNames(folders.accounts), folderNames(folders.users));
+}
+
+std::vector<std::string> storeContainers(const platform::ProgramPaths& paths, const config::ConfigFiles& files) {
   std::vector<std::string> containers;
-  for (const auto& folder : store::messageFolders(paths.dataDir, folderNames(folders.accounts), folderNames(folders.users)))
+  for (const auto& folder : storeMessageFolders(paths, files))
     for (auto& container : store::listContainers(folder)) containers.push_back(std::move(container));
   return containers;
 }

@@ -52,6 +52,8 @@ std::string logFilePath(const platform::ProgramPaths& paths);
 std::vector<std::string> everythingToDelete(const platform::ProgramPaths& paths);
 void deleteEverything(const platform::ProgramPaths& paths);
 
+// Every message folder of the store (the archive's, the favourites, the accounts', the user folders').
+std::vector<std::string> storeMessageFolders(const platform::ProgramPaths& paths, const config::ConfigFiles& files);
 // Every container of the store, in the order the export lists them (folder by folder, by name).
 std::vector<std::string> storeContainers(const platform::ProgramPaths& paths, const config::ConfigFiles& files);
 

@@ -3,10 +3,10 @@
 #include <charconv>
 
 #include "app/app_texts.h"
+#include "app/gated_job.h"
 #include "app/transfer_answers.h"
 #include "app/transfer_presenter.h"
 #include "app/transfer_texts.h"
-#include "app/worker_gate.h"
 #include "engine/outbox_sending.h"
 #include "engine/retrieval.h"
 #include "engine/server_check.h"
@@ -30,36 +30,15 @@ class TransferOperations::Job {
   virtual bool finished() const = 0;
 };
 
-// A worker on its own gate. Ending it stops the worker (its connection is cut at once) and
-// closes the gate, so that a step it waits for is dropped and the join below cannot hang. A
-// certificate its connections cannot verify is asked about through the same gate.
 template <class Worker>
 class TransferOperations::JobOf final : public TransferOperations::Job {
  public:
   template <class... Args>
-  JobOf(platform::MainThread& main, CertificateTrust& trust, engine::TransferEvents& events,
-        engine::TransferQuestions& questions, engine::TransferInputs inputs, Args&&... args)
-      : gate_(main),
-        worker_(gate_, events, questions, askingTrust(std::move(inputs), trust), std::forward<Args>(args)...) {}
-  ~JobOf() override {
-    worker_.stop();
-    gate_.close();
-  }
-  bool finished() const override { return worker_.finished(); }
+  explicit JobOf(Args&&... args) : job_(std::forward<Args>(args)...) {}
+  bool finished() const override { return job_.finished(); }
 
  private:
-  engine::TransferInputs askingTrust(engine::TransferInputs inputs, CertificateTrust& trust) {
-    inputs.connection.askTrust = [this, &trust](const net::CertificateError& refusal) {
-      bool accepted = false;
-      // A closed gate (the worker is being stopped) refuses.
-      gate_.sync([&] { accepted = trust.decide(refusal); });
-      return accepted;
-    };
-    return inputs;
-  }
-
-  WorkerGate gate_;
-  Worker worker_;  // last: joined before the gate goes
+  GatedJob<Worker> job_;
 };
 
 namespace {

@@ -46,11 +46,7 @@ void exportArchive(CliContext& ctx, const Arguments& args) {
   if (options.flag("--all")) {
     containers = app::storeContainers(ctx.paths, ctx.files);
   } else {
-    const auto folders = app::readStoreFolders(ctx.files);
-    std::vector<std::string> accounts, users;
-    for (const auto& f : folders.accounts) accounts.push_back(f.folder);
-    for (const auto& f : folders.users) users.push_back(f.folder);
-    const auto known = store::messageFolders(ctx.paths.dataDir, accounts, users);
+    const auto known = app::storeMessageFolders(ctx.paths, ctx.files);
     for (const auto& name : chosen) {
       std::string folder = store::messageFolder(ctx.paths.dataDir, name);
       std::replace(folder.begin(), folder.end(), '\\', '/');
