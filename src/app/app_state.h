@@ -112,10 +112,4 @@ struct WindowRegistries {
   std::vector<MessageWindow*> compose;
 };
 
-// The running IMAP operations: a thread's handle (decimal text) and, at the same index, its key.
-struct ImapThreadTable {
-  std::vector<std::string> handles;
-  std::vector<std::string> keys;
-};
-
 }  // namespace plumeroc::app

@@ -36,11 +36,16 @@ CloseOutcome Application::quitPath() {
     quitRequested_ = false;
     return CloseOutcome::QuitAbandoned;
   }
-  if (transfers_.flags().any()) {
+  if (transfers_.flags().any() || transfers_.imapRunning()) {
     const Answer stop =
         ui_.ask(texts::kCaptionConfirmation, texts::kOperationsRunning, MessageIcon::Question, MessageButtons::YesNo);
-    quitRequested_ = false;
-    return stop == Answer::Yes ? CloseOutcome::ShowStopWindow : CloseOutcome::QuitAbandoned;
+    if (stop == Answer::Yes) transfers_.stopImap();
+    // The stop window shows the transfers; IMAP operations alone are stopped by the answer, and
+    // the quit goes on.
+    if (stop != Answer::Yes || transfers_.flags().any()) {
+      quitRequested_ = false;
+      return stop == Answer::Yes ? CloseOutcome::ShowStopWindow : CloseOutcome::QuitAbandoned;
+    }
   }
   if (!windows_.reading.empty() || !windows_.compose.empty()) {
     std::string question(texts::kWindowsOpen);

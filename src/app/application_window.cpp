@@ -7,15 +7,12 @@ namespace plumeroc::app {
 
 bool Application::beforeSettings() {
   log_.markTrace("Tform1 Configuration");
-  ImapThreadTable& imapThreads = transfers_.imapThreads();
-  if (!transfers_.flags().checking && !transfers_.flags().retrieving && imapThreads.keys.empty()) return true;
+  if (!transfers_.flags().checking && !transfers_.flags().retrieving && !transfers_.imapRunning()) return true;
   if (ui_.ask(texts::kCaptionSettings, texts::kStopBeforeSettings, MessageIcon::Information, MessageButtons::YesNo) !=
       Answer::Yes)
     return false;
   transfers_.stopWorkers();
-  // No IMAP operation outlives its entry.
-  imapThreads.handles.clear();
-  imapThreads.keys.clear();
+  transfers_.stopImap();
   return true;
 }
 

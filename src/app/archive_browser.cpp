@@ -24,6 +24,10 @@ std::string renameArchiveFolder(const Application& app, std::string_view name, s
   return store::renameArchiveFolder(app.paths().dataDir, name, newLastName);
 }
 
+std::string moveArchiveFolder(const Application& app, std::string_view name, std::string_view target) {
+  return store::moveArchiveFolder(app.paths().dataDir, name, target);
+}
+
 void removeArchiveFolder(const Application& app, std::string_view name) {
   store::removeArchiveFolder(app.paths().dataDir, name);
 }

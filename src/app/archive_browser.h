@@ -20,6 +20,7 @@ std::vector<ArchiveFolder> archiveFolders(const Application& app);
 // refuses (the store's words).
 void createArchiveFolder(const Application& app, std::string_view name);
 std::string renameArchiveFolder(const Application& app, std::string_view name, std::string_view newLastName);
+std::string moveArchiveFolder(const Application& app, std::string_view name, std::string_view target);
 void removeArchiveFolder(const Application& app, std::string_view name);
 
 // Logged for a container that cannot be read (it gets no row).

@@ -37,9 +37,11 @@ ImapOperations::ImapOperations(Application& app, platform::MainThread& mainThrea
       options_(std::move(options)),
       trust_(app),
       presenter_(app, ui, models_, {}),
-      answers_(app, ui) {}
+      answers_(app, ui) {
+  app_.transfers().attachImap(this);
+}
 
-ImapOperations::~ImapOperations() = default;
+ImapOperations::~ImapOperations() { app_.transfers().attachImap(nullptr); }
 
 bool ImapOperations::busy(const std::string& server) const {
   return std::any_of(running_.begin(), running_.end(), [&](const auto& r) {

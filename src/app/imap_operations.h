@@ -44,7 +44,7 @@ struct ImapChange {
 bool imapSpamLook(const filtering::SpamContext& context, const store::ServerHeader& header, std::uint64_t size,
                   std::time_t now);
 
-class ImapOperations final : public engine::TransferEvents {
+class ImapOperations final : public engine::TransferEvents, public ImapActivity {
  public:
   struct Options {
     net::ConnectionOptions connection;
@@ -62,8 +62,8 @@ class ImapOperations final : public engine::TransferEvents {
   // Stops the operation of that server at once; its events not yet run are dropped.
   void stop(const std::string& server);
   // Stops every operation at once (the stop commands, the settings window).
-  void stopAll();
-  bool idle() const;
+  void stopAll() override;
+  bool idle() const override;
   // Ends the workers that have finished.
   void reap();
   ImapResults& results() { return results_; }

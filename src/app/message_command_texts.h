@@ -40,6 +40,10 @@ inline constexpr std::string_view kUnknownFolder = "Dossier inconnu : ";
 inline constexpr std::string_view kLogMarkingRead = "Marquage du messageF2 T4";
 inline constexpr std::string_view kLogMarkedReadPrefix = "Marquage du messageF2 ";
 inline constexpr std::string_view kLogMarkedUnreadPrefix = "Marquage du message ";
+// The list named after the prefix: an account list, a user-folder list, the favourites, the new
+// messages; as read, then as unread (one blank more before the last three).
+inline constexpr std::string_view kMarkedListRead[] = {"k58i", "y58i", " T4", " T3"};
+inline constexpr std::string_view kMarkedListUnread[] = {"k58i", " y58i", " T4", " T3"};
 
 // Blocking and the address book from the lists.
 inline constexpr std::string_view kLogBlockingTitles = "Blocage Titre en masse";

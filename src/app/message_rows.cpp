@@ -3,20 +3,36 @@
 #include <optional>
 #include <vector>
 
+#include "app/message_command_texts.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
 namespace {
 
+// What a list is, as the marking's log lines name it.
+enum class ListKind { Account, UserFolder, Favourites, NewMessages };
+
+struct MessageList {
+  ListModel* list;
+  ListKind kind;
+};
+
 // The lists whose rows stand for stored messages; folder lists first.
+std::vector<MessageList> namedMessageLists(Application& app) {
+  std::vector<MessageList> lists;
+  for (const Tab& tab : app.presentation().tabs().tabs())
+    if (tab.list && (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount))
+      lists.push_back({tab.list, ListKind::Account});
+    else if (tab.list && tab.kind == TabKind::UserFolder)
+      lists.push_back({tab.list, ListKind::UserFolder});
+  lists.push_back({&app.presentation().tabs().favourites(), ListKind::Favourites});
+  lists.push_back({&app.presentation().tabs().newMessages(), ListKind::NewMessages});
+  return lists;
+}
+
 std::vector<ListModel*> messageLists(Application& app) {
   std::vector<ListModel*> lists;
-  for (const Tab& tab : app.presentation().tabs().tabs())
-    if (tab.list && (tab.kind == TabKind::Pop3Account || tab.kind == TabKind::ImapAccount ||
-                     tab.kind == TabKind::UserFolder))
-      lists.push_back(tab.list);
-  lists.push_back(&app.presentation().tabs().favourites());
-  lists.push_back(&app.presentation().tabs().newMessages());
+  for (const MessageList& named : namedMessageLists(app)) lists.push_back(named.list);
   return lists;
 }
 
@@ -24,9 +40,10 @@ bool rowIsMessage(const ListModel& list, std::size_t row, std::string_view conta
   return text::equalsIgnoreCase(list.row(row).messagePath, containerPath);
 }
 
-// The rows' icons of the read state (0 and 4 read, 1 and 5 unread; 4 and 5 with attachments).
+// The rows' icons of the read state (0 and 4 read, 1 and 5 unread; 4 and 5 with attachments); each
+// changed row logs its list.
 void showReadState(Application& app, std::string_view containerPath, bool read) {
-  for (ListModel* list : messageLists(app))
+  for (const auto& [list, kind] : namedMessageLists(app))
     for (std::size_t row = 0; row < list->size(); ++row) {
       if (!rowIsMessage(*list, row, containerPath)) continue;
       const int icon = list->row(row).icon;
@@ -34,6 +51,9 @@ void showReadState(Application& app, std::string_view containerPath, bool read) 
       ListRow changed = list->row(row);
       changed.icon += read ? -1 : 1;
       list->replace(row, std::move(changed));
+      const auto k = static_cast<std::size_t>(kind);
+      app.log().logOnly(read ? std::string(texts::kLogMarkedReadPrefix) + std::string(texts::kMarkedListRead[k])
+                             : std::string(texts::kLogMarkedUnreadPrefix) + std::string(texts::kMarkedListUnread[k]));
     }
 }
 

@@ -36,4 +36,13 @@ class ServerOperations {
   virtual void onConnectionTimer() = 0;
 };
 
+// The IMAP operations as the questions before the settings window and the quit see them: whether
+// any runs, and the stop of them all.
+class ImapActivity {
+ public:
+  virtual ~ImapActivity() = default;
+  virtual bool idle() const = 0;
+  virtual void stopAll() = 0;
+};
+
 }  // namespace plumeroc::app

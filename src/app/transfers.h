@@ -1,6 +1,6 @@
 #pragma once
 // The transfers as the rest of the application knows them: the operation flags, the queued
-// tasks, the running IMAP operations, and the two faces of the transfer side (the starters the
+// tasks, whether IMAP operations run, and the two faces of the transfer side (the starters the
 // windows call, the worker control the stops go through), with the stops themselves. It writes
 // the log and the status bar's gauge; the lists, the catalogue and the configuration never reach
 // it.
@@ -38,7 +38,12 @@ class Transfers {
   OperationFlags& flags() { return flags_; }
   const OperationFlags& flags() const { return flags_; }
   std::vector<std::string>& tasks() { return tasks_; }
-  ImapThreadTable& imapThreads() { return imapThreads_; }
+  // The IMAP operations set themselves here while they exist.
+  void attachImap(ImapActivity* imap) { imap_ = imap; }
+  bool imapRunning() const { return imap_ && !imap_->idle(); }
+  void stopImap() {
+    if (imap_) imap_->stopAll();
+  }
 
   // Stops the running workers and clears the four flags.
   void stopWorkers();
@@ -58,7 +63,7 @@ class Transfers {
   ServerOperations* serverOperations_ = nullptr;
   OperationFlags flags_;
   std::vector<std::string> tasks_;
-  ImapThreadTable imapThreads_;
+  ImapActivity* imap_ = nullptr;
 };
 
 }  // namespace plumeroc::app

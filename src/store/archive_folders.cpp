@@ -73,24 +73,53 @@ void createArchiveFolder(std::string_view dataDir, std::string_view name) {
   requireFolder(archiveFolderPath(dataDir, name));
 }
 
-std::string renameArchiveFolder(std::string_view dataDir, std::string_view name, std::string_view newLastName) {
-  if (isArchiveRootName(name) || !isArchiveFolderName(name) || !isArchiveComponentName(newLastName))
-    throw std::invalid_argument(std::string(kRefusedFolderName) +
-                                std::string(isArchiveComponentName(newLastName) ? name : newLastName));
+namespace {
+
+std::string parentOf(std::string_view name) {
   const auto slash = name.rfind('/');
-  const std::string parent = slash == std::string_view::npos ? "" : std::string(name.substr(0, slash + 1));
-  const std::string renamed = parent + std::string(newLastName);
+  return slash == std::string_view::npos ? std::string() : std::string(name.substr(0, slash));
+}
+
+// The folder `name` becomes `renamed` by one rename of its directory; never onto an existing
+// folder (rename would replace an empty one).
+void renameFolderTo(std::string_view dataDir, std::string_view name, const std::string& renamed) {
   const std::string from = archiveFolderPath(dataDir, name), to = archiveFolderPath(dataDir, renamed);
   if (!platform::directoryExists(from))
     throw std::runtime_error(std::string(kUnknownArchiveFolder) + std::string(name));
   std::error_code ec;
-  // Never onto an existing folder: rename would replace an empty one.
   if (std::filesystem::exists(platform::nativePath(to), ec))
     throw std::runtime_error(std::string(kCannotRenameFolder) + std::string(name));
   std::filesystem::rename(platform::nativePath(from), platform::nativePath(to), ec);
   if (ec) throw std::runtime_error(std::string(kCannotRenameFolder) + std::string(name));
-  platform::syncFolder(archiveFolderPath(dataDir, parent.empty() ? "" : parent.substr(0, parent.size() - 1)));
+  platform::syncFolder(archiveFolderPath(dataDir, parentOf(renamed)));
+  if (parentOf(renamed) != parentOf(name)) platform::syncFolder(archiveFolderPath(dataDir, parentOf(name)));
+}
+
+}  // namespace
+
+std::string renameArchiveFolder(std::string_view dataDir, std::string_view name, std::string_view newLastName) {
+  if (isArchiveRootName(name) || !isArchiveFolderName(name) || !isArchiveComponentName(newLastName))
+    throw std::invalid_argument(std::string(kRefusedFolderName) +
+                                std::string(isArchiveComponentName(newLastName) ? name : newLastName));
+  const std::string parent = parentOf(name);
+  const std::string renamed = (parent.empty() ? "" : parent + "/") + std::string(newLastName);
+  renameFolderTo(dataDir, name, renamed);
   return renamed;
+}
+
+std::string moveArchiveFolder(std::string_view dataDir, std::string_view name, std::string_view target) {
+  if (isArchiveRootName(name) || !isArchiveFolderName(name))
+    throw std::invalid_argument(std::string(kRefusedFolderName) + std::string(name));
+  requireName(target);
+  const std::string into = isArchiveRootName(target) ? std::string() : std::string(target);
+  // Not into itself nor below itself.
+  if (into == name || (into.size() > name.size() && into.compare(0, name.size(), name) == 0 && into[name.size()] == '/'))
+    throw std::runtime_error(std::string(kCannotRenameFolder) + std::string(name));
+  const auto slash = name.rfind('/');
+  const std::string lastName(slash == std::string_view::npos ? name : name.substr(slash + 1));
+  const std::string moved = into.empty() ? lastName : into + "/" + lastName;
+  renameFolderTo(dataDir, name, moved);
+  return moved;
 }
 
 void removeArchiveFolder(std::string_view dataDir, std::string_view name) {

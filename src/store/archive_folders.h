@@ -37,6 +37,10 @@ std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir);
 void createArchiveFolder(std::string_view dataDir, std::string_view name);
 // Gives the folder a new last name in the same parent; returns the new folder name.
 std::string renameArchiveFolder(std::string_view dataDir, std::string_view name, std::string_view newLastName);
+// Moves the folder with all it holds into `target` (a folder name, "" or the marker for the root),
+// keeping its last name; returns its new name. Never into itself or below it, never onto an
+// existing folder.
+std::string moveArchiveFolder(std::string_view dataDir, std::string_view name, std::string_view target);
 // Deletes the folder with all it holds (never the root).
 void removeArchiveFolder(std::string_view dataDir, std::string_view name);
 

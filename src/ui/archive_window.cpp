@@ -1,6 +1,7 @@
 #include "ui/archive_window.h"
 
 #include <QApplication>
+#include <QDropEvent>
 #include <memory>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -48,8 +49,13 @@ void fillTree(QTreeWidgetItem* root, const std::vector<app::ArchiveFolder>& fold
 }  // namespace
 
 ArchiveWindow::ArchiveWindow(app::Application& core, MoveRunner& mover,
-                             std::function<void(const std::string&)> openStored, QWidget* parent)
-    : QWidget(parent, Qt::Window), core_(core), mover_(mover), openStored_(std::move(openStored)) {
+                             std::function<void(const std::string&)> openStored,
+                             std::function<void(const std::string&)> forward, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      core_(core),
+      mover_(mover),
+      openStored_(std::move(openStored)),
+      forward_(std::move(forward)) {
   setObjectName("archiveWindow");
   setWindowTitle(qs(texts::kArchivesTitle));
   resize(980, 560);
@@ -72,6 +78,13 @@ ArchiveWindow::ArchiveWindow(app::Application& core, MoveRunner& mover,
   list_->setColumnWidth(3, 150);
   list_->setColumnWidth(4, 120);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Messages are dragged onto a folder of the tree, folders onto another one.
+  list_->setDragEnabled(true);
+  list_->setDragDropMode(QAbstractItemView::DragOnly);
+  tree_->setDragEnabled(true);
+  tree_->setAcceptDrops(true);
+  tree_->setDragDropMode(QAbstractItemView::DragDrop);
+  tree_->viewport()->installEventFilter(this);
   cancel_ = new QPushButton(qs(texts::kCancel));
   auto* right = new QVBoxLayout(messages);
   right->addWidget(list_);
@@ -164,6 +177,9 @@ void ArchiveWindow::folderMenu(QPoint at) {
 void ArchiveWindow::messageMenu(QPoint at) {
   const auto paths = selectedMessages();
   QMenu menu;
+  QAction* forward = menu.addAction(qs(texts::kForward));
+  forward->setEnabled(list_->currentItem() != nullptr);
+  connect(forward, &QAction::triggered, this, &ArchiveWindow::forwardMessage);
   QAction* remove = menu.addAction(qs(texts::kDelete));
   remove->setEnabled(!paths.empty());
   connect(remove, &QAction::triggered, this, [this, paths] {
@@ -182,6 +198,64 @@ void ArchiveWindow::messageMenu(QPoint at) {
       });
     });
   menu.exec(list_->viewport()->mapToGlobal(at));
+}
+
+void ArchiveWindow::forwardMessage() {
+  const QTreeWidgetItem* item = list_->currentItem();
+  if (!item || !forward_) return;
+  const std::string path = cp(item->data(0, kPathRole).toString());
+  forward_(path.substr(0, path.size() - 5));  // the base path, without ".pvlx"
+}
+
+bool ArchiveWindow::dropOn(QTreeWidgetItem* target, const QObject* source) {
+  if (!target || (source != list_ && source != tree_)) return false;
+  const std::string into = cp(target->data(0, kFolderRole).toString());
+  if (source == list_) {
+    const auto paths = selectedMessages();
+    // Onto the folder that already holds them: they stay as they are.
+    if (paths.empty() || into == listed_) return true;
+    mover_.run({app::MoveKind::Archive, into, paths}, [this, into] {
+      loadTree();
+      listFolder(into);
+    });
+    return true;
+  }
+  const std::string folder = selectedFolder();
+  if (folder.empty()) return true;
+  try {
+    app::moveArchiveFolder(core_, folder, into);
+  } catch (const std::exception&) {
+    // A move the file system refuses (into itself, name taken) changes nothing and says nothing.
+  }
+  loadTree();
+  return true;
+}
+
+bool ArchiveWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != tree_->viewport()) return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      const bool fromHere = drag->source() == list_ || drag->source() == tree_;
+      if (fromHere && (event->type() == QEvent::DragEnter || tree_->itemAt(drag->position().toPoint())))
+        drag->acceptProposedAction();
+      else
+        drag->ignore();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      // Taken here, never by the tree itself, which would move its items on its own.
+      if (dropOn(tree_->itemAt(drop->position().toPoint()), drop->source()))
+        drop->acceptProposedAction();
+      else
+        drop->ignore();
+      return true;
+    }
+    default:
+      return QWidget::eventFilter(watched, event);
+  }
 }
 
 void ArchiveWindow::createFolder() {

@@ -23,8 +23,9 @@ class MoveRunner;
 
 class ArchiveWindow final : public QWidget {
  public:
+  // `openStored` and `forward` take a stored message's base path.
   ArchiveWindow(app::Application& core, MoveRunner& mover, std::function<void(const std::string&)> openStored,
-                QWidget* parent);
+                std::function<void(const std::string&)> forward, QWidget* parent);
   // Shows the window, reads the tree and lists the archive root.
   void showAndLoad();
   void loadTree();
@@ -33,6 +34,14 @@ class ArchiveWindow final : public QWidget {
   QTreeWidget* folders() const { return tree_; }
   QTreeWidget* messages() const { return list_; }
   const std::string& listedFolder() const { return listed_; }
+  // A drop onto a node of the tree from `source`: the list's selected messages go into that
+  // folder, the tree's selected folder moves into it. False when the drop is not taken.
+  bool dropOn(QTreeWidgetItem* target, const QObject* source);
+  // "&Transmettre": the focused message, forwarded.
+  void forwardMessage();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::string selectedFolder() const;
@@ -47,6 +56,7 @@ class ArchiveWindow final : public QWidget {
   app::Application& core_;
   MoveRunner& mover_;
   std::function<void(const std::string&)> openStored_;
+  std::function<void(const std::string&)> forward_;
   QTreeWidget* tree_;
   QTreeWidget* list_;
   QPushButton* cancel_;

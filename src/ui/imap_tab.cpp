@@ -65,6 +65,7 @@ ImapTab::ImapTab(app::Application& core, const app::Tab& tab, app::ImapOperation
   stored->setParent(this);
   server_->setParent(this);
   server_->viewport()->installEventFilter(this);
+  server_->listModel().setIconSource(serverRowIcon);
   auto* right = new QVBoxLayout;
   right->addWidget(new QLabel(qs(texts::kImapStored), this));
   right->addWidget(stored, 1);
@@ -119,18 +120,24 @@ void ImapTab::changed(const app::ImapChange& change) {
     serverList_.append(app::imapServerRow(*listed, change.spam));
   } else if (const auto* removed = std::get_if<engine::event::ImapMessagesRemoved>(&event)) {
     // Rows go once the server has confirmed.
-    if (!ours(removed->account) || removed->folder != listed_) return;
-    for (std::size_t i = serverList_.size(); i-- > 0;) {
-      const auto& row = serverList_.row(i);
-      if (row.uidValidity == listedValidity_ &&
-          std::find(removed->uids.begin(), removed->uids.end(), row.uid) != removed->uids.end())
-        serverList_.removeAt(i);
-    }
+    if (ours(removed->account)) removeServerRows(removed->folder, removed->uids);
+  } else if (const auto* gone = std::get_if<engine::event::ImapMessagesGone>(&event)) {
+    // Expunged by another client since the listing: their rows no longer stand for anything.
+    if (ours(gone->account)) removeServerRows(gone->folder, gone->uids);
   } else if (const auto* ended = std::get_if<engine::event::ImapEnded>(&event)) {
     if (!ours(ended->account)) return;
     if (ended->operation == ImapOperation::SyncFolders) buildTree();
     // What changed on the server shows in the tree's counts at once.
     if (ended->serverChanged) synchronise();
+  }
+}
+
+void ImapTab::removeServerRows(const std::string& folder, const std::vector<std::uint32_t>& uids) {
+  if (folder != listed_) return;
+  for (std::size_t i = serverList_.size(); i-- > 0;) {
+    const auto& row = serverList_.row(i);
+    if (row.uidValidity == listedValidity_ && std::find(uids.begin(), uids.end(), row.uid) != uids.end())
+      serverList_.removeAt(i);
   }
 }
 

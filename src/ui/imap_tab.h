@@ -54,6 +54,7 @@ class ImapTab final : public QWidget {
   // The operation started, after asking to stop the server's running one; false when not.
   bool start(engine::ImapRequest request);
   void changed(const app::ImapChange& change);
+  void removeServerRows(const std::string& folder, const std::vector<std::uint32_t>& uids);
   void buildTree();
   void treeMenu(QPoint at);
   void serverMenu(QPoint at);

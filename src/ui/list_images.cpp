@@ -55,6 +55,19 @@ QPixmap messageImage(int image) {
   return pixmap;
 }
 
+// A message on the server that looks like spam: the closed envelope behind a red "no entry" mark.
+QPixmap spamImage() {
+  QPixmap pixmap = messageImage(0);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF mark(kRowSize - 9.5, 0.5, 9, 9);
+  p.setPen(QPen(QColor(200, 30, 30), 1.6));
+  p.setBrush(QColor(255, 235, 235));
+  p.drawEllipse(mark);
+  p.drawLine(QPointF(mark.left() + 2.2, mark.top() + 2.2), QPointF(mark.right() - 2.2, mark.bottom() - 2.2));
+  return pixmap;
+}
+
 QPixmap folderImage(int size) {
   QPixmap pixmap = blank(size);
   QPainter p(&pixmap);
@@ -189,6 +202,12 @@ QIcon rowIcon(int image) {
   auto it = cache->find(image);
   if (it == cache->end()) it = cache->emplace(image, QIcon(messageImage(image))).first;
   return it->second;
+}
+
+QIcon serverRowIcon(int image) {
+  if (image != 1) return rowIcon(image);
+  static auto* spam = new QIcon(spamImage());
+  return *spam;
 }
 
 QIcon tabIcon(int image) {

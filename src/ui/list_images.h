@@ -10,6 +10,8 @@ namespace plumeroc::ui {
 // A row icon by its number: 0 read, 1 unread, 4 read with attachments, 5 unread with
 // attachments; any other number is a plain envelope. A negative number has no icon.
 QIcon rowIcon(int image);
+// The row icon of an IMAP tab's server list, where 1 marks a message that looks like spam.
+QIcon serverRowIcon(int image);
 // A tab image by its number: 2 user folder, 5 IMAP account, 7 POP3 account; none otherwise.
 QIcon tabIcon(int image);
 // The image right of a sorted column's caption: 3 after the first click, 2 after the next.

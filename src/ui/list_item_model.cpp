@@ -26,7 +26,8 @@ QColor textColour(app::TextColour colour) {
 
 }  // namespace
 
-ListItemModel::ListItemModel(app::ListModel& list, QObject* parent) : QAbstractTableModel(parent), list_(&list) {
+ListItemModel::ListItemModel(app::ListModel& list, QObject* parent)
+    : QAbstractTableModel(parent), list_(&list), iconSource_(rowIcon) {
   subscription_ = list.subscribe([this](const app::ListModel::Change& change) { changed(change); });
 }
 
@@ -82,7 +83,7 @@ QVariant ListItemModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole:
       return qs(list_->cell(row, column));
     case Qt::DecorationRole:
-      if (column == 0 && list_->row(row).icon >= 0) return rowIcon(list_->row(row).icon);
+      if (column == 0 && list_->row(row).icon >= 0) return iconSource_(list_->row(row).icon);
       return {};
     case Qt::ForegroundRole: {
       const QColor colour = textColour(list_->colour(row));

@@ -4,6 +4,7 @@
 // icon); the text colour follows the row's priority; the header of the sorted column carries its
 // sort image.
 #include <QAbstractTableModel>
+#include <QIcon>
 
 #include "app/list_model.h"
 
@@ -18,6 +19,9 @@ class ListItemModel final : public QAbstractTableModel {
   ~ListItemModel() override;
 
   app::ListModel* list() const { return list_; }
+  // What draws the rows' icons (by default the message lists' images).
+  using IconSource = QIcon (*)(int image);
+  void setIconSource(IconSource source) { iconSource_ = source; }
   // Lets go of the list before the core destroys it; the model is then empty.
   void release();
 
@@ -31,6 +35,7 @@ class ListItemModel final : public QAbstractTableModel {
 
   app::ListModel* list_;
   int subscription_ = 0;
+  IconSource iconSource_;
 };
 
 }  // namespace plumeroc::ui

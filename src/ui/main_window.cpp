@@ -82,6 +82,9 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
       [this] { sendNow(); },
       [this](const std::string& base) {
         if (messageWindows.openStored) messageWindows.openStored(base);
+      },
+      [this](const std::string& base) {
+        if (messageWindows.forward) messageWindows.forward(base);
       });
   messageWindows.transfer = [this](std::size_t target, app::ListModel& list, const std::vector<std::size_t>& rows) {
     messageCommands_->transfer(target, list, rows);
@@ -364,23 +367,12 @@ void MainWindow::newMailChanged() {
   if (n->sound) sound_.play(n->soundFile);
 }
 
-bool MainWindow::beforeSettings() {
-  // One question stops the transfers and the IMAP operations alike.
-  const app::OperationFlags& f = core_.transfers().flags();
-  if (imap_ && !imap_->idle() && !f.checking && !f.retrieving &&
-      !askYesNo(this, app::texts::kCaptionSettings, app::texts::kStopBeforeSettings, QMessageBox::Information))
-    return false;
-  if (!core_.beforeSettings()) return false;
-  if (imap_) imap_->stopAll();
-  return true;
-}
-
 void MainWindow::openSettings() {
-  if (beforeSettings()) showSettings(false);
+  if (core_.beforeSettings()) showSettings(false);
 }
 
 void MainWindow::openConfigurationWizard(bool fromWelcome) {
-  if (!beforeSettings()) return;
+  if (!core_.beforeSettings()) return;
   bool endChosen = false;
   {
     ConfigurationWizard wizard(core_,

@@ -188,7 +188,6 @@ class MainWindow final : public QMainWindow {
   // the window changed.
   void showSettings(bool rebuild);
   // Before the settings window or the wizard: the running operations stopped, when the user agrees.
-  bool beforeSettings();
   // Stops every server operation (the stop buttons).
   void stopEverything();
 

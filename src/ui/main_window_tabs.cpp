@@ -10,10 +10,12 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "app/list_commands.h"
-#include "app/message_rows.h"
+#include "app/message_moves.h"
 #include "ui/message_commands_ui.h"
 #include "reading/reading_opener.h"
 #include "ui/dialog_texts.h"
@@ -335,9 +337,10 @@ void MainWindow::openRow(MessageListView& view) {
   core_.log().logAndShow(texts::kReadingMessage);
   std::vector<std::string> messages;
   for (std::size_t row : rows) messages.push_back(row < list->size() ? list->row(row).messagePath : std::string());
-  // Every selected row is marked read; the first one opens.
-  for (const std::string& message : messages)
-    if (!message.empty()) app::markMessageRead(core_, message);
+  // Every selected row is marked read, as the mark-read command does; the first one opens.
+  std::vector<std::string> known;
+  std::copy_if(messages.begin(), messages.end(), std::back_inserter(known), [](const auto& m) { return !m.empty(); });
+  app::markMessages(core_, known, true);
   if (messages.front().empty()) return;
   const std::string base = reading::basePathOf(messages.front());
   if (messageWindows.openStored)

@@ -38,12 +38,14 @@ void MoveRunner::run(app::MoveRequest request, std::function<void()> after) {
 
 MessageCommandsUi::MessageCommandsUi(app::Application& core, QMainWindow& window, QMenu& messagesMenu,
                                      std::function<MessageListView*()> currentView, std::function<void()> sendAll,
-                                     std::function<void(const std::string&)> openStored)
+                                     std::function<void(const std::string&)> openStored,
+                                     std::function<void(const std::string&)> forward)
     : QObject(&window),
       core_(core),
       window_(window),
       currentView_(std::move(currentView)),
       openStored_(std::move(openStored)),
+      forward_(std::move(forward)),
       runner_(new MoveRunner(core, &window)) {
   QAction* all = messagesMenu.addAction(qs(texts::kSendAll));
   all->setObjectName("sendAll");
@@ -129,7 +131,7 @@ ArchiveWindow* MessageCommandsUi::archiveWindow() const { return archives_; }
 SearchWindow* MessageCommandsUi::searchWindow() const { return search_; }
 
 void MessageCommandsUi::openArchives() {
-  if (!archives_) archives_ = new ArchiveWindow(core_, *runner_, openStored_, &window_);
+  if (!archives_) archives_ = new ArchiveWindow(core_, *runner_, openStored_, forward_, &window_);
   archives_->showAndLoad();
 }
 

@@ -42,7 +42,8 @@ class MessageCommandsUi final : public QObject {
   // the search windows.
   MessageCommandsUi(app::Application& core, QMainWindow& window, QMenu& messagesMenu,
                     std::function<MessageListView*()> currentView, std::function<void()> sendAll,
-                    std::function<void(const std::string& basePath)> openStored);
+                    std::function<void(const std::string& basePath)> openStored,
+                    std::function<void(const std::string& basePath)> forward);
   ~MessageCommandsUi() override;
 
   // The message entries at the head of a list's context menu, enabled as the list and its
@@ -63,6 +64,7 @@ class MessageCommandsUi final : public QObject {
   QMainWindow& window_;
   std::function<MessageListView*()> currentView_;
   std::function<void(const std::string&)> openStored_;
+  std::function<void(const std::string&)> forward_;
   MoveRunner* runner_;
   QPointer<ArchiveWindow> archives_;
   QPointer<SearchWindow> search_;

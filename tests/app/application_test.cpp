@@ -44,6 +44,13 @@ class FakeWorkers final : public WorkerControl {
   void startSending() override { ++sendingStarted; }
 };
 
+class FakeImap final : public ImapActivity {
+ public:
+  bool idle() const override { return !running; }
+  void stopAll() override { running = false; }
+  bool running = false;
+};
+
 class FakeWindow final : public MessageWindow {
  public:
   FakeWindow(std::string name, std::vector<std::string>& events) : name_(std::move(name)), events_(events) {}
@@ -363,6 +370,24 @@ TEST_F(Core, QuittingAsksInTheProgramsOrder) {
   }
   app->transfers().flags().clear();
 
+  // An IMAP operation alone: "No" keeps the program, "Yes" stops it and the quit goes on.
+  FakeImap imap;
+  app->transfers().attachImap(&imap);
+  imap.running = true;
+  app->requestQuit();
+  ui.answers = {Answer::No, Answer::No};
+  EXPECT_EQ(app->close(), CloseOutcome::QuitAbandoned);
+  EXPECT_TRUE(imap.running);
+  app->requestQuit();
+  ui.shown.clear();
+  ui.answers = {Answer::No, Answer::Yes, Answer::Yes};
+  EXPECT_EQ(app->close(), CloseOutcome::Quit);
+  EXPECT_FALSE(imap.running);
+  EXPECT_EQ(ui.shown[1].text,
+            "Attention des op\xE9rations sur le serveur sont encore actives, vous devez arr\xEAter ces op\xE9rations "
+            "\rVoulez vous arr\xEAter ces op\xE9rations ?");
+  app->transfers().attachImap(nullptr);
+
   // Open windows: "No" shows them again; "Yes" closes them from the last to the first.
   openWindows();
   app->requestQuit();
@@ -434,13 +459,23 @@ TEST_F(Core, TheSettingsWindowStopsRunningOperationsOnlyWhenTheUserAgrees) {
   EXPECT_EQ(ui.shown[0].icon, MessageIcon::Information);
   EXPECT_TRUE(workers.stopped.empty());
 
+  FakeImap imap;
+  app->transfers().attachImap(&imap);
+  imap.running = true;
   ui.answers = {Answer::Yes};
-  app->transfers().imapThreads().handles = {"12"};
-  app->transfers().imapThreads().keys = {"imap.example.org"};
   EXPECT_TRUE(app->beforeSettings());
   EXPECT_EQ(workers.stopped, (std::vector<Operation>{Operation::Check, Operation::Send}));
   EXPECT_FALSE(app->transfers().flags().any());
-  EXPECT_TRUE(app->transfers().imapThreads().keys.empty());
+  EXPECT_FALSE(imap.running);
+
+  // An IMAP operation alone asks the same question.
+  imap.running = true;
+  ui.shown.clear();
+  ui.answers = {Answer::No};
+  EXPECT_FALSE(app->beforeSettings());
+  ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_TRUE(imap.running);
+  app->transfers().attachImap(nullptr);
 }
 
 TEST_F(Core, ClosingTheSettingsRebuildsTheTabsOnlyWhenAsked) {

@@ -214,13 +214,36 @@ TEST(MarkMessages, TheIconKeepsTheAttachmentStateAndTheCatalogueFollows) {
   const auto icons = [&] { return std::vector<int>{s.accountList().row(0).icon, s.accountList().row(1).icon}; };
   ASSERT_EQ(s.paths(s.accountList()), (std::vector<std::string>{s.message("m1"), s.message("m2")}));
   ASSERT_EQ(icons(), (std::vector<int>{1, 4}));
+  // m1 is also a new message: that row follows and logs its list too.
+  ListRow fresh{"", 1, {"1", "127.0.0.1", "bob", "", "Premier", "", ""}};
+  fresh.messagePath = s.message("m1");
+  s.core.app->presentation().tabs().newMessages().append(fresh);
+  // The marking lines logged since the last call, oldest first.
+  std::size_t seen = 0;
+  const auto marked = [&] {
+    std::vector<std::string> out;
+    const auto& lines = s.core.app->log().lines();
+    // Newest first in the log.
+    for (std::size_t i = lines.size() - seen; i-- > 0;)
+      if (lines[i].find("Marquage") != std::string::npos) out.push_back(lines[i].substr(lines[i].find(" ----> ") + 7));
+    seen = lines.size();
+    return out;
+  };
+  marked();
+
   markMessages(*s.core.app, {s.message("m1"), s.message("m2")}, true);
   EXPECT_EQ(icons(), (std::vector<int>{0, 4}));
+  EXPECT_EQ(s.core.app->presentation().tabs().newMessages().row(0).icon, 0);
   EXPECT_TRUE(s.core.app->storedMail().catalog().find(s.message("m1"))->read);
+  EXPECT_EQ(marked(), (std::vector<std::string>{"Marquage du messageF2 T4", "Marquage du messageF2 k58i",
+                                                "Marquage du messageF2  T3"}));
   markMessages(*s.core.app, {s.message("m1"), s.message("m2")}, false);
   EXPECT_EQ(icons(), (std::vector<int>{1, 5}));
+  EXPECT_EQ(marked(), (std::vector<std::string>{"Marquage du message k58i", "Marquage du message  T3",
+                                                "Marquage du message k58i"}));
   markMessages(*s.core.app, {s.message("m2")}, false);
   EXPECT_EQ(icons(), (std::vector<int>{1, 5}));
+  EXPECT_TRUE(marked().empty());
   EXPECT_FALSE(s.core.app->storedMail().catalog().find(s.message("m2"))->read);
 }
 

@@ -65,5 +65,31 @@ TEST(ArchiveFolders, RenameAndRemoveStayInsideTheArchiveAndRefuseWorkingFolderNa
   EXPECT_EQ(archiveFolderPath(dir.path(), kArchiveRootMarker), dir.file("ARCHIVE/"));
 }
 
+TEST(ArchiveFolders, AFolderMovesWithWhatItHoldsButNeverBelowItselfOrOntoAnother) {
+  TempDir dir;
+  createArchiveFolder(dir.path(), "Notes/2005");
+  createArchiveFolder(dir.path(), "Autres/2005");
+  platform::writeFileAtomically(dir.file("ARCHIVE/Notes/2005/m.pvlx"), "x");
+  struct Case {
+    const char* name;
+    const char* target;
+    bool refused;
+  } const refusals[] = {
+      {"Notes", "Notes", true},          // into itself
+      {"Notes", "Notes/2005", true},     // below itself
+      {"Notes/2005", "Autres", true},    // onto a folder of the same name
+      {"Notes/2005", "../x", true},      // outside the archive
+      {"Absent", "Autres", true},
+  };
+  for (const auto& c : refusals) EXPECT_ANY_THROW(moveArchiveFolder(dir.path(), c.name, c.target)) << c.name;
+  EXPECT_TRUE(platform::fileExists(dir.file("ARCHIVE/Notes/2005/m.pvlx")));
+
+  createArchiveFolder(dir.path(), "Notes2");
+  EXPECT_EQ(moveArchiveFolder(dir.path(), "Notes", "Notes2"), "Notes2/Notes");  // a name that only starts alike
+  EXPECT_TRUE(platform::fileExists(dir.file("ARCHIVE/Notes2/Notes/2005/m.pvlx")));
+  EXPECT_EQ(moveArchiveFolder(dir.path(), "Notes2/Notes/2005", std::string(kArchiveRootMarker)), "2005");
+  EXPECT_TRUE(platform::fileExists(dir.file("ARCHIVE/2005/m.pvlx")));
+}
+
 }  // namespace
 }  // namespace plumeroc::store

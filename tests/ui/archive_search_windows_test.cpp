@@ -65,6 +65,38 @@ class ArchiveSearchWindowsTest : public QObject {
     QCOMPARE(w->messages()->topLevelItemCount(), 1);
     QCOMPARE(w->messages()->topLevelItem(0)->text(1), QString("Note"));
     shoot(w, "archives");
+
+    // "&Transmettre" hands the focused message's base path to the main window's forward.
+    std::string forwarded;
+    f.window->messageWindows.forward = [&](const std::string& base) { forwarded = base; };
+    w->messages()->setCurrentItem(w->messages()->topLevelItem(0));
+    w->forwardMessage();
+    QCOMPARE(forwarded, f.data("ARCHIVE/Notes/n"));
+
+    // Dragged rows: onto their own folder they stay; onto another folder they move. A drop from
+    // elsewhere is not taken.
+    const auto node = [w](const QString& caption) {
+      const auto found = w->folders()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+      return found.isEmpty() ? nullptr : found.front();
+    };
+    QTreeWidgetItem* notes = node("Notes ( 1 ) ");
+    w->messages()->topLevelItem(0)->setSelected(true);
+    QVERIFY(!w->dropOn(node("2005 ( 0 ) "), f.window.get()));
+    QVERIFY(w->dropOn(notes, w->messages()));
+    QVERIFY(platform::fileExists(f.data("ARCHIVE/Notes/n.pvlx")));
+    QVERIFY(w->dropOn(node("2005 ( 0 ) "), w->messages()));
+    QTRY_VERIFY(platform::fileExists(f.data("ARCHIVE/Notes/2005/n.pvlx")));
+    QVERIFY(!platform::fileExists(f.data("ARCHIVE/Notes/n.pvlx")));
+    QTRY_COMPARE(w->listedFolder(), std::string("Notes/2005"));
+
+    // A dragged folder moves into the node it is dropped on, with what it holds; never below itself.
+    w->folders()->setCurrentItem(node("Notes ( 0 ) "));
+    QVERIFY(w->dropOn(node("2005 ( 1 ) "), w->folders()));
+    QVERIFY(platform::fileExists(f.data("ARCHIVE/Notes/2005/n.pvlx")));
+    w->folders()->setCurrentItem(node("2005 ( 1 ) "));
+    QVERIFY(w->dropOn(w->folders()->topLevelItem(0), w->folders()));
+    QVERIFY(platform::fileExists(f.data("ARCHIVE/2005/n.pvlx")));
+    QCOMPARE(texts(w->folders()->topLevelItem(0)), (QStringList{"Archive (0) ", "2005 ( 1 ) ", "Notes ( 0 ) "}));
   }
 
   void folderNameDialogIgnoresWorkingFolderNames() {
