@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <ctime>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,13 +38,22 @@ double secondsSince(std::chrono::steady_clock::time_point begin) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
+// The CPU time of the whole process (every thread), in seconds: on a machine busy with other work
+// the wall time says more about the others than about the search.
+double processCpuSeconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void searchOnce(app::Application& application, platform::HeadlessMainThread& loop, app::SearchMode mode,
                 const std::string& text, const char* label) {
   const auto begin = std::chrono::steady_clock::now();
+  const double cpuBegin = processCpuSeconds();
   app::SearchProgress progress;
   const auto hits = app::runSearch(application, loop, mode, text, &progress);
-  std::printf("  %-34s %7.0f ms  %zu hits, %zu analysed\n", label, secondsSince(begin) * 1000, hits.size(),
-              progress.analysed);
+  std::printf("  %-34s %7.0f ms wall %7.0f ms CPU  %zu hits, %zu analysed\n", label, secondsSince(begin) * 1000,
+              (processCpuSeconds() - cpuBegin) * 1000, hits.size(), progress.analysed);
 }
 
 void searches(const std::string& programDir, const std::string& userFolder) {

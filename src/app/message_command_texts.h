@@ -11,6 +11,10 @@ inline constexpr std::string_view kCaptionErreur = "Erreur";
 
 inline constexpr std::string_view kLogArchiving = "Archivage d'un message";
 inline constexpr std::string_view kLogArchivingChosen = "Archivage select d'un message";
+// Per row archived into a chosen folder: the first line, then the second followed by the row's
+// message, a vertical bar and its base path.
+inline constexpr std::string_view kLogMessageFound = "DEBUG : Message trouv\xE9";
+inline constexpr std::string_view kLogDebug = "DEBUG :";
 inline constexpr std::string_view kLogDeleting = "Suppression d'un message";
 inline constexpr std::string_view kLogFavourites = "Envoi du message dans les favoris";
 inline constexpr std::string_view kAskArchiveSelected =

@@ -54,7 +54,7 @@ std::vector<std::string> selectedMessages(const ListModel& list, const std::vect
 }
 
 std::optional<MoveRequest> confirmMove(Application& app, MoveKind kind, const ListModel& list,
-                                       const std::vector<std::size_t>& rows, const std::string& folder) {
+                                       const std::vector<std::size_t>& rows, const ArchiveFolderChooser& chooseFolder) {
   auto messages = selectedMessages(list, rows);
   if (messages.empty()) return std::nullopt;
   struct Words {
@@ -64,14 +64,24 @@ std::optional<MoveRequest> confirmMove(Application& app, MoveKind kind, const Li
                                                              texts::kAskDeleteSelected}
                       : kind == MoveKind::Favourites ? Words{texts::kLogFavourites, texts::kCaptionFavouritesDots,
                                                              texts::kAskFavouritesSelected}
-                      : folder.empty()               ? Words{texts::kLogArchiving, texts::kCaptionAttentionDots,
+                      : !chooseFolder                ? Words{texts::kLogArchiving, texts::kCaptionAttentionDots,
                                                              texts::kAskArchiveSelected}
                                                      : Words{texts::kLogArchivingChosen, texts::kCaptionAttentionDots,
                                                              texts::kAskArchiveSelected};
   app.log().logAndShow(words.log);
   if (app.ui().ask(words.caption, words.question, MessageIcon::Warning, MessageButtons::YesNo) != Answer::Yes)
     return std::nullopt;
-  return MoveRequest{kind, folder, std::move(messages)};
+  std::string folder;
+  if (kind == MoveKind::Archive && chooseFolder) {
+    const auto chosen = chooseFolder();
+    if (!chosen) return std::nullopt;
+    folder = *chosen;
+    for (const auto& message : messages) {
+      app.log().logOnly(texts::kLogMessageFound);
+      app.log().logOnly(std::string(texts::kLogDebug) + message + "|" + message.substr(0, message.size() - 5));
+    }
+  }
+  return MoveRequest{kind, std::move(folder), std::move(messages)};
 }
 
 std::optional<MoveRequest> transferRequest(const Application& app, std::size_t target, const ListModel& list,

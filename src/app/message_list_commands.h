@@ -3,6 +3,7 @@
 // log line, and the request it hands to the mover task (app/message_moves.h); marking read or
 // unread. The windows call these with the list of the active tab and its selected rows.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,11 +18,15 @@ namespace plumeroc::app {
 // no stored message are left out).
 std::vector<std::string> selectedMessages(const ListModel& list, const std::vector<std::size_t>& rows);
 
-// Archive (into the root, or `folder`: an archive folder chosen in the folder chooser), delete or
-// send to the favourites: nothing when no row is selected; otherwise the command's log line and
-// its question, and the request when the user says yes.
+// The archive folder chooser: the chosen folder ("" for the root), nothing when none was chosen.
+using ArchiveFolderChooser = std::function<std::optional<std::string>()>;
+
+// Archive (into the root, or with `chooseFolder` into the folder it gives), delete or send to the
+// favourites: nothing when no row is selected; otherwise the command's log line and its question,
+// then the folder asked for, and the request when the user says yes and chose a folder.
 std::optional<MoveRequest> confirmMove(Application& app, MoveKind kind, const ListModel& list,
-                                       const std::vector<std::size_t>& rows, const std::string& folder = {});
+                                       const std::vector<std::size_t>& rows,
+                                       const ArchiveFolderChooser& chooseFolder = {});
 // "&Transferer" entry `target` of the transfer table: no question.
 std::optional<MoveRequest> transferRequest(const Application& app, std::size_t target, const ListModel& list,
                                            const std::vector<std::size_t>& rows);

@@ -74,12 +74,20 @@ void openAndCompare(Candidate& c, SearchMode mode, std::string_view upperNeedle)
   if (!bytes) return;
   const auto image = store::UnpackedImage::unpack(*bytes);
   if (!image) return;
+  // Line by line in the stored text: a search text holding a line break finds nothing.
+  const auto wordsHit = [&] {
+    return upperNeedle.find_first_of("\r\n") == std::string_view::npos && containsUpper(image->text(), upperNeedle);
+  };
+  // A message with its database line needs nothing else of its container.
+  if (mode == SearchMode::Words && c.known) {
+    c.hit = wordsHit();
+    return;
+  }
   const auto summary = store::summarizeImage(*image);
   if (!summary) return;
   store::StoredMessage message = store::storedMessageOf(*summary, c.path, kSearchOrigin);
   if (mode == SearchMode::Words) {
-    // Line by line in the stored text: a search text holding a line break finds nothing.
-    c.hit = upperNeedle.find_first_of("\r\n") == std::string_view::npos && containsUpper(image->text(), upperNeedle);
+    c.hit = wordsHit();
   } else {
     const std::string date = store::messageDateText(message.date);
     c.hit = containsUpper(comparedText(mode, {message.sender, message.subject, date, message.identifier}), upperNeedle);
@@ -100,7 +108,7 @@ std::string searchCounterText(const SearchProgress& p) {
 std::vector<std::string> searchFolders(const Application& app) {
   const std::string& dataDir = app.paths().dataDir;
   std::vector<std::string> folders;
-  auto archive = store::listArchiveFolders(dataDir);
+  auto archive = store::listArchiveFolders(dataDir, false);
   // The root, then the folders level by level.
   std::stable_sort(archive.begin(), archive.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
   for (const auto& folder : archive) folders.push_back(store::archiveFolderPath(dataDir, folder.name));

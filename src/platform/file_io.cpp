@@ -380,6 +380,15 @@ std::vector<FolderEntry> listFolderEntries(std::string_view path) {
   return entries;
 }
 
+std::vector<std::string> listSubfolderNames(std::string_view path) {
+  std::vector<std::string> names;
+  forEachEntry(path, [&](const dirent& entry, int fd) {
+    if (entry.d_type != DT_REG && kindOf(fd, entry) == EntryKind::Directory)
+      names.push_back(text::utf8ToCp1252(entry.d_name));
+  });
+  return names;
+}
+
 std::vector<std::string> listFilePaths(std::string_view folder, bool (*keep)(std::string_view name)) {
   // The names are gathered in one buffer and sorted there, then each path is made once, in order:
   // paths that follow each other in the result follow each other in memory.

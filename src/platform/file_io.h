@@ -160,6 +160,9 @@ struct FolderEntry {
 };
 // The entries of a folder, in no particular order; empty when missing.
 std::vector<FolderEntry> listFolderEntries(std::string_view path);
+// Its folders (or links to one) only, names in cp1252, in no particular order: a folder of tens of
+// thousands of messages is passed over without a name made for each.
+std::vector<std::string> listSubfolderNames(std::string_view path);
 // The regular files of a folder (or links to one) whose names `keep` accepts, as paths (the
 // folder, '/' and the name) in the byte order of the names; empty when missing. One string per
 // file, made once: a message folder holds tens of thousands.

@@ -20,17 +20,18 @@ void requireName(std::string_view name) {
 }
 
 // The folders below `name` ("" for the root), depth first.
-void listBelow(const std::string& root, const std::string& name, int depth, std::vector<ArchiveFolder>& out) {
+void listBelow(const std::string& root, const std::string& name, int depth, bool count,
+               std::vector<ArchiveFolder>& out) {
   const std::string path = name.empty() ? root : root + name + "/";
   std::vector<std::string> children;
-  for (const auto& entry : platform::listFolderEntries(path))
+  for (auto& child : platform::listSubfolderNames(path))
     // A message's working folders (attachments, ending "TE8P" or "FI8E") are not archive folders.
-    if (entry.directory && isArchiveComponentName(entry.name)) children.push_back(entry.name);
+    if (isArchiveComponentName(child)) children.push_back(std::move(child));
   std::sort(children.begin(), children.end());
   for (const auto& child : children) {
     const std::string childName = name.empty() ? child : name + "/" + child;
-    out.push_back({childName, listContainers(path + child).size(), depth + 1});
-    listBelow(root, childName, depth + 1, out);
+    out.push_back({childName, count ? listContainers(path + child).size() : 0, depth + 1});
+    listBelow(root, childName, depth + 1, count, out);
   }
 }
 
@@ -60,10 +61,10 @@ std::string archiveFolderPath(std::string_view dataDir, std::string_view name) {
   return archiveRoot(dataDir) + std::string(name) + "/";
 }
 
-std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir) {
+std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir, bool countMessages) {
   const std::string root = archiveRoot(dataDir);
-  std::vector<ArchiveFolder> folders{{"", listContainers(root).size(), 0}};
-  listBelow(root, "", 0, folders);
+  std::vector<ArchiveFolder> folders{{"", countMessages ? listContainers(root).size() : 0, 0}};
+  listBelow(root, "", 0, countMessages, folders);
   return folders;
 }
 

@@ -29,8 +29,9 @@ struct ArchiveFolder {
   std::size_t messages = 0;   // containers directly in it
   int depth = 0;              // 0 for the root
 };
-// The root, then every folder depth first, siblings in the byte order of their names.
-std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir);
+// The root, then every folder depth first, siblings in the byte order of their names; without
+// `countMessages`, every count is 0 (no folder is read for it).
+std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir, bool countMessages = true);
 
 // The folder name dialog's and the folder menu's operations. Each throws std::invalid_argument for
 // a refused name and std::runtime_error (the store's words) when the file system refuses.

@@ -160,9 +160,8 @@ std::vector<std::string> messageFolders(std::string_view dataDir, const std::vec
   for (std::size_t i = 0; i < folders.size(); ++i) {
     if (depth[i] >= kArchiveDepth) continue;
     std::vector<std::string> below;
-    for (const auto& entry : platform::listFolderEntries(folders[i]))
-      if (entry.directory && !endsWithAny(entry.name, {kAttachmentFolderSuffix, kWorkingFolderSuffix}))
-        below.push_back(folders[i] + entry.name + "/");
+    for (const auto& name : platform::listSubfolderNames(folders[i]))
+      if (!endsWithAny(name, {kAttachmentFolderSuffix, kWorkingFolderSuffix})) below.push_back(folders[i] + name + "/");
     std::sort(below.begin(), below.end());  // the same order every time
     for (auto& folder : below) {
       folders.push_back(std::move(folder));

@@ -78,13 +78,9 @@ MessageCommandsUi::~MessageCommandsUi() = default;
 void MessageCommandsUi::moveSelected(app::MoveKind kind, MessageListView& view, bool chooseFolder) {
   app::ListModel* list = view.listModel().list();
   if (!list || view.selectedRows().empty()) return;
-  std::string folder;
-  if (chooseFolder) {
-    const auto chosen = chooseArchiveFolder(core_, &window_);
-    if (!chosen) return;
-    folder = *chosen;
-  }
-  if (auto request = app::confirmMove(core_, kind, *list, view.selectedRows(), folder))
+  app::ArchiveFolderChooser chooser;
+  if (chooseFolder) chooser = [this] { return chooseArchiveFolder(core_, &window_); };
+  if (auto request = app::confirmMove(core_, kind, *list, view.selectedRows(), chooser))
     runner_->run(std::move(*request));
 }
 

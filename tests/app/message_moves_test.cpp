@@ -136,6 +136,24 @@ TEST(MessageListCommands, AskOnlyWithASelectionAndMoveOnlyOnYes) {
     for (auto row = c.rows.rbegin(); row != c.rows.rend(); ++row) expected.push_back(s.accountList().row(*row).messagePath);
     EXPECT_EQ(request->messages, expected);
   }
+  {
+    // Into a chosen folder: the question first, then the chooser; nothing chosen, nothing moves.
+    Store s;
+    s.core.ui.answers = {Answer::Yes, Answer::Yes};
+    std::size_t askedBeforeChoosing = 0;
+    const auto chooseNothing = [&] {
+      askedBeforeChoosing = s.core.ui.asked.size();
+      return std::optional<std::string>();
+    };
+    EXPECT_FALSE(confirmMove(*s.core.app, MoveKind::Archive, s.accountList(), {0}, chooseNothing));
+    EXPECT_EQ(askedBeforeChoosing, 1u);
+    const auto request = confirmMove(*s.core.app, MoveKind::Archive, s.accountList(), {0},
+                                     [] { return std::optional<std::string>("Clients"); });
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->folder, "Clients");
+    EXPECT_EQ(s.core.app->log().lines()[0].substr(s.core.app->log().lines()[0].find(" ----> ") + 7),
+              "DEBUG :" + request->messages[0] + "|" + request->messages[0].substr(0, request->messages[0].size() - 5));
+  }
   Store s;
   const auto& table = s.core.app->presentation().transferTargetTable();
   ASSERT_FALSE(table.empty());

@@ -131,14 +131,18 @@ class ArchiveSearchWindowsTest : public QObject {
       if (bob.row(i).messagePath == f.data("popRexampleRorgbob/a.pvlx")) row = static_cast<int>(i);
     QVERIFY(row >= 0);
     view->selectRow(row);
-    // The chooser: pick "Clients" and close it; then the question: Yes.
-    testing::onNextModal([&](QWidget* modal) {
-      shoot(modal, "folder_chooser");
-      auto* tree = modal->findChild<QTreeWidget*>();
-      QCOMPARE(tree->topLevelItem(0)->text(0), QString("Archive"));
-      tree->setCurrentItem(tree->topLevelItem(0)->child(0));
-      testing::onNextModal([](QWidget* box) { qobject_cast<QMessageBox*>(box)->done(QMessageBox::Yes); }, modal);
-      qobject_cast<QDialog*>(modal)->accept();
+    // The question: Yes; then the chooser: pick "Clients" and close it.
+    testing::onNextModal([&](QWidget* box) {
+      testing::onNextModal(
+          [&](QWidget* modal) {
+            shoot(modal, "folder_chooser");
+            auto* tree = modal->findChild<QTreeWidget*>();
+            QCOMPARE(tree->topLevelItem(0)->text(0), QString("Archive"));
+            tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+            qobject_cast<QDialog*>(modal)->accept();
+          },
+          box);
+      qobject_cast<QMessageBox*>(box)->done(QMessageBox::Yes);
     });
     QMenu menu;
     f.window->messageCommands().addEntries(menu, *view);
@@ -148,6 +152,14 @@ class ArchiveSearchWindowsTest : public QObject {
     QTRY_COMPARE(bob.size(), before - 1);
     QVERIFY(platform::fileExists(f.data("ARCHIVE/Clients/a.pvlx")));
     QVERIFY(!platform::fileExists(f.data("popRexampleRorgbob/a.pvlx")));
+    // Its two lines: found, then the message and its base path.
+    const auto& lines = f.core->log().lines();
+    const auto logged = [&](const std::string& text) {
+      return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.ends_with(" ----> " + text); });
+    };
+    QVERIFY(logged("DEBUG : Message trouv\xE9"));
+    const std::string a = f.data("popRexampleRorgbob/a");
+    QVERIFY(logged("DEBUG :" + a + ".pvlx|" + a));
 
     // The blocking and address-book entries, on a row that stays: the question, then one box.
     view->selectRow(0);
