@@ -7,6 +7,7 @@
 
 #include "filtering/antispam_lists.h"
 #include "net/net_error.h"
+#include "platform/date_text.h"
 #include "platform/file_io.h"
 #include "support/list_server.h"
 #include "support/temp_dir.h"

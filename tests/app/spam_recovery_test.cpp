@@ -58,7 +58,7 @@ TEST(SpamRecovery, MessagesMoveIntoTheFolderWithRowsLinesAndWhitelist) {
   // A message the running retrieval set aside: a row, no catalogue line yet.
   const std::string fresh = s.core.data("SPAM/s2.pvlx");
   testing::writeContainer(fresh, {.identifier = "8", .from = "pub@promo.example", .subject = "Soldes"});
-  ListRow row = spamRow(storedMessage(fresh, "8", "02/12/2026 09:00:00"), "");
+  ListRow row = spamRow(testing::storedMessage(fresh, "8", "02/12/2026 09:00:00"), "");
   s.spamList().append(std::move(row));
   ASSERT_FALSE(app.storedMail().catalog().contains(fresh));
 
