@@ -23,6 +23,7 @@
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/settings_texts.h"
+#include "ui/ui_texts.h"
 
 namespace plumeroc::ui {
 namespace {
