@@ -48,8 +48,8 @@ void whitelist(CliContext& ctx, const Arguments& args) { addEntry(ctx, args, &fi
 // The download page's button: the three files from the base address (the first update server
 // unless --base names another, used as typed), the page's lines printed, then the merge saved.
 void update(CliContext& ctx, const Arguments& args) {
-  const Options options(args, {"base"}, {});
-  const std::string* typed = options.value("base");
+  const Options options(args, {"--base"}, {});
+  const std::string* typed = options.value("--base");
   const std::string base = typed ? *typed : std::string(app::kSpamListServers[0]);
   net::HttpOptions http;
   http.connection.trusted = std::make_shared<net::TrustedCertificates>(
@@ -70,11 +70,11 @@ void update(CliContext& ctx, const Arguments& args) {
 void recover(CliContext& ctx, const Arguments& args) {
   if (args.empty() || args[0].starts_with("--")) throw UsageError("spam recover takes PATH --to FOLDER [--whitelist]");
   const std::string message = messageArgument(ctx, args[0]);
-  const Options options(Arguments(args.begin() + 1, args.end()), {"to"}, {"whitelist"});
-  const std::string& folder = options.required("to");
+  const Options options(Arguments(args.begin() + 1, args.end()), {"--to"}, {"--whitelist"});
+  const std::string& folder = options.required("--to");
   if (!platform::fileExists(message)) throw CliError("Message introuvable : " + message);
   runMoveCommand(ctx, [&](app::Application& application) {
-    return app::recoveryRequest(application, folder, {message}, options.flag("whitelist"));
+    return app::recoveryRequest(application, folder, {message}, options.flag("--whitelist"));
   });
 }
 
