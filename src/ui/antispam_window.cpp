@@ -12,7 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +27,21 @@
 
 namespace plumeroc::ui {
 namespace {
+
+// A list whose Delete key removes the selected entries.
+class EntryList final : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  std::function<void()> onDelete;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (event->key() == Qt::Key_Delete && onDelete)
+      onDelete();
+    else
+      QListWidget::keyPressEvent(event);
+  }
+};
 
 std::vector<std::size_t> selectedRows(const QListWidget* list) {
   std::vector<std::size_t> rows;
@@ -145,7 +160,7 @@ QWidget* AntispamWindow::makeListPage(app::SpamListKind kind) {
   row->addWidget(entry, 1);
   row->addWidget(add);
   layout->addLayout(row);
-  auto* list = new QListWidget(page);
+  auto* list = new EntryList(page);
   list->setObjectName("spamEntries");
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -166,8 +181,7 @@ QWidget* AntispamWindow::makeListPage(app::SpamListKind kind) {
     app::removeSpamEntries(core_, kind, selectedRows(list));
     refresh();
   };
-  auto* del = new QShortcut(QKeySequence(Qt::Key_Delete), list, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(del, &QShortcut::activated, this, remove);
+  list->onDelete = remove;
   connect(list, &QListWidget::customContextMenuRequested, this, [list, remove](QPoint at) {
     QMenu menu;
     QAction* action = menu.addAction(qs(texts::kRemoveEntries));

@@ -206,7 +206,7 @@ class AntispamWindowsTest : public QObject {
     QCOMPARE(entries(wordList), (QStringList{"Gagnez", "vite", "gratuit"}));
     wordList->item(1)->setCheckState(Qt::Unchecked);
     testing::saveShot(words, "rule_wizard_words");
-    click(*words, "ruleWizardAddAndQuit");
+    click(*words, "ruleWizardAddWords");
     QTRY_VERIFY(!words);
     QCOMPARE(savedTitles(f), (std::vector<std::string>{"Gagnez", "gratuit"}));
 
