@@ -43,6 +43,17 @@ void blockListingSenders(Application& app, const std::vector<std::size_t>& rows)
   blockListing(app, rows, kListingSender, app.userData().antispam().blockedSenders, texts::kSenderBlocked);
 }
 
+RuleWizardInput listingRuleWizardInput(const Application& app, const std::vector<std::size_t>& rows) {
+  const ListModel& listing = app.presentation().tabs().serverListing();
+  RuleWizardInput input;
+  for (const std::size_t row : rows) {
+    if (row >= listing.size()) continue;
+    input.subjects.emplace_back(listing.cell(row, kListingSubject + 1));
+    input.senders.emplace_back(listing.cell(row, kListingSender + 1));
+  }
+  return input;
+}
+
 std::string outboxItemPath(const Application& app, std::size_t row) {
   const auto& paths = app.presentation().outboxPaths();
   return row < paths.size() ? paths[row] : std::string();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/antispam_commands.h"
 #include "app/application.h"
 
 namespace plumeroc::app {
@@ -15,6 +16,10 @@ namespace plumeroc::app {
 // what was added and the anti-spam lists are saved.
 void blockListingTitles(Application& app, const std::vector<std::size_t>& rows);
 void blockListingSenders(Application& app, const std::vector<std::size_t>& rows);
+
+// "&Bloquer avec l'assistant d'instauration de règles": the subject and sender columns of the
+// selected rows of the server listing, first to last, as they stand.
+RuleWizardInput listingRuleWizardInput(const Application& app, const std::vector<std::size_t>& rows);
 
 // The ".mail" path of an outbox row; "" past the list.
 std::string outboxItemPath(const Application& app, std::size_t row);

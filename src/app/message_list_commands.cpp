@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/antispam_texts.h"
 #include "app/message_command_texts.h"
 #include "contacts/contact_editing.h"
 #include "contacts/contact_file.h"
@@ -103,6 +104,11 @@ std::string senderDisplayName(std::string_view from) {
   std::string_view name = text::trim(angle == std::string_view::npos ? std::string_view() : from.substr(0, angle));
   if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = text::trim(name.substr(1, name.size() - 2));
   return std::string(name);
+}
+
+RuleWizardInput ruleWizardInput(Application& app, const ListModel& list, const std::vector<std::size_t>& rows) {
+  app.log().logAndShow(texts::kRuleWizardLog);
+  return {selectedCells(list, rows, kSubjectColumn), selectedCells(list, rows, kSenderColumn)};
 }
 
 void blockSelectedSubjects(Application& app, const ListModel& list, const std::vector<std::size_t>& rows) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/antispam_commands.h"
 #include "app/application.h"
 #include "app/message_moves.h"
 
@@ -42,6 +43,9 @@ std::string senderDisplayName(std::string_view from);
 // blocked titles (senders), each told in a box; the anti-spam lists are saved at the end.
 void blockSelectedSubjects(Application& app, const ListModel& list, const std::vector<std::size_t>& rows);
 void blockSelectedSenders(Application& app, const ListModel& list, const std::vector<std::size_t>& rows);
+// "&Bloquer avec l'assistant d'instauration de règles ( spam )": logs "Utilisation assistant SPAM"
+// and gives the wizard the subjects and senders of the selected rows, last to first.
+RuleWizardInput ruleWizardInput(Application& app, const ListModel& list, const std::vector<std::size_t>& rows);
 // "&Ajouter au carnet d'adresses": once the user agrees, each selected row's sender, last to
 // first, becomes a contact of the group "Général" (named by its address when it has no display
 // name), each told in a box; the address book is saved at the end.

@@ -30,9 +30,11 @@ std::vector<MessageList> namedMessageLists(Application& app) {
   return lists;
 }
 
+// The same, and the spam list last.
 std::vector<ListModel*> messageLists(Application& app) {
   std::vector<ListModel*> lists;
   for (const MessageList& named : namedMessageLists(app)) lists.push_back(named.list);
+  lists.push_back(&app.presentation().tabs().spamList());
   return lists;
 }
 
@@ -68,11 +70,12 @@ void removeMessageRows(Application& app, std::string_view containerPath) {
 void moveMessageRows(Application& app, std::string_view oldContainerPath, std::string_view newContainerPath,
                      ListModel* target) {
   ListModel& newMessages = app.presentation().tabs().newMessages();
+  const ListModel& spam = app.presentation().tabs().spamList();
   std::optional<ListRow> moved;
   for (ListModel* list : messageLists(app)) {
     for (std::size_t row = list->size(); row-- > 0;) {
       if (!rowIsMessage(*list, row, oldContainerPath)) continue;
-      if (!moved && list != &newMessages && list != target) moved = list->row(row);
+      if (!moved && list != &newMessages && list != target && list != &spam) moved = list->row(row);
       if (!moved && list == &newMessages && newMessages.row(row).subItems.size() >= 7) {
         // The new messages list's columns ID, Serveur, Username, Date, Titre, De, A become a
         // folder list's ID, Date, Titre, De, A.
@@ -83,6 +86,10 @@ void moveMessageRows(Application& app, std::string_view oldContainerPath, std::s
       list->removeAt(row);
     }
   }
+  // A message no folder list showed (spam set aside) gets its row from its catalogue line.
+  if (target && !moved)
+    if (const auto message = app.storedMail().catalog().find(oldContainerPath))
+      moved = app.presentation().messageRowOf(*message);
   if (target && moved) {
     moved->messagePath = std::string(newContainerPath);
     target->append(std::move(*moved));

@@ -8,13 +8,14 @@
 
 namespace plumeroc::app {
 
-// Removes the message's rows from the account and user-folder lists, the new messages list and
-// the favourites list.
+// Removes the message's rows from the account and user-folder lists, the new messages list, the
+// favourites list and the spam list.
 void removeMessageRows(Application& app, std::string_view containerPath);
 
 // After the container moved: its rows go from every list, and when the message went to a folder
-// that has a list (`target`, may be null) a row for it, with the new identity, ends that list; its
-// catalogue line follows the container to its new path.
+// that has a list (`target`, may be null) a row for it, with the new identity, ends that list (made
+// from its catalogue line when no folder list showed it); its catalogue line follows the container
+// to its new path.
 void moveMessageRows(Application& app, std::string_view oldContainerPath, std::string_view newContainerPath,
                      ListModel* target);
 

@@ -122,6 +122,16 @@ void Presentation::fillSpamList() {
   app::fillSpamList(context, tabs_.spamList());
 }
 
+void Presentation::setSpamTab(bool present) {
+  tabs_.setSpamTab(present);
+  if (present)
+    fillSpamList();
+  else
+    tabs_.spamList().clear();
+  rebuildTree();
+  tabs_.rebuilt();
+}
+
 void Presentation::fillAccountSummary() {
   std::vector<ListRow> rows;
   for (const auto& a : configuration_.accounts) rows.push_back({a.server, -1, {a.user, "", "", ""}});
@@ -150,7 +160,7 @@ void Presentation::rebuildTree() { tree_ = buildFolderTree(tabs_, viewState_.hid
 
 bool Presentation::registerStoredMessage(const store::StoredMessage& message, const Arrival& arrival) {
   storedMail_.catalog().add(message);
-  ListRow row = messageRow(message, loadedOnText(clock_()));
+  ListRow row = messageRowOf(message);
   ListRow arrived{row.caption,
                   row.icon,
                   {row.subItems[0], arrival.server, arrival.user, row.subItems[1], message.subject, message.sender,
@@ -165,6 +175,10 @@ bool Presentation::registerStoredMessage(const store::StoredMessage& message, co
   if (list) insertByDate(*list, std::move(row), sortDirection_, log_);
   tabs_.newMessages().append(std::move(arrived));
   return list != nullptr;
+}
+
+ListRow Presentation::messageRowOf(const store::StoredMessage& message) const {
+  return messageRow(message, loadedOnText(clock_()));
 }
 
 void Presentation::refreshStatus(std::size_t openReadingWindows) {

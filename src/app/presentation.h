@@ -60,6 +60,8 @@ class Presentation {
   void reloadOutbox();
   // The spam list, read from SPAM/.
   void fillSpamList();
+  // The spam tab added (its list filled) or removed, the tree made again, the tabs told.
+  void setSpamTab(bool present);
   // The account summary: one row per account (server, user, three empty cells).
   void fillAccountSummary();
   // A click on a column header of a list.
@@ -73,6 +75,8 @@ class Presentation {
   // folder (one sorted insert) and to the new messages list. False when no list shows its folder
   // (the line is written all the same).
   bool registerStoredMessage(const store::StoredMessage& message, const Arrival& arrival);
+  // The row of an account, user-folder or favourites list for a message, loaded now.
+  ListRow messageRowOf(const store::StoredMessage& message) const;
   // The status timer's work: tab captions, information texts and the new-mail icon.
   void refreshStatus(std::size_t openReadingWindows);
   // filtrage.ovt as read at start-up; the tree is made from it by buildTabsAndLists.

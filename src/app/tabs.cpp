@@ -67,7 +67,6 @@ void TabSet::setSpamTab(bool present) {
   } else {
     std::erase_if(tabs_, [](const Tab& t) { return t.kind == TabKind::Spam; });
   }
-  observers_.notify({ChangeKind::Rebuilt});
 }
 
 void TabSet::setInformationTabShown(bool shown) {

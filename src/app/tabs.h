@@ -91,7 +91,8 @@ class TabSet {
   const ListModel& favourites() const { return favourites_; }
   const ListModel& spamList() const { return spamList_; }
 
-  // The spam tab is there while anti-spam is on.
+  // The spam tab is there while anti-spam is on. The caller tells the observers (rebuilt()) once
+  // what goes with the tab (its list, the tree) is ready.
   bool hasSpamTab() const;
   void setSpamTab(bool present);
   void setInformationTabShown(bool shown);

@@ -18,17 +18,6 @@
 namespace plumeroc::cli {
 namespace {
 
-// A message named on the command line: a container inside the data directory, as an absolute
-// path (the message's identity in the catalogue).
-std::string messageArgument(const CliContext& ctx, const std::string& argument) {
-  if (!text::endsWithIgnoreCase(argument, store::kContainerExtension))
-    throw UsageError("the path must end with " + std::string(store::kContainerExtension) + ": " + argument);
-  const std::string path = platform::fromNativePath(std::filesystem::absolute(platform::nativePath(argument)).lexically_normal());
-  if (!text::startsWithIgnoreCase(path, ctx.paths.dataDir) || path.find("/../") != std::string::npos)
-    throw CliError("Le message n'est pas dans le dossier des donn\xE9""es : " + argument);
-  return path;
-}
-
 // PATH... and the options that follow them, or come between them.
 struct MessageArguments {
   std::vector<std::string> messages;
@@ -56,34 +45,6 @@ const std::string* option(const MessageArguments& parsed, std::string_view name)
   for (const auto& [key, value] : parsed.options)
     if (key == name) return &value;
   return nullptr;
-}
-
-void saveCatalog(CliContext& ctx, app::Application& application) {
-  application.storedMail().catalog().saveChanges(ctx.files.path(store::kDatabaseFileName));
-}
-
-// Runs the mover; prints each new container path; a failed message goes to stderr and makes the
-// command fail once the others are done.
-void runMoveCommand(CliContext& ctx, app::MoveRequest request) {
-  bool failed = false;
-  withStartedCore(ctx, [&](StartedCore& core) {
-    std::vector<app::MoveOutcome> outcomes;
-    try {
-      outcomes = app::runMoves(core.application, core.mainThread, std::move(request));
-    } catch (const std::invalid_argument& e) {
-      throw CliError(e.what());
-    }
-    for (const auto& outcome : outcomes) {
-      if (!outcome.error.empty()) {
-        printLine(std::cerr, outcome.error);
-        failed = true;
-      } else if (!outcome.to.empty()) {
-        printLine(ctx.out, outcome.to);
-      }
-    }
-    saveCatalog(ctx, core.application);
-  });
-  if (failed) throw CliError("Certains messages n'ont pas pu \xEAtre d\xE9plac\xE9s");
 }
 
 void move(CliContext& ctx, const Arguments& args) {

@@ -92,6 +92,12 @@ void saveAntispamLists(std::string_view dataDir, const AntispamLists& lists) {
   platform::writeFileAtomically(dir + "Whitelist.ovt", serializeWhitelistFile(lists.whitelist.items()));
 }
 
+bool addTypedEntry(text::MatchList& list, std::string_view typed) {
+  if (text::trim(typed).empty()) return false;
+  list.insertFront(std::string(typed));
+  return true;
+}
+
 std::vector<std::string> mergeDownloadedList(text::MatchList& list, std::string_view fileBytes) {
   std::unordered_set<std::string> present;
   for (std::size_t i = 0; i < list.size(); ++i) present.insert(list.upper(i));

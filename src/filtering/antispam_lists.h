@@ -43,6 +43,10 @@ void loadAntispamLists(std::string_view dataDir, AntispamLists& lists);
 // Writes antispam.dat and Whitelist.ovt anew. Throws std::system_error when it cannot.
 void saveAntispamLists(std::string_view dataDir, const AntispamLists& lists);
 
+// "&Ajouter" of the list pages: the typed text goes to the top of its list unless it is blank
+// after trimming. False when nothing was added.
+bool addTypedEntry(text::MatchList& list, std::string_view typed);
+
 // A downloaded list ("mail.spam" into the blocked senders, "titre.spam" into the blocked titles):
 // each line not blank and not yet in the list (without regard to case) goes to the top of the
 // list. Returns the lines added, in the order they were added.

@@ -112,6 +112,8 @@ class MainWindow final : public QMainWindow {
   // How a repair or an import of the configuration ends the process (at once, nothing saved);
   // tests put their own.
   std::function<void()> endProgramAfterMaintenance;
+  // The anti-spam window (the file menu's "Outil &Anti-Spam"), one at a time.
+  void openAntispamWindow();
   // The stop window; "Arrêter !" ends the program.
   void openStopWindow(bool fromQuit);
   void showAttention();
@@ -210,7 +212,7 @@ class MainWindow final : public QMainWindow {
   void buildPages();
   void releasePages();
   QWidget* makePage(const app::Tab& tab);
-  enum class ListUse { Plain, Messages, ServerListing, Outbox };
+  enum class ListUse { Plain, Messages, ServerListing, Outbox, Spam };
   MessageListView* makeList(app::ListModel& list, ListUse use, QWidget* parent);
   bool pagesMatch() const;
   void connectFolderTree();

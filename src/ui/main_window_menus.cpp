@@ -9,6 +9,8 @@
 #include <QToolButton>
 
 #include "app/log_texts.h"
+#include "ui/antispam_texts.h"
+#include "ui/antispam_window.h"
 #include "ui/list_images.h"
 #include "ui/imap_tab.h"
 #include "ui/main_window.h"
@@ -55,6 +57,7 @@ void MainWindow::buildMenus() {
   addEntry(file, texts::kMenuImportExport, this, [this] { openExportImportWizard(); });
   // The MIME import has its own entry besides the wizard's way into it.
   addEntry(file, texts::kMenuMimeImport, this, [this] { openMimeImport(); });
+  addEntry(file, texts::kMenuAntispam, this, [this] { openAntispamWindow(); })->setObjectName("openAntispam");
   file->addSeparator();
   QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] {
     // The reading and compose windows go too; the next showing brings them back.
@@ -116,6 +119,18 @@ void MainWindow::buildMenus() {
     core_.log().cleanLog();
     inform(this, texts::kProgramName, app::texts::kLogDeleted, QMessageBox::Information);
   });
+}
+
+void MainWindow::openAntispamWindow() {
+  for (auto* open : findChildren<AntispamWindow*>())
+    if (open->isVisible()) {
+      open->raise();
+      open->activateWindow();
+      return;
+    }
+  auto* window = new AntispamWindow(core_, {}, this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
 }
 
 void MainWindow::buildToolBars() {

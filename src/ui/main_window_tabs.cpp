@@ -18,11 +18,14 @@
 #include "app/message_moves.h"
 #include "ui/message_commands_ui.h"
 #include "reading/reading_opener.h"
+#include "ui/antispam_texts.h"
 #include "ui/dialog_texts.h"
 #include "ui/list_images.h"
 #include "ui/imap_tab.h"
 #include "ui/main_window.h"
 #include "ui/qt_text.h"
+#include "ui/rule_wizard.h"
+#include "ui/spam_recovery_dialog.h"
 #include "ui/tab_captions.h"
 #include "ui/ui_texts.h"
 
@@ -99,8 +102,9 @@ QWidget* MainWindow::makePage(const app::Tab& tab) {
     case app::TabKind::ServerListing:
       return listPage(*tab.list, ListUse::ServerListing);
     case app::TabKind::AccountSummary:
-    case app::TabKind::Spam:
       return listPage(*tab.list, ListUse::Plain);
+    case app::TabKind::Spam:
+      return listPage(*tab.list, ListUse::Spam);
     case app::TabKind::Outbox:
       return listPage(*tab.list, ListUse::Outbox);
     case app::TabKind::NewMessages:
@@ -131,6 +135,8 @@ MessageListView* MainWindow::makeList(app::ListModel& list, ListUse use, QWidget
       if (auto* ops = core_.transfers().serverOperations(); ops && !rows.empty()) ops->deleteSelected(rows);
     };
     actions.menu = [this, view](QPoint at) { listingMenu(*view, at); };
+  } else if (use == ListUse::Spam) {
+    actions.menu = [this, view](QPoint at) { spamListMenu(core_, messageCommands_->mover(), *view, at, this); };
   } else if (use == ListUse::Outbox) {
     actions.open = [this, view] { openOutboxRow(*view); };
     actions.deleteKey = [this, view] { app::deleteOutboxItems(core_, view->selectedRows()); };
@@ -387,6 +393,8 @@ void MainWindow::listingMenu(MessageListView& view, QPoint at) {
   blockTitle->setEnabled(!rows.empty());
   QAction* blockSender = menu.addAction(qs(texts::kListingBlockSender));
   blockSender->setEnabled(!rows.empty());
+  QAction* wizard = menu.addAction(qs(texts::kListingRuleWizard));
+  wizard->setEnabled(!rows.empty());
   QAction* selected = menu.addAction(qs(texts::kListingRetrieveSelected));
   selected->setEnabled(ops && !rows.empty());
   QAction* all = menu.addAction(qs(texts::kListingRetrieveAll));
@@ -394,6 +402,10 @@ void MainWindow::listingMenu(MessageListView& view, QPoint at) {
   QAction* chosen = menu.exec(at);
   if (chosen == blockTitle) return app::blockListingTitles(core_, rows);
   if (chosen == blockSender) return app::blockListingSenders(core_, rows);
+  if (chosen == wizard) {
+    showRuleWizard(core_, app::listingRuleWizardInput(core_, rows), this);
+    return;
+  }
   if (!ops || !chosen) return;
   if (chosen == remove)
     ops->deleteSelected(rows);

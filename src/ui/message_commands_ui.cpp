@@ -6,11 +6,13 @@
 #include <QTimer>
 
 #include "app/message_list_commands.h"
+#include "ui/antispam_texts.h"
 #include "ui/archive_search_texts.h"
 #include "ui/archive_window.h"
 #include "ui/message_box.h"
 #include "ui/message_list_view.h"
 #include "ui/qt_text.h"
+#include "ui/rule_wizard.h"
 #include "ui/search_window.h"
 
 namespace plumeroc::ui {
@@ -113,6 +115,9 @@ void MessageCommandsUi::addEntries(QMenu& menu, MessageListView& view) {
       [this, v] { app::blockSelectedSenders(core_, *v->listModel().list(), v->selectedRows()); }, selected);
   add(texts::kBlockSubject, "blockSubject",
       [this, v] { app::blockSelectedSubjects(core_, *v->listModel().list(), v->selectedRows()); }, selected);
+  add(texts::kListRuleWizard, "ruleWizard",
+      [this, v] { showRuleWizard(core_, app::ruleWizardInput(core_, *v->listModel().list(), v->selectedRows()), &window_); },
+      selected);
   add(texts::kAddSenders, "addSenders",
       [this, v] { app::addSelectedSendersToContacts(core_, *v->listModel().list(), v->selectedRows()); }, selected);
   if (first) menu.insertSeparator(first);

@@ -27,10 +27,12 @@
 #include "reading/display_copy.h"
 #include "reading/reading_texts.h"
 #include "reading/secured_files.h"
+#include "ui/antispam_texts.h"
 #include "ui/help_page.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
 #include "ui/reading_window_texts.h"
+#include "ui/rule_wizard.h"
 #include "ui/ui_texts.h"
 #include "ui/window_opacity.h"
 
@@ -228,6 +230,11 @@ void ReadingWindow::buildMenus() {
   add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
   sender->addAction(qs(texts::kReadBlockAddress), this, [this] { session_->blockSender(); });
   sender->addAction(qs(texts::kReadBlockTitle), this, [this] { session_->blockSubject(); });
+  // The subject and the sender of this message, as the lists' entry gives those of their rows.
+  sender->addAction(qs(texts::kListingRuleWizard), this, [this] {
+    const reading::MessageFields& fields = session_->fields();
+    showRuleWizard(services_.app, {{fields.subject}, {fields.sender}}, this);
+  })->setObjectName("ruleWizard");
 
   QMenu* edit = menuBar()->addMenu(qs(texts::kReadMenuEdit));
   edit->addAction(qs(texts::kReadCopy), this, [this] { session_->copy(); });

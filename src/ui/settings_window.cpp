@@ -136,7 +136,6 @@ SettingsWindow::SettingsWindow(config::Configuration& config, config::ConfigFile
   addPage(texts::kPageFolders, buildFoldersPage(ctx));
   addPage(texts::kPageInterface, buildInterfacePage(ctx));
   addPage(texts::kPageSecurity, buildSecurityPage(ctx));
-  addPage(texts::kPageAntiSpam, buildAntiSpamPage(ctx));
   addPage(texts::kPageCleanup, buildCleanupPage(ctx));
   addPage(texts::kPageRepair, buildRepairPage(ctx));
 

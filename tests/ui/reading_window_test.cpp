@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -20,6 +21,7 @@
 #include "ui/qt_main_thread.h"
 #include "ui/qt_text.h"
 #include "ui/reading_window.h"
+#include "ui/rule_wizard.h"
 #include "ui_test_support.h"
 
 using namespace plumeroc;
@@ -140,6 +142,14 @@ class ReadingWindowTest : public QObject {
     QCOMPARE(o.outbox.queued.size(), std::size_t{1});
     QVERIFY(o.store.app->storedMail().catalog().find(store::containerPath(b))->notification ==
             store::NotificationState::Sent);
+    // The rule wizard is handed this message's subject and sender.
+    w->findChild<QAction*>("ruleWizard")->trigger();
+    auto* wizard = w->findChild<ui::RuleWizard*>();
+    QVERIFY(wizard);
+    QCOMPARE(wizard->findChild<QWidget*>("ruleWizardTitles")->findChild<QListWidget*>()->item(0)->text(), "Bonjour");
+    QCOMPARE(wizard->findChild<QWidget*>("ruleWizardSenders")->findChild<QListWidget*>()->item(0)->text(),
+             "Alice Martin <alice@example.org>");
+    wizard->close();
 
     w->close();
     QTRY_VERIFY(!readingWindow());

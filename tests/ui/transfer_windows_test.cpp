@@ -23,6 +23,7 @@
 #include "ui/junk_assistant.h"
 #include "ui/plumeroc_application.h"
 #include "ui/qt_text.h"
+#include "ui/rule_wizard.h"
 #include "ui/settings_window.h"
 #include "ui/transfer_dialogs.h"
 #include "ui_test_support.h"
@@ -55,29 +56,6 @@ struct TransferFixture {
   Online online;
   std::unique_ptr<app::TransferOperations> ops;
 };
-
-// Chooses the entry of the next pop-up menu, once it is up.
-void chooseInNextMenu(const QString& entry, bool* wasEnabled = nullptr) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, entry, wasEnabled] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    timer->stop();
-    timer->deleteLater();
-    for (QAction* action : menu->actions())
-      if (action->text() == entry) {
-        if (wasEnabled) *wasEnabled = action->isEnabled();
-        if (action->isEnabled()) {
-          menu->setActiveAction(action);
-          QTest::keyClick(menu, Qt::Key_Return);
-          return;
-        }
-      }
-    menu->close();
-  });
-  timer->start();
-}
 
 QStringList entries(const QListWidget* list) {
   QStringList out;
@@ -265,13 +243,13 @@ class TransferWindowsTest : public QObject {
     QVERIFY(view);
     // Nothing selected: the blocking entries wait for a row.
     bool enabled = true;
-    chooseInNextMenu("Bloquer ce titre", &enabled);
+    testing::chooseInNextMenu("Bloquer ce titre", &enabled);
     emit view->customContextMenuRequested(QPoint(1, 1));
     QVERIFY(!enabled);
     view->selectRow(0);
     testing::SeenBox seen;
     testing::recordNextBox(seen);
-    chooseInNextMenu("Bloquer cet expediteur");
+    testing::chooseInNextMenu("Bloquer cet expediteur");
     emit view->customContextMenuRequested(QPoint(1, 1));
     QTRY_VERIFY(seen.seen);
     QCOMPARE(seen.caption, "Spam");
@@ -279,19 +257,15 @@ class TransferWindowsTest : public QObject {
     filtering::AntispamLists saved;
     filtering::loadAntispamLists(t.f.data(), saved);
     QCOMPARE(saved.blockedSenders.items(), std::vector<std::string>{"vente@spam.example"});
-    // The rule wizard is not offered.
-    bool wizard = false;
-    auto* timer = new QTimer(this);
-    connect(timer, &QTimer::timeout, [timer, &wizard] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      timer->stop();
-      for (QAction* action : menu->actions()) wizard = wizard || action->text().contains("assistant");
-      menu->close();
-    });
-    timer->start(10);
+    // The rule wizard opens on the selected rows' subjects and senders.
+    testing::chooseInNextMenu(QString::fromUtf8("&Bloquer avec l'assistant d'instauration de règles"));
     emit view->customContextMenuRequested(QPoint(1, 1));
-    QVERIFY(!wizard);
+    ui::RuleWizard* wizard = nullptr;
+    QTRY_VERIFY((wizard = t.f.window->findChild<ui::RuleWizard*>()) != nullptr);
+    QCOMPARE(entries(wizard->findChild<QWidget*>("ruleWizardTitles")->findChild<QListWidget*>()), QStringList{"Promo"});
+    QCOMPARE(entries(wizard->findChild<QWidget*>("ruleWizardSenders")->findChild<QListWidget*>()),
+             QStringList{"vente@spam.example"});
+    wizard->close();
   }
 
   void outboxListReadsDeletesAndSends() {
@@ -314,7 +288,7 @@ class TransferWindowsTest : public QObject {
     QCOMPARE(seen.caption, "Attention.");
     QVERIFY(platform::fileExists(t.f.data("BOITEENVOI/o.mail")));
     // "&Envoyer le mail sélectionné" while sending: said in the log.
-    chooseInNextMenu(QString::fromUtf8("&Envoyer le mail sélectionné"));
+    testing::chooseInNextMenu(QString::fromUtf8("&Envoyer le mail sélectionné"));
     emit view->customContextMenuRequested(QPoint(1, 1));
     QCOMPARE(ui::qs(t.f.core->log().statusText()), QString::fromUtf8("La procédure d'envoi s'éffectue déjà"));
     // Asked, and yes.
@@ -324,7 +298,7 @@ class TransferWindowsTest : public QObject {
       QCOMPARE(box->windowTitle(), "Supprimer ...");
       box->done(QMessageBox::Yes);
     });
-    chooseInNextMenu("&Supprimer (Ne pas envoyer)");
+    testing::chooseInNextMenu("&Supprimer (Ne pas envoyer)");
     emit view->customContextMenuRequested(QPoint(1, 1));
     QTRY_VERIFY(!platform::fileExists(t.f.data("BOITEENVOI/o.mail")));
     QVERIFY(!platform::fileExists(t.f.data("BOITEENVOI/o.pack")));

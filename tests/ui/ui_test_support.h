@@ -2,6 +2,8 @@
 // Helpers for window tests: modal windows run their own loop, so a test answers them from a
 // timer that waits until the next one is up.
 #include <QApplication>
+#include <QMenu>
+#include <QTest>
 #include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
@@ -50,6 +52,29 @@ inline void recordNextBox(SeenBox& seen, QWidget* except = nullptr) {
         box->done(box->standardButtons().testFlag(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok);
       },
       except);
+}
+
+// Chooses the entry of the next pop-up menu, once it is up.
+inline void chooseInNextMenu(const QString& entry, bool* wasEnabled = nullptr) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, entry, wasEnabled] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    timer->stop();
+    timer->deleteLater();
+    for (QAction* action : menu->actions())
+      if (action->text() == entry) {
+        if (wasEnabled) *wasEnabled = action->isEnabled();
+        if (action->isEnabled()) {
+          menu->setActiveAction(action);
+          QTest::keyClick(menu, Qt::Key_Return);
+          return;
+        }
+      }
+    menu->close();
+  });
+  timer->start();
 }
 
 // Saves a picture of the window as name + ".png" into $PLUMEROC_SHOTS_DIR, when it is set (the
