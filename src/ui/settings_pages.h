@@ -66,7 +66,6 @@ QWidget* buildFoldersPage(SettingsPageContext& ctx);
 QWidget* buildInterfacePage(SettingsPageContext& ctx);
 QWidget* buildSecurityPage(SettingsPageContext& ctx);
 QWidget* buildAntiSpamPage(SettingsPageContext& ctx);
-QWidget* buildCleanupPage(SettingsPageContext& ctx);
 QWidget* buildRepairPage(SettingsPageContext& ctx);
 
 }  // namespace plumeroc::ui

@@ -65,7 +65,7 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(pages, QStringList({QString::fromUtf8("Options générales"), "Cptes POP & IMAP", "Compte SMTP",
                                  "Notification", "Options Plus", "Message + ID", "Signatures", "Gestion des dossiers", "Interface",
                                  QString::fromUtf8("Sécurité"), QString::fromUtf8("Configuration de l'outil Anti-Spam"),
-                                 "Assistant nettoyage", QString::fromUtf8("Réparer VLX")}));
+                                 QString::fromUtf8("Réparer VLX")}));
 
     auto* accounts = window.findChild<QTreeWidget*>("accountList");
     QVERIFY(accounts);
