@@ -141,8 +141,14 @@ class MainWindowServersTest : public QObject {
 
     w.toolBar(false)->findChild<QToolButton*>("MENURETRIEVE")->defaultAction()->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!f.core->transfers().flags().any(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(w.findChildren<ui::RuleReportWindow*>().size(), qsizetype{1}, 10000);
-    ui::RuleReportWindow* report = w.findChildren<ui::RuleReportWindow*>().front();
+    const auto reports = [&w] {
+      std::vector<ui::RuleReportWindow*> found;
+      for (QWidget* child : w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (auto* report = dynamic_cast<ui::RuleReportWindow*>(child)) found.push_back(report);
+      return found;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(reports().size(), std::size_t{1}, 10000);
+    ui::RuleReportWindow* report = reports().front();
     QVERIFY(report->isVisible());
     QCOMPARE(report->windowTitle(), QString::fromUtf8("Mail(s) filtré(s) pour la règle Listes"));
     QCOMPARE(report->messages()->topLevelItemCount(), 1);
