@@ -32,6 +32,15 @@ QAction* actionNamed(QWidget& root, const QString& text) {
   return nullptr;
 }
 
+// The window lets go of the operations' state before they end.
+struct LetGo {
+  testing::CoreFixture& fixture;
+  ~LetGo() {
+    fixture.window.reset();
+    fixture.core->transfers().setServerOperations(nullptr);
+  }
+};
+
 // The main window over a core with one POP3 account of the test server, and its operations.
 std::unique_ptr<app::TransferOperations> startOnServer(testing::CoreFixture& f, const testing::TestServers::User& user,
                                                        Online& online) {
@@ -74,13 +83,7 @@ class MainWindowServersTest : public QObject {
     auto ops = startOnServer(f, user, online);
     ui::MainWindow& w = *f.window;
     // Also when a check fails: the window lets go of the operations' state before they end.
-    struct LetGo {
-      testing::CoreFixture& fixture;
-      ~LetGo() {
-        fixture.window.reset();
-        fixture.core->transfers().setServerOperations(nullptr);
-      }
-    } letGo{f};
+    LetGo letGo{f};
     w.watchNewMail(ops->models().newMail);
     w.connectionTick();
 
@@ -128,13 +131,7 @@ class MainWindowServersTest : public QObject {
     Online online;
     auto ops = startOnServer(f, user, online);
     ui::MainWindow& w = *f.window;
-    struct LetGo {
-      testing::CoreFixture& fixture;
-      ~LetGo() {
-        fixture.window.reset();
-        fixture.core->transfers().setServerOperations(nullptr);
-      }
-    } letGo{f};
+    LetGo letGo{f};
     w.watchTransfers(*ops);
     f.callbacks.setRuleReports([&w] { w.showRuleReports(); });
     w.connectionTick();
