@@ -79,10 +79,11 @@ TemplateManager::TemplateManager(app::Application& core, QWidget* parent)
   variables_->hide();
   auto* tools = new QHBoxLayout;
   tools->addWidget(html_);
+  tools->addStretch(1);
   tools->addWidget(htmlEditor_);
-  tools->addWidget(variablesButton_);
   step2Layout->addWidget(text_, 1);
   step2Layout->addLayout(tools);
+  step2Layout->addWidget(variablesButton_, 0, Qt::AlignLeft);
   step2Layout->addWidget(variables_);
   pages_->addWidget(step2);
 
