@@ -70,7 +70,7 @@ void Application::firstShowing() {
   firstStart_ = false;
   log_.logAndShow(std::to_string(TimerState::kHeartbeatMs));
   presentation_.loadingWindow().visible = true;
-  userData_.loadLists(configuration_.files(), [this](std::string_view path) { reportUnreadable(path); });
+  userData_.loadLists(configuration_.files(), log_, [this](std::string_view path) { reportUnreadable(path); });
   loadConfigurationAndStore();
   startupDone_ = true;
 }

@@ -77,7 +77,7 @@ void setNewMailSound(config::Settings& settings, bool on, std::string_view progr
 importers::AddressBookImportReport importAddressBookFile(Application& core, const importers::ByteSource& file) {
   auto report = importers::importWabFile(file, core.userData().contacts());
   if (report.added > 0)
-    contacts::saveContactFile(core.config().files().path(contacts::kContactFileName), core.userData().contacts());
+    core.userData().saveContacts(core.config().files(), core.log());
   return report;
 }
 

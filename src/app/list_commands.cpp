@@ -10,7 +10,7 @@ namespace {
 
 void saveLists(Application& app) {
   try {
-    filtering::saveAntispamLists(app.paths().dataDir, app.userData().antispam());
+    app.userData().saveAntispam(app.config().files(), app.log());
   } catch (const std::exception& e) {
     app.log().logAndShow(e.what());
   }

@@ -39,7 +39,7 @@ void block(Application& app, std::vector<std::string> entries, text::MatchList& 
                     MessageIcon::Information);
   }
   try {
-    filtering::saveAntispamLists(app.paths().dataDir, app.userData().antispam());
+    app.userData().saveAntispam(app.config().files(), app.log());
   } catch (const std::exception& e) {
     app.log().logAndShow(e.what());
   }
@@ -136,7 +136,7 @@ void addSelectedSendersToContacts(Application& app, const ListModel& list, const
                     MessageIcon::Information);
   }
   try {
-    contacts::saveContactFile(app.config().files().path(contacts::kContactFileName), app.userData().contacts());
+    app.userData().saveContacts(app.config().files(), app.log());
   } catch (const std::exception& e) {
     app.log().logAndShow(e.what());
   }

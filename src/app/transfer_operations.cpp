@@ -353,7 +353,7 @@ void TransferOperations::finishJunkAssistant() {
     lists.whitenedSizes.emplace_back(junk.cell(i, 6));
   }
   try {
-    filtering::saveAntispamLists(app_.paths().dataDir, lists);
+    app_.userData().saveAntispam(app_.config().files(), app_.log());
   } catch (const std::exception& e) {
     app_.log().logAndShow(e.what());
   }

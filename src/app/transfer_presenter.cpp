@@ -135,6 +135,7 @@ void TransferPresenter::on(const event::JobFinished& e) {
       app_.log().logAndShow(texts::kRetrievalEnd);
       models_.ruleReports = models_.ruleRun.reports(app_.userData().rules());
       models_.ruleRun = {};
+      if (!models_.ruleReports.empty()) ui_.showRuleReports();
       models_.newMail.setTray(NewMailState::Tray::Idle);
       models_.reception.clear();
       app_.log().logAndShow(texts::kRetrievalThreadEnd);
@@ -152,15 +153,15 @@ void TransferPresenter::on(const event::JobFinished& e) {
       if (hooks_.checkTimerEnabled) hooks_.checkTimerEnabled();
       models_.sending.clear();
       models_.sendingState.clear();
-      app_.log().logAndShow(end);
-      app_.presentation().reloadOutbox();
-      app_.transfers().flags().sending = false;
-      // The recipients whitelisted during the run are kept.
+      // The recipients whitelisted during the run are kept; the run's end is the last word.
       try {
-        filtering::saveAntispamLists(app_.paths().dataDir, app_.userData().antispam());
+        app_.userData().saveAntispam(app_.config().files(), app_.log());
       } catch (const std::exception& error) {
         app_.log().logAndShow(error.what());
       }
+      app_.log().logAndShow(end);
+      app_.presentation().reloadOutbox();
+      app_.transfers().flags().sending = false;
       if (!sendingFailures_.empty()) {
         for (const auto& line : sendingFailures_) app_.log().addAttention(line);
         ui_.showAttention();

@@ -35,6 +35,9 @@ class UiCallbacks {
   virtual engine::DownloadAnswer askDownload(const engine::DownloadQuestion&) { return {}; }
   // The junk assistant, modal: it starts the deletion of the ticked rows itself.
   virtual void showJunkAssistant() {}
+  // The end of a retrieval in which archive rules filed messages: their report windows (the
+  // transfer models' ruleReports).
+  virtual void showRuleReports() {}
 };
 
 // An open reading or compose window, as the core sees it. The windows register themselves in the

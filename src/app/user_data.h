@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/activity_log.h"
 #include "config/configuration.h"
 #include "contacts/agenda.h"
 #include "contacts/contact_book.h"
@@ -20,10 +21,17 @@ class UserData {
   // Told the path of a file that is there but cannot be read; the list keeps what it had.
   using Unreadable = std::function<void(std::string_view path)>;
 
-  // reponse.dat, carnadr.dat, calendar.dat and the anti-spam lists, in that order.
-  void loadLists(const config::ConfigFiles& files, const Unreadable& unreadable);
+  // reponse.dat, carnadr.dat, calendar.dat and the anti-spam lists, in that order; the templates
+  // (when their file is there) and the address book between their log lines.
+  void loadLists(const config::ConfigFiles& files, ActivityLog& log, const Unreadable& unreadable);
   // rule.ovt: read last at start-up, once the lists are on screen.
   void loadRules(const config::ConfigFiles& files, const Unreadable& unreadable);
+
+  // The saves, each after its log line and, for the templates and the address book, before its
+  // closing one. Throw std::system_error when the file cannot be written (no closing line then).
+  void saveTemplates(const config::ConfigFiles& files, ActivityLog& log) const;
+  void saveContacts(const config::ConfigFiles& files, ActivityLog& log) const;
+  void saveAntispam(const config::ConfigFiles& files, ActivityLog& log) const;
 
   filtering::TemplateList& templates() { return templates_; }
   contacts::ContactBook& contacts() { return contacts_; }

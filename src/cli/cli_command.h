@@ -44,6 +44,7 @@ std::vector<Command> accountCommands();
 std::vector<Command> contactsCommands();
 std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();
+std::vector<Command> templateCommands();
 std::vector<Command> agendaCommands();
 std::vector<Command> probeCommands();
 std::vector<Command> importCommands();

@@ -40,6 +40,7 @@ inline constexpr std::string_view kTemplatesLoadStart = "Chargement des r\xE9pon
 inline constexpr std::string_view kTemplatesLoadEnd = "Fin du Chargement des r\xE9ponses automatiques";
 inline constexpr std::string_view kTemplatesSaveStart = "Sauvegarde des r\xE9ponses automatiques";
 inline constexpr std::string_view kTemplatesSaveEnd = "Fin de la Sauvegarde des r\xE9ponses automatiques";
+inline constexpr std::string_view kTemplatesSaveFailed = "Sauvegarde impossible";
 
 // Notifications.
 inline constexpr std::string_view kReceiptSubject = "] Notification de r\xE9""ception pour ";

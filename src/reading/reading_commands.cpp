@@ -186,7 +186,7 @@ void ReadingSession::addSenderToContacts() {
     std::string name = app::senderDisplayName(fields_.sender);
     if (name.empty()) name = address;
     app.userData().contacts().append({name, address, std::string(texts::kContactGroup), "", "", "", ""});
-    contacts::saveContactFile(app.config().files().path(contacts::kContactFileName), app.userData().contacts());
+    app.userData().saveContacts(app.config().files(), app.log());
     view_.inform(texts::kCaptionInformation, texts::kContactAdded, app::MessageIcon::Information);
   } catch (const std::exception&) {
     view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);
@@ -210,7 +210,7 @@ void ReadingSession::block(std::string_view question, text::MatchList filtering:
   app::Application& app = services_.app;
   try {
     (app.userData().antispam().*list).append(entry);
-    filtering::saveAntispamLists(app.config().files().dataDir, app.userData().antispam());
+    app.userData().saveAntispam(app.config().files(), app.log());
     view_.inform(texts::kCaptionInformation, done, app::MessageIcon::Information);
   } catch (const std::exception&) {
     view_.inform(texts::kCaptionError, texts::kAddFailed, app::MessageIcon::Error);

@@ -40,6 +40,7 @@ class QSplitter;
 
 namespace plumeroc::ui {
 
+class CleanupWindow;
 class MessageCommandsUi;
 
 class JunkAssistant;
@@ -109,6 +110,16 @@ class MainWindow final : public QMainWindow {
   // "Assistant importation et exportation !", modal, on its first page (the tool button
   // "Importer exporter" and the file menu).
   void openExportImportWizard();
+  // The filtering assistant, modal; the tabs follow the user folders its rules made
+  // (main_window_filtering.cpp).
+  void openFilteringAssistant();
+  // The clean-up window, not modal, one for the run.
+  void openCleanupWindow();
+  CleanupWindow* cleanupWindow() const;
+  // The reply template manager, modal.
+  void openTemplateManager();
+  // The end of a retrieval in which archive rules filed messages: one report window per rule.
+  void showRuleReports();
   // How a repair or an import of the configuration ends the process (at once, nothing saved);
   // tests put their own.
   std::function<void()> endProgramAfterMaintenance;
@@ -237,6 +248,8 @@ class MainWindow final : public QMainWindow {
   void setUpExtraWindows();
   // Writing, forwarding and answering from the main window (main_window_compose.cpp).
   void buildComposeEntries();
+  // The "&Outils" menu and the clean-up tool button (main_window_filtering.cpp).
+  void buildFilteringEntries();
   void writeNewMessage();
   void forwardRow(MessageListView& view);
   void replyToSelected();
@@ -264,6 +277,7 @@ class MainWindow final : public QMainWindow {
   std::array<QAction*, 4> operationStops_{};  // check, retrieval, sending, deletion
   std::vector<QAction*> viewActions_;
   MessageCommandsUi* messageCommands_ = nullptr;  // a child of the window
+  QPointer<CleanupWindow> cleanup_;
 
   // The pages of the tabs, in the core's tab order, and the views of their lists.
   std::vector<MessageListView*> views_;

@@ -202,6 +202,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   window.watchTransfers(transfers);
   window.watchImap(imap);
   callbacks.setJunkAssistant([&window] { window.showJunkAssistant(); });
+  callbacks.setRuleReports([&window] { window.showRuleReports(); });
   window.messageWindows.openOutbox = [&readingServices](const std::string& mailPath) {
     reading::openOutboxItem(readingServices, mailPath, readingWindowFactory());
   };

@@ -39,4 +39,8 @@ void QtUiCallbacks::showJunkAssistant() {
   if (junkAssistant_) junkAssistant_();
 }
 
+void QtUiCallbacks::showRuleReports() {
+  if (ruleReports_) ruleReports_();
+}
+
 }  // namespace plumeroc::ui

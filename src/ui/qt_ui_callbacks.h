@@ -21,14 +21,18 @@ class QtUiCallbacks final : public app::UiCallbacks {
   std::optional<std::string> askNewPassword(std::string_view server, std::string_view user) override;
   app::DownloadAnswer askDownload(const app::DownloadQuestion& question) override;
   void showJunkAssistant() override;
+  void showRuleReports() override;
 
   // What shows the junk assistant, once the server operations exist.
   void setJunkAssistant(std::function<void()> show) { junkAssistant_ = std::move(show); }
+  // What shows the rules' report windows, once the server operations exist.
+  void setRuleReports(std::function<void()> show) { ruleReports_ = std::move(show); }
 
  private:
   QPointer<QWidget> window_;
   std::function<void()> showAttention_;
   std::function<void()> junkAssistant_;
+  std::function<void()> ruleReports_;
 };
 
 }  // namespace plumeroc::ui

@@ -65,7 +65,6 @@ QWidget* buildSignaturesPage(SettingsPageContext& ctx);
 QWidget* buildFoldersPage(SettingsPageContext& ctx);
 QWidget* buildInterfacePage(SettingsPageContext& ctx);
 QWidget* buildSecurityPage(SettingsPageContext& ctx);
-QWidget* buildCleanupPage(SettingsPageContext& ctx);
 QWidget* buildRepairPage(SettingsPageContext& ctx);
 
 }  // namespace plumeroc::ui

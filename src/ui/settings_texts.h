@@ -23,7 +23,6 @@ inline constexpr std::string_view kPageFolders = "Gestion des dossiers";
 inline constexpr std::string_view kPageInterface = "Interface";
 inline constexpr std::string_view kPageSecurity = "S\xE9""curit\xE9";
 inline constexpr std::string_view kPageAntiSpam = "Configuration de l'outil Anti-Spam";
-inline constexpr std::string_view kPageCleanup = "Assistant nettoyage";
 
 // Options générales.
 // On Linux the program starts with the desktop session (an autostart entry), not with Windows.
@@ -181,27 +180,6 @@ inline constexpr std::string_view kSpamNoAuto = "Ne pas engager de proc\xE9""dur
 inline constexpr std::string_view kSpamDelete = "Supprimer les messages";
 inline constexpr std::string_view kSpamKeep = "Les garder sur le serveur";
 inline constexpr std::string_view kSpamExtremeBlocking = "Extreme Blocking by Tessaline";
-
-// Clean-up options.
-inline constexpr std::string_view kCleanupOn = "Epurer l'interface et acc\xE9l\xE9rer le d\xE9marrage";
-inline constexpr std::string_view kCleanupOff = "Ne pas utiliser le nettoyage automatique";
-inline constexpr std::string_view kCleanupOldBefore = "Archiver le message si plus ancien que ";
-inline constexpr std::string_view kCleanupOldAfter = " jours";
-inline constexpr std::string_view kCleanupCountBefore = "Archiver si il y'a au moins ";
-inline constexpr std::string_view kCleanupCountAfter = " messages";
-inline constexpr std::string_view kCleanupExempt = "Ne pas archiver les messages :";
-inline constexpr std::string_view kCleanupContacts = "Des contacts de votre carnet d'adresses";
-inline constexpr std::string_view kCleanupStrings = "Les contacts avec les chaines suivantes dans leur e-mail :";
-inline constexpr std::string_view kCleanupAdd = "&Ajouter";
-inline constexpr std::string_view kCleanupOptions = "Options d'archivages :";
-inline constexpr std::string_view kCleanupUse = "Utiliser :";
-inline constexpr std::string_view kCleanupPerSender = "Un dossier par expediteur";
-inline constexpr std::string_view kCleanupPerDay = "Un dossier par jour de nettoyage";
-inline constexpr std::string_view kCleanupSingle = "Un dossier en tout et pour tout";
-inline constexpr std::string_view kCleanupPatternSender = "D\xE9lestage %expediteur%";
-inline constexpr std::string_view kCleanupPatternDay = "D\xE9lestage %date%";
-inline constexpr std::string_view kCleanupPatternSingle = "D\xE9lestage automatique";
-inline constexpr std::string_view kCleanupFolderName = "Nom de(s) dossier(s)";
 
 
 }  // namespace plumeroc::ui::texts

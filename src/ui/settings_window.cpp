@@ -136,7 +136,6 @@ SettingsWindow::SettingsWindow(config::Configuration& config, config::ConfigFile
   addPage(texts::kPageFolders, buildFoldersPage(ctx));
   addPage(texts::kPageInterface, buildInterfacePage(ctx));
   addPage(texts::kPageSecurity, buildSecurityPage(ctx));
-  addPage(texts::kPageCleanup, buildCleanupPage(ctx));
   addPage(texts::kPageRepair, buildRepairPage(ctx));
 
   connect(pages_, &QListWidget::currentRowChanged, stack_, &QStackedWidget::setCurrentIndex);
@@ -184,7 +183,6 @@ void SettingsWindow::save() {
   config::saveKnownPasswords(files_.path("password.kif"), files_.passwordsKey(), config_.knownPasswords);
   config::saveTextList(files_.path("reception.txt"), config_.readNotification);
   config::saveTextList(files_.path("lecture.txt"), config_.receiptNotification);
-  config::saveTextList(files_.path("Confnett.cof"), config_.cleanupExceptions);
   saved_ = true;
 }
 

@@ -42,6 +42,7 @@ class TransferUi final : public UiCallbacks {
     return {};
   }
   void showJunkAssistant() override { ++junkAssistant; }
+  void showRuleReports() override { ++ruleReports; }
   void showAttention() override { ++attentionShown; }
 
   std::vector<std::string> informed, asked, passwordAsked, questions;
@@ -49,6 +50,7 @@ class TransferUi final : public UiCallbacks {
   Answer answer = Answer::No;
   std::optional<std::string> newPassword;
   int junkAssistant = 0;
+  int ruleReports = 0;
   int attentionShown = 0;
 };
 

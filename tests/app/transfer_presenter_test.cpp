@@ -278,6 +278,32 @@ TEST(TransferPresenter, ARetrievalShowsEachMessageAndRegistersWhatItStored) {
   EXPECT_EQ(p.core.messages()[1], "Fin de la r\xE9""cup\xE9ration des messages");
 }
 
+TEST(TransferPresenter, TheEndOfARetrievalShowsTheReportsOfTheArchiveRulesThatFiledMessages) {
+  struct Case {
+    const char* name;
+    RuleResult::Kind kind;
+    std::size_t reports;
+  } const cases[] = {
+      {"archive rule", RuleResult::Kind::ArchiveFolder, 1},
+      {"user-folder rule", RuleResult::Kind::Folder, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Presented p;
+    p.core.app->userData().rules() = {{"Listes", "liste", "1", "Listes", "1"}, {"Travail", "boss", "0", "travail", "0"}};
+    WrittenMessage filed;
+    filed.stored.path = p.core.data("ARCHIVE/Listes/B.pvlx");
+    filed.basePath = p.core.data("ARCHIVE/Listes/B");
+    filed.folder = "ARCHIVE/Listes";
+    filed.rule = {c.kind, "Listes", "Listes"};
+    if (c.kind == RuleResult::Kind::Folder) filed.rule = {c.kind, "travail", "Travail"};
+    p.report({event::JobStarted{Job::Retrieval}, event::MessageStored{p.bob, filed}, event::JobFinished{Job::Retrieval}});
+    ASSERT_EQ(p.models.ruleReports.size(), c.reports);
+    EXPECT_EQ(p.core.ui.ruleReports, static_cast<int>(c.reports));
+    if (c.reports) EXPECT_EQ(p.models.ruleReports[0].basePaths, std::vector<std::string>{filed.basePath});
+  }
+}
+
 TEST(TransferPresenter, ADeletionRemovesTheDeletedRowsAndLogsItsSteps) {
   Presented p;
   auto& listing = p.core.app->presentation().tabs().serverListing();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# plumeroc-cli rules: rule.ovt, the taken-name refusal and the user folder a new rule creates.
+# plumeroc-cli rules: rule.ovt, the taken-name refusal, the user folder a new or changed rule
+# creates, and a rule changed or removed by its index.
 set -u
 cli=$1
 . "$(dirname "$0")/cli_check.sh"
@@ -26,5 +27,26 @@ check "taken name message" "Le nom existe déjà veuillez en choisir un autre ..
 check "bad field" 2 $?
 "$cli" rules add --name N --match '' --field sender --target T 2>/dev/null
 check "empty match" 1 $?
+
+# modify: the options given change, the others and the name stay; a user folder when new.
+"$cli" rules modify 1 --match '[annonce]' --folder --target 'Annonces'
+check "modify exit" 0 $?
+check "modified" "$(printf 'Factures\tEDF\tsender\tMesRfactures\tfolder\nListes\t[annonce]\tsubject\tAnnonces\tfolder')" \
+  "$("$cli" rules list)"
+"$cli" rules modify 0 --field subject --archive
+check "modified to the archive" "$(printf 'Factures\tEDF\tsubject\tMesRfactures\tarchive')" "$("$cli" rules list | head -1)"
+"$cli" rules modify 2 --match x 2>/dev/null
+check "modify unknown index" 1 $?
+"$cli" rules modify 0 --match '' 2>/dev/null
+check "modify empty match" 1 $?
+"$cli" rules modify 0 --archive --folder 2>/dev/null
+check "modify both kinds" 2 $?
+
+check "remove" "Règle Factures supprimée !" "$("$cli" rules remove 0)"
+check "after remove" "$(printf 'Listes\t[annonce]\tsubject\tAnnonces\tfolder')" "$("$cli" rules list)"
+"$cli" rules remove x 2>/dev/null
+check "remove bad index" 1 $?
+"$cli" rules remove 1 2>/dev/null
+check "remove past the end" 1 $?
 
 finish

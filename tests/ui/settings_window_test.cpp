@@ -64,8 +64,7 @@ class SettingsWindowTest : public QObject {
     for (int i = 0; i < window.pageList()->count(); ++i) pages << window.pageList()->item(i)->text();
     QCOMPARE(pages, QStringList({QString::fromUtf8("Options générales"), "Cptes POP & IMAP", "Compte SMTP",
                                  "Notification", "Options Plus", "Message + ID", "Signatures", "Gestion des dossiers", "Interface",
-                                 QString::fromUtf8("Sécurité"),
-                                 "Assistant nettoyage", QString::fromUtf8("Réparer VLX")}));
+                                 QString::fromUtf8("Sécurité"), QString::fromUtf8("Réparer VLX")}));
 
     auto* accounts = window.findChild<QTreeWidget*>("accountList");
     QVERIFY(accounts);
