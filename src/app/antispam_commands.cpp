@@ -44,7 +44,7 @@ std::string exportSpamList(Application& app, SpamListKind kind) {
 
 bool saveSpamLists(Application& app) {
   try {
-    filtering::saveAntispamLists(app.paths().dataDir, app.userData().antispam());
+    app.userData().saveAntispam(app.config().files(), app.log());
     return true;
   } catch (const std::exception& e) {
     app.ui().inform(texts::kCaptionErreur, e.what(), MessageIcon::Error);

@@ -76,7 +76,7 @@ MoveRequest recoveryRequest(Application& app, const std::string& folder, const s
   }
   if (whitened) {
     try {
-      filtering::saveAntispamLists(app.paths().dataDir, lists);
+      app.userData().saveAntispam(app.config().files(), app.log());
     } catch (const std::exception& e) {
       app.log().logAndShow(e.what());
     }
