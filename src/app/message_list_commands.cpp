@@ -119,6 +119,7 @@ void addSelectedSendersToContacts(Application& app, const ListModel& list, const
                     std::string(texts::kSenderAdded) + sender + std::string(texts::kSenderAddedEnd),
                     MessageIcon::Information);
   }
+  app.userData().contactsChanged();
   try {
     contacts::saveContactFile(app.config().files().path(contacts::kContactFileName), app.userData().contacts());
   } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/observers.h"
 #include "config/configuration.h"
 #include "contacts/agenda.h"
 #include "contacts/contact_book.h"
@@ -25,6 +26,15 @@ class UserData {
   // rule.ovt: read last at start-up, once the lists are on screen.
   void loadRules(const config::ConfigFiles& files, const Unreadable& unreadable);
 
+  // Whoever changes the address book tells it here, so that every window showing contacts (the
+  // compose window's completion and menus, the address book) shows the change at once.
+  struct ContactsChange {};
+  void contactsChanged() const { contactObservers_.notify({}); }
+  int subscribeContacts(Observers<ContactsChange>::Observer observer) {
+    return contactObservers_.subscribe(std::move(observer));
+  }
+  void unsubscribeContacts(int id) { contactObservers_.unsubscribe(id); }
+
   filtering::TemplateList& templates() { return templates_; }
   contacts::ContactBook& contacts() { return contacts_; }
   const contacts::ContactBook& contacts() const { return contacts_; }
@@ -38,6 +48,7 @@ class UserData {
   contacts::NoteList agenda_;
   filtering::AntispamLists antispam_;
   filtering::RuleList rules_;
+  Observers<ContactsChange> contactObservers_;
 };
 
 }  // namespace plumeroc::app
