@@ -76,6 +76,7 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
   buildMenus();
   buildToolBars();
   buildComposeEntries();
+  buildContactEntries();
   messageCommands_ = new MessageCommandsUi(
       core_, *this, *menuBar()->findChild<QMenu*>("messagesMenu"),
       [this]() -> MessageListView* { return tabs_->currentWidget() ? tabs_->currentWidget()->findChild<MessageListView*>() : nullptr; },

@@ -41,6 +41,9 @@ class QSplitter;
 namespace plumeroc::ui {
 
 class MessageCommandsUi;
+class AddressBookWindow;
+class AgendaWindow;
+class CustomerServiceWindow;
 
 class JunkAssistant;
 
@@ -109,6 +112,11 @@ class MainWindow final : public QMainWindow {
   // "Assistant importation et exportation !", modal, on its first page (the tool button
   // "Importer exporter" and the file menu).
   void openExportImportWizard();
+  // The address book, the agenda and the customer-service window, made at their first opening
+  // and kept (main_window_contacts.cpp).
+  AddressBookWindow& addressBook();
+  AgendaWindow& agendaWindow();
+  CustomerServiceWindow& customerService();
   // How a repair or an import of the configuration ends the process (at once, nothing saved);
   // tests put their own.
   std::function<void()> endProgramAfterMaintenance;
@@ -236,6 +244,7 @@ class MainWindow final : public QMainWindow {
   void setUpExtraWindows();
   // Writing, forwarding and answering from the main window (main_window_compose.cpp).
   void buildComposeEntries();
+  void buildContactEntries();
   void writeNewMessage();
   void forwardRow(MessageListView& view);
   void replyToSelected();
@@ -293,6 +302,9 @@ class MainWindow final : public QMainWindow {
   app::ImapOperations* imap_ = nullptr;
   std::unique_ptr<PendingTasksWindow> tasksWindow_;
   std::unique_ptr<AgendaAlertWindow> agendaAlert_;
+  AddressBookWindow* addressBook_ = nullptr;
+  AgendaWindow* agendaWindow_ = nullptr;
+  CustomerServiceWindow* customerService_ = nullptr;
   QTimer agendaTimer_, startupTimer_;
   struct TransferWidgets {
     QPointer<QLabel> counter, speed, timeLeft;
