@@ -73,8 +73,7 @@ AddressBookWindow::AddressBookWindow(app::Application& core, std::function<void(
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  list_->setAlternatingRowColors(false);
-  list_->setStyleSheet(QStringLiteral("QTreeView::item { border: 1px solid #d0d0d0; }"));  // grid lines
+  list_->setAlternatingRowColors(true);
   QStringList captions;
   for (const auto caption : contacts::texts::kColumnCaptions) captions << qs(caption);
   list_->setHeaderLabels(captions);
