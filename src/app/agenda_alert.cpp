@@ -1,5 +1,7 @@
 #include "app/agenda_alert.h"
 
+#include "app/user_lists.h"
+
 namespace plumeroc::app {
 
 std::optional<contacts::Note> agendaAlert(Application& app, std::time_t now) {
@@ -9,12 +11,7 @@ std::optional<contacts::Note> agendaAlert(Application& app, std::time_t now) {
 }
 
 void dismissAgendaAlert(Application& app, std::time_t now) {
-  if (!contacts::dismissAlert(app.userData().agenda(), now)) return;
-  try {
-    contacts::saveCalendar(app.config().files().path("calendar.dat"), app.userData().agenda());
-  } catch (const std::exception& e) {
-    app.log().logAndShow(e.what());
-  }
+  if (contacts::dismissAlert(app.userData().agenda(), now)) saveAgenda(app);
 }
 
 }  // namespace plumeroc::app

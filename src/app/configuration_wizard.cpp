@@ -76,6 +76,7 @@ void setNewMailSound(config::Settings& settings, bool on, std::string_view progr
 
 importers::AddressBookImportReport importAddressBookFile(Application& core, const importers::ByteSource& file) {
   auto report = importers::importWabFile(file, core.userData().contacts());
+  core.userData().contactsChanged();
   if (report.added > 0)
     core.userData().saveContacts(core.config().files(), core.log());
   return report;

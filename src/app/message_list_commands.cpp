@@ -135,6 +135,7 @@ void addSelectedSendersToContacts(Application& app, const ListModel& list, const
                     std::string(texts::kSenderAdded) + sender + std::string(texts::kSenderAddedEnd),
                     MessageIcon::Information);
   }
+  app.userData().contactsChanged();
   try {
     app.userData().saveContacts(app.config().files(), app.log());
   } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/activity_log.h"
+#include "app/observers.h"
 #include "config/configuration.h"
 #include "contacts/agenda.h"
 #include "contacts/contact_book.h"
@@ -32,6 +33,14 @@ class UserData {
   void saveTemplates(const config::ConfigFiles& files, ActivityLog& log) const;
   void saveContacts(const config::ConfigFiles& files, ActivityLog& log) const;
   void saveAntispam(const config::ConfigFiles& files, ActivityLog& log) const;
+  // Whoever changes the address book tells it here, so that every window showing contacts (the
+  // compose window's completion and menus, the address book) shows the change at once.
+  struct ContactsChange {};
+  void contactsChanged() const { contactObservers_.notify({}); }
+  int subscribeContacts(Observers<ContactsChange>::Observer observer) {
+    return contactObservers_.subscribe(std::move(observer));
+  }
+  void unsubscribeContacts(int id) { contactObservers_.unsubscribe(id); }
 
   filtering::TemplateList& templates() { return templates_; }
   contacts::ContactBook& contacts() { return contacts_; }
@@ -46,6 +55,7 @@ class UserData {
   contacts::NoteList agenda_;
   filtering::AntispamLists antispam_;
   filtering::RuleList rules_;
+  Observers<ContactsChange> contactObservers_;
 };
 
 }  // namespace plumeroc::app

@@ -1,4 +1,4 @@
-// agenda list / add: the notes of calendar.dat.
+// agenda list / add / remove: the notes of calendar.dat.
 #include "cli/cli_command.h"
 #include "contacts/agenda.h"
 #include "platform/date_text.h"
@@ -32,12 +32,23 @@ void agendaAdd(CliContext& ctx, const Arguments& args) {
   contacts::saveCalendar(path, notes);
 }
 
+void agendaRemove(CliContext& ctx, const Arguments& args) {
+  if (args.size() != 1) throw UsageError("agenda remove takes DD/MM/YYYY");
+  const std::string path = ctx.files.path("calendar.dat");
+  auto notes = contacts::loadCalendar(path);
+  const auto index = contacts::findNote(notes, args[0]);
+  if (!index) throw CliError("Aucune note pour le " + args[0]);
+  contacts::removeNote(notes, *index);
+  contacts::saveCalendar(path, notes);
+}
+
 }  // namespace
 
 std::vector<Command> agendaCommands() {
   return {
       {"agenda list", "", "one note per day: date and title (tab), then its text lines indented by a tab", agendaList},
       {"agenda add", "DD/MM/YYYY TITLE TEXT", "sets the note of that day (replacing its title and text)", agendaAdd},
+      {"agenda remove", "DD/MM/YYYY", "removes the note of that day", agendaRemove},
   };
 }
 

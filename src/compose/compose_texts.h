@@ -24,6 +24,14 @@ inline constexpr std::string_view kWriteFailed =
     "Impossible d'\xE9""crire le message dans la bo\xEEte d'envoi";
 inline constexpr std::string_view kSendingRuns = "La proc\xE9""dure d'envoi s'\xE9""ffectue d\xE9j\xE0";
 
+// The mass mailing.
+inline constexpr std::string_view kMailingLog = "Pr\xE9paration du publipostage";
+inline constexpr std::string_view kMailingQueued = " messages ajout\xE9s dans votre liste d'attente d'envoi !";
+inline constexpr std::string_view kMailingDoneCaption = "Informations";
+inline constexpr std::string_view kMailingError = "Une erreur est survenue ";
+inline constexpr std::string_view kMailingRefusedAddress =
+    "Adresse refus\xE9""e (retour \xE0 la ligne ou caract\xE8re nul), aucun message n'a \xE9t\xE9 pr\xE9par\xE9 : ";
+
 // Forwarding.
 inline constexpr std::string_view kForwardCaption = "Transmettre ";
 inline constexpr std::string_view kForwardCaptionFrom = " de : ";

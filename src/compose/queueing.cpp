@@ -4,6 +4,7 @@
 
 #include "compose/compose_html.h"
 #include "compose/compose_texts.h"
+#include "compose/queued_item.h"
 #include "compose/recipients.h"
 #include "engine/outbox_item.h"
 #include "platform/date_text.h"
@@ -53,6 +54,19 @@ std::optional<store::ParsedHeader> answeredHeader(std::string_view basePath) {
 }
 
 }  // namespace
+
+void writeQueuedItem(const engine::OutboxMessage& message, std::string_view dataDir, std::string_view itemName,
+                     std::string_view pack, const std::string* html, unsigned boundaryNumber, std::time_t now,
+                     platform::GroupCommit* batch) {
+  try {
+    const std::string mail = engine::formatOutboxMail(message, engine::mimeBoundary(boundaryNumber), now);
+    engine::writeOutboxItem(dataDir, itemName, mail, pack, html, batch);
+  } catch (const std::exception&) {
+    engine::removeOutboxItem(store::messageFolder(dataDir, store::kOutboxFolder) + std::string(itemName) +
+                             std::string(engine::kOutboxMailExtension));
+    throw;
+  }
+}
 
 int priorityOf(int choice) { return choice >= 0 && choice <= 4 ? 5 - choice : 3; }
 
@@ -145,10 +159,8 @@ QueueResult queueComposed(ComposedMessage& message, const QueueServices& service
   QueueResult result{QueueOutcome::Queued, outboxItemName(folder, now, random), {}};
   result.mailPath = folder + result.itemName + std::string(engine::kOutboxMailExtension);
   try {
-    const std::string mail = engine::formatOutboxMail(outgoing, engine::mimeBoundary(random(1000000000u)), now);
-    engine::writeOutboxItem(services.dataDir, result.itemName, mail, *pack, &html);
+    writeQueuedItem(outgoing, services.dataDir, result.itemName, *pack, &html, random(1000000000u), now);
   } catch (const std::exception&) {
-    engine::removeOutboxItem(result.mailPath);
     ui.inform(texts::kCaptionError, texts::kWriteFailed, app::MessageIcon::Error);
     return {QueueOutcome::Failed, {}, {}};
   }

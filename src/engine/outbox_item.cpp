@@ -201,14 +201,19 @@ std::string_view withoutFinalDot(std::string_view mailText) {
 }
 
 void writeOutboxItem(std::string_view dataDir, std::string_view baseName, std::string_view mail,
-                     std::string_view pack, const std::string* html) {
+                     std::string_view pack, const std::string* html, platform::GroupCommit* batch) {
   const std::string folder = store::messageFolder(dataDir, store::kOutboxFolder);
   if (!platform::ensureDirectory(folder))
     throw std::system_error(std::make_error_code(std::errc::permission_denied), "cannot create " + folder);
   const std::string base = folder + std::string(baseName);
-  platform::writeFileAtomically(base + std::string(store::kPackExtension), pack);
-  if (html) platform::writeFileAtomically(base + std::string(store::kDisplayExtension), *html);
-  platform::writeFileAtomically(base + std::string(kOutboxMailExtension), mail);
+  const auto write = [batch](const std::string& path, std::string_view content) {
+    if (!batch) return platform::writeFileAtomically(path, content);
+    platform::removeFile(path);  // a leftover of an interrupted write: there is no ".mail" yet
+    batch->writeNew(path, content);
+  };
+  write(base + std::string(store::kPackExtension), pack);
+  if (html) write(base + std::string(store::kDisplayExtension), *html);
+  write(base + std::string(kOutboxMailExtension), mail);
 }
 
 void removeOutboxItem(std::string_view mailPath) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mail/message_ids.h"
+#include "platform/group_commit.h"
 #include "store/attachment_pack.h"
 #include "store/header_block.h"
 
@@ -62,8 +63,11 @@ std::string_view withoutFinalDot(std::string_view mailText);
 // Writes the item under base name N: the pack first, then the ".mail", each atomically, so that
 // a crash leaves no item or a whole one (a lone pack is removed by the start-up clean-up). The
 // outbox folder is created when missing. Throws std::system_error.
+// With a batch (many items in a row), each file is created whole under its name without waiting
+// for the disk, and the batch's commit makes them durable together; a lone pack or HTML copy of
+// the same name, left by an interrupted write, is removed first.
 void writeOutboxItem(std::string_view dataDir, std::string_view baseName, std::string_view mail,
-                     std::string_view pack, const std::string* html = nullptr);
+                     std::string_view pack, const std::string* html = nullptr, platform::GroupCommit* batch = nullptr);
 
 // Removes the item of that ".mail" path: the ".mail" first (the item is gone at once), then its
 // ".pack" and the producers' ".txt" and ".html". Missing files are passed over.

@@ -186,6 +186,7 @@ void ReadingSession::addSenderToContacts() {
     std::string name = app::senderDisplayName(fields_.sender);
     if (name.empty()) name = address;
     app.userData().contacts().append({name, address, std::string(texts::kContactGroup), "", "", "", ""});
+    app.userData().contactsChanged();
     app.userData().saveContacts(app.config().files(), app.log());
     view_.inform(texts::kCaptionInformation, texts::kContactAdded, app::MessageIcon::Information);
   } catch (const std::exception&) {

@@ -100,6 +100,7 @@ ComposeWindow::ComposeWindow(ComposeServices& services) : services_(services) {
 }
 
 ComposeWindow::~ComposeWindow() {
+  services_.app.userData().unsubscribeContacts(contactsSubscription_);
   auto& list = services_.app.windows().compose;
   list.erase(std::remove(list.begin(), list.end(), static_cast<app::MessageWindow*>(this)), list.end());
   if (!securedFolder_.empty()) platform::removeTree(securedFolder_);
@@ -132,16 +133,8 @@ void ComposeWindow::buildFields() {
   to_ = new QComboBox;
   to_->setEditable(true);
   to_->setInsertPolicy(QComboBox::NoInsert);
-  QStringList names;
-  for (const auto& contact : services_.app.userData().contacts().contacts()) names << qs(contact.name);
-  names.sort(Qt::CaseInsensitive);
-  to_->addItems(names);
-  to_->setCurrentIndex(-1);
-  to_->setEditText(QString());
   // Completion of the piece being typed after the last comma, from the address book's lines.
-  QStringList lines;
-  for (const auto& line : compose::contactLines(services_.app.userData().contacts())) lines << qs(line);
-  completer_ = new QCompleter(new QStringListModel(lines, this), this);
+  completer_ = new QCompleter(new QStringListModel(this), this);
   completer_->setCaseSensitivity(Qt::CaseInsensitive);
   completer_->setFilterMode(Qt::MatchContains);
   completer_->setWidget(to_->lineEdit());
@@ -155,9 +148,7 @@ void ComposeWindow::buildFields() {
           [this](const QString& line) { completeRecipient(line); });
 
   cc_ = new QLineEdit;
-  QStringList addresses;
-  for (const auto& contact : services_.app.userData().contacts().contacts()) addresses << qs(contact.email);
-  auto* ccCompleter = new QCompleter(addresses, this);
+  auto* ccCompleter = new QCompleter(new QStringListModel(this), this);
   ccCompleter->setCaseSensitivity(Qt::CaseInsensitive);
   cc_->setCompleter(ccCompleter);
   subject_ = new QLineEdit;
@@ -243,6 +234,7 @@ void ComposeWindow::buildMenus() {
   }
   groupMenu_ = menuBar()->addMenu(qs(texts::kComposeGroups));
   fillAddressMenus();
+  contactsSubscription_ = services_.app.userData().subscribeContacts([this](const auto&) { fillAddressMenus(); });
 
   auto* bar = addToolBar(QStringLiteral("compose"));
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -285,6 +277,25 @@ void ComposeWindow::buildMenus() {
 
 void ComposeWindow::fillAddressMenus() {
   const auto& book = services_.app.userData().contacts();
+  // Filled again at each change of the address book: "A"'s list, both completions and the menus.
+  const QString typed = to_->currentText();
+  QStringList names;
+  for (const auto& contact : book.contacts()) names << qs(contact.name);
+  names.sort(Qt::CaseInsensitive);
+  to_->clear();
+  to_->addItems(names);
+  to_->setCurrentIndex(-1);
+  to_->setEditText(typed);
+  QStringList lines;
+  for (const auto& line : compose::contactLines(book)) lines << qs(line);
+  static_cast<QStringListModel*>(completer_->model())->setStringList(lines);
+  QStringList addresses;
+  for (const auto& contact : book.contacts()) addresses << qs(contact.email);
+  static_cast<QStringListModel*>(cc_->completer()->model())->setStringList(addresses);
+  for (QMenu* menu : {toMenu_, ccMenu_, groupMenu_}) {
+    menu->clear();
+    qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+  }
   addContactGroups(*toMenu_, book, [this](const contacts::Contact& contact) {
     std::string field = cp(to_->currentText());
     compose::appendRecipient(field, compose::contactLine(contact));

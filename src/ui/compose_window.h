@@ -191,6 +191,7 @@ class ComposeWindow final : public QMainWindow, public app::MessageWindow {
   QsciScintilla* source_ = nullptr;
   QListWidget* attachmentList_ = nullptr;
   QCompleter* completer_ = nullptr;
+  int contactsSubscription_ = 0;
   QToolBar* formatBar_ = nullptr;
   QMenu* templatesMenu_ = nullptr;
   QMenu* toMenu_ = nullptr;

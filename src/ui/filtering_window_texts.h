@@ -9,8 +9,6 @@ inline constexpr std::string_view kFilteringHelp = "Besoin d'aide ?";
 inline constexpr std::string_view kCaptionConfirmation = "Confirmation";
 inline constexpr std::string_view kFilteringCaptionError = "Erreur";
 
-// The main window's ways in.
-inline constexpr std::string_view kMenuTools = "&Outils";
 inline constexpr std::string_view kMenuFilteringAssistant = "Assistant de &filtrage";
 inline constexpr std::string_view kMenuCleanup = "&Assistant nettoyage";
 inline constexpr std::string_view kMenuTemplates = "&Gestion des r\xE9ponses personnalis\xE9""es";

@@ -77,6 +77,7 @@ MainWindow::MainWindow(app::Application& core) : core_(core) {
   buildToolBars();
   buildComposeEntries();
   buildFilteringEntries();
+  buildContactEntries();
   messageCommands_ = new MessageCommandsUi(
       core_, *this, *menuBar()->findChild<QMenu*>("messagesMenu"),
       [this]() -> MessageListView* { return tabs_->currentWidget() ? tabs_->currentWidget()->findChild<MessageListView*>() : nullptr; },
@@ -273,6 +274,13 @@ void MainWindow::endSession() {
   core_.endSession();
   tray_->setState(TrayState::Hidden);
   QApplication::exit(0);
+}
+
+QMenu* MainWindow::toolsMenu() {
+  if (auto* menu = menuBar()->findChild<QMenu*>("toolsMenu", Qt::FindDirectChildrenOnly)) return menu;
+  QMenu* menu = menuBar()->addMenu(qs(texts::kMenuTools));
+  menu->setObjectName("toolsMenu");
+  return menu;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -42,6 +42,9 @@ namespace plumeroc::ui {
 
 class CleanupWindow;
 class MessageCommandsUi;
+class AddressBookWindow;
+class AgendaWindow;
+class CustomerServiceWindow;
 
 class JunkAssistant;
 
@@ -120,6 +123,11 @@ class MainWindow final : public QMainWindow {
   void openTemplateManager();
   // The end of a retrieval in which archive rules filed messages: one report window per rule.
   void showRuleReports();
+  // The address book, the agenda and the customer-service window, made at their first opening
+  // and kept (main_window_contacts.cpp).
+  AddressBookWindow& addressBook();
+  AgendaWindow& agendaWindow();
+  CustomerServiceWindow& customerService();
   // How a repair or an import of the configuration ends the process (at once, nothing saved);
   // tests put their own.
   std::function<void()> endProgramAfterMaintenance;
@@ -250,6 +258,9 @@ class MainWindow final : public QMainWindow {
   void buildComposeEntries();
   // The "&Outils" menu and the clean-up tool button (main_window_filtering.cpp).
   void buildFilteringEntries();
+  void buildContactEntries();
+  // The "&Outils" menu, made by the first that asks for it.
+  QMenu* toolsMenu();
   void writeNewMessage();
   void forwardRow(MessageListView& view);
   void replyToSelected();
@@ -308,6 +319,9 @@ class MainWindow final : public QMainWindow {
   app::ImapOperations* imap_ = nullptr;
   std::unique_ptr<PendingTasksWindow> tasksWindow_;
   std::unique_ptr<AgendaAlertWindow> agendaAlert_;
+  AddressBookWindow* addressBook_ = nullptr;
+  AgendaWindow* agendaWindow_ = nullptr;
+  CustomerServiceWindow* customerService_ = nullptr;
   QTimer agendaTimer_, startupTimer_;
   struct TransferWidgets {
     QPointer<QLabel> counter, speed, timeLeft;

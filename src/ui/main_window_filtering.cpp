@@ -18,8 +18,7 @@
 namespace plumeroc::ui {
 
 void MainWindow::buildFilteringEntries() {
-  QMenu* tools = menuBar()->addMenu(qs(texts::kMenuTools));
-  tools->setObjectName("toolsMenu");
+  QMenu* tools = toolsMenu();
   connect(tools->addAction(qs(texts::kMenuFilteringAssistant)), &QAction::triggered, this,
           [this] { openFilteringAssistant(); });
   connect(tools->addAction(qs(texts::kMenuCleanup)), &QAction::triggered, this, [this] { openCleanupWindow(); });

@@ -176,4 +176,7 @@ inline constexpr std::string_view kCaptionAttentionUpper = "ATTENTION";
 
 inline constexpr std::string_view kSendFilesSubject = "Envoi de fichiers !";
 
+// The main window's menu of the tools: the address book, the agenda, the filtering assistant, ...
+inline constexpr std::string_view kMenuTools = "&Outils";
+
 }  // namespace plumeroc::ui::texts

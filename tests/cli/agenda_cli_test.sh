@@ -13,6 +13,12 @@ check "calendar.dat bytes" "$(printf '25/12/2026Ligne 1\r\nLigne 2\r\nLigne 3\00
 "$cli" agenda add 25/12/2026 'Noël en famille' 'Chez Paul'
 check "list" "$(printf '25/12/2026\tNoël en famille\n\tChez Paul\n31/12/2026\tRéveillon')" "$("$cli" agenda list)"
 
+"$cli" agenda remove 25/12/2026
+check "remove exit" 0 $?
+check "removed" "$(printf '31/12/2026\tRéveillon')" "$("$cli" agenda list)"
+"$cli" agenda remove 25/12/2026 2>/dev/null
+check "no note that day" 1 $?
+
 "$cli" agenda add 1/2/2026 t x 2>/dev/null
 check "short date refused" 1 $?
 "$cli" agenda add 31/02/2026 t x 2>/dev/null

@@ -30,4 +30,21 @@ check "list" "$(printf 'Zoé\tzoe@exemple.fr\tGénéral\t\t\t\t\nPaul\tPAUL.DUPR
   "$("$cli" contacts list)"
 check "two records" 2842 "$(stat -c %s "$data/carnadr.dat")"
 
+"$cli" contacts add --name Anne --email 'anne@exemple.fr' --group ' travail '
+check "groups" "$(printf 'Général\nTravail')" "$("$cli" contacts groups)"
+"$cli" contacts modify 2 --email 'paul@exemple.fr' --phone '01 02' --group ''
+check "modify exit" 0 $?
+check "modified" "$(printf 'Paul\tpaul@exemple.fr\tGénéral\t\t\t01 02\t')" "$("$cli" contacts list | sed -n 2p)"
+err=$("$cli" contacts modify 2 --email 'paul@exemple' 2>&1 >/dev/null)
+check "modify refused" "E-mail INVALIDE doit contenir un point, un arobase, et ne doit pas contenir de caractères spéciaux !" "$err"
+for bad in 0 4 x ''; do
+  "$cli" contacts modify "$bad" --name X 2>/dev/null
+  check "bad index $bad" 1 $?
+done
+"$cli" contacts remove 1
+check "removed" "$(printf 'Paul\nAnne')" "$("$cli" contacts list | cut -f1)"
+"$cli" contacts remove 2
+"$cli" contacts remove 1
+check "last removed: no file" no "$([ -e "$data/carnadr.dat" ] && echo yes || echo no)"
+
 finish

@@ -96,6 +96,25 @@ TEST(ContactBook, ASortedBookIsSavedInItsNewOrder) {
   EXPECT_TRUE(book.knowsSender("a@x.fr"));
 }
 
+// Changing and deleting keep the known-sender test in step with the rows.
+TEST(ContactBook, ReplacingAndRemovingKeepTheKnownSendersInStep) {
+  ContactBook book;
+  book.assign({named("A", "a@x.fr"), named("B", "b@x.fr"), named("C", "c@x.fr"), named("D", "d@x.fr")});
+  book.replace(1, named("B2", "b2@x.fr"));
+  book.replace(9, named("Z", "z@x.fr"));  // no such row: nothing
+  EXPECT_FALSE(book.knowsSender("<b@x.fr>"));
+  EXPECT_TRUE(book.knowsSender("<B2@X.FR>"));
+  // Any order, repeats and rows that are not there.
+  book.removeAt({3, 0, 3, 17});
+  ASSERT_EQ(book.size(), 2u);
+  EXPECT_EQ(book[0].name, "B2");
+  EXPECT_EQ(book[1].name, "C");
+  for (const auto& [sender, known] : std::vector<std::pair<std::string, bool>>{
+           {"a@x.fr", false}, {"d@x.fr", false}, {"b2@x.fr", true}, {"c@x.fr", true}})
+    EXPECT_EQ(book.knowsSender(sender), known) << sender;
+  EXPECT_EQ(book.recipientsText({1, 0}), "\"B2\"<b2@x.fr>,\"C\"<c@x.fr>");
+}
+
 TEST(ContactBook, SendersAddedFromMessagesGoToTheDefaultGroup) {
   const Contact fromList = senderContact("", "jean@exemple.fr", true);
   EXPECT_EQ(fromList.name, "jean@exemple.fr");
