@@ -3,13 +3,13 @@
 #include <exception>
 
 #include "app/application.h"
-#include "contacts/contact_file.h"
+#include "contacts/agenda.h"
 
 namespace plumeroc::app {
 
 void saveAddressBook(Application& app) {
   try {
-    contacts::saveContactFile(app.config().files().path(contacts::kContactFileName), app.userData().contacts());
+    app.userData().saveContacts(app.config().files(), app.log());
   } catch (const std::exception& e) {
     app.log().logAndShow(e.what());
   }
