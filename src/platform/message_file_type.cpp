@@ -9,8 +9,6 @@
 namespace plumeroc::platform {
 namespace {
 
-constexpr std::size_t kMimeappsLimit = 1 << 20;
-
 // Writes the file when its text differs; tells whether it did.
 bool writeWhenChanged(const std::string& path, const std::string& content) {
   if (readFile(path, content.size() + 1) == content) return false;
@@ -39,22 +37,14 @@ std::string messageDesktopEntry(std::string_view programPath) {
 
 void registerMessageFileType(std::string_view programPath, const ProgramRunner& runner) {
   const std::filesystem::path data = xdgBaseFolder("XDG_DATA_HOME", ".local/share");
-  const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
   const std::filesystem::path packages = data / "mime" / "packages";
   const std::filesystem::path applications = data / "applications";
-  for (const auto& folder : {packages, applications, config})
+  for (const auto& folder : {packages, applications})
     if (!ensureDirectory(fromNativePath(folder))) throw std::runtime_error("cannot make " + fromNativePath(folder));
 
   const bool typeChanged = writeWhenChanged(fromNativePath(packages / "plumeroc.xml"), messageMimeTypeDefinition());
   writeWhenChanged(fromNativePath(applications / std::string(kMessageEntryName)), messageDesktopEntry(programPath));
-  const std::string mimeappsPath = fromNativePath(config / "mimeapps.list");
-  std::string current;
-  if (fileExists(mimeappsPath)) {
-    auto content = readFile(mimeappsPath, kMimeappsLimit);
-    if (!content) throw std::runtime_error("cannot read " + mimeappsPath);
-    current = std::move(*content);
-  }
-  writeWhenChanged(mimeappsPath, withDefaultApplication(current, kMessageMimeType, kMessageEntryName));
+  setUserDefaultApplication(kMessageMimeType, kMessageEntryName);
   if (typeChanged) runner({"update-mime-database", (data / "mime").string()});
 }
 

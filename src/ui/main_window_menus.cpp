@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/log_texts.h"
+#include "app/dial_up_texts.h"
 #include "ui/list_images.h"
 #include "ui/imap_tab.h"
 #include "ui/main_window.h"
@@ -63,6 +64,9 @@ void MainWindow::buildMenus() {
   });
   reduce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   blockAction_ = addEntry(file, texts::kMenuBlockCheck, this, [this] { setAutomaticCheckBlocked(!checkBlocked_); });
+  addEntry(file, app::texts::kMainConnectEntry, this, [this] {
+    if (dialUp_ && connectivity_) dialUp_->toggleByUser(connectivity_->online());
+  });
   file->addSeparator();
   addEntry(file, texts::kMenuQuit, this, [this] { quitProgram(); });
 
