@@ -16,8 +16,7 @@ install(FILES ${data}/plumeroc.desktop ${data}/plumeroc-message.desktop DESTINAT
 install(FILES ${data}/plumeroc.xml DESTINATION ${share}/mime/packages)
 install(FILES ${data}/plumeroc.svg DESTINATION ${share}/icons/hicolor/scalable/apps)
 install(FILES ${data}/fr.plumeroc.Plumeroc.metainfo.xml DESTINATION ${share}/metainfo)
-install(FILES ${data}/filemanagers/plumeroc-send-by-mail.desktop DESTINATION ${share}/kio/servicemenus
-        PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(FILES ${data}/filemanagers/plumeroc-send-by-mail.desktop DESTINATION ${share}/kio/servicemenus)
 install(FILES ${data}/filemanagers/plumeroc-send-by-mail.nemo_action DESTINATION ${share}/nemo/actions)
 # Nautilus and Thunar keep their actions per user: a script and an action to copy.
 install(PROGRAMS "${data}/filemanagers/Envoyer par e-mail" DESTINATION ${share}/plumeroc/nautilus-scripts)

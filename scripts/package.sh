@@ -68,5 +68,5 @@ dpkg-deb --root-owner-group -Zxz --build "$root" "$deb" >/dev/null
 
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml >/dev/null
 desktop-file-validate "$root"/usr/share/applications/*.desktop
-lintian --fail-on error --no-tag-display-limit "$deb" >&2
+lintian --fail-on error --tag-display-limit 0 "$deb" >&2
 echo "$deb"
