@@ -15,6 +15,7 @@ packages=(
   python3
   qt6-base-dev qt6-multimedia-dev qt6-webengine-dev libqscintilla2-qt6-dev qt6-translations-l10n
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri trayer x11-utils
+  xdg-utils shared-mime-info desktop-file-utils appstream dpkg-dev fakeroot lintian
 )
 # Started by the tests only, on loopback, with their own configuration; never as system services.
 server_packages=(

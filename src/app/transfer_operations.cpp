@@ -435,9 +435,8 @@ void TransferOperations::onCheckTimer() {
     if (s.unblockAutomaticCheck && othersIdle) unblockCheck(texts::kUnblockDialUp);
     return;
   }
-  // Dialling belongs to the dial-up manager; the check waits for its connection.
   checkPending_ = true;
-  app_.log().logAndShow(texts::kDialing);
+  dialFor(DialUpManager::Pending::Check);
 }
 
 void TransferOperations::onSendTimer() {
@@ -462,7 +461,38 @@ void TransferOperations::onSendTimer() {
     return;
   }
   sendPending_ = true;
-  app_.log().logAndShow(texts::kDialing);
+  dialFor(DialUpManager::Pending::Sending);
+}
+
+void TransferOperations::dialFor(DialUpManager::Pending pending) {
+  if (dialUp_)
+    dialUp_->dialAutomatically(pending);
+  else
+    app_.log().logAndShow(texts::kDialing);
+}
+
+void TransferOperations::setDialUp(DialUpManager* dialUp) {
+  dialUp_ = dialUp;
+  if (dialUp_) dialUp_->setPendingStarter([this](DialUpManager::Pending pending) { startPendingOperation(pending); });
+}
+
+void TransferOperations::startPendingOperation(DialUpManager::Pending pending) {
+  if (pending == DialUpManager::Pending::Check) {
+    checkPending_ = false;
+    if (app_.transfers().flags().checking || app_.transfers().flags().retrieving) {
+      app_.log().logAndShow(texts::kAlreadyChecking);
+      return;
+    }
+    startCheck(false);
+    return;
+  }
+  sendPending_ = false;
+  if (app_.transfers().flags().sending) {
+    app_.log().logAndShow(texts::kAlreadySending);
+    return;
+  }
+  app_.presentation().reloadOutbox();
+  startSending(app_.presentation().outboxPaths());
 }
 
 void TransferOperations::onConnectionTimer() {
@@ -497,6 +527,7 @@ void TransferOperations::onConnectionTimer() {
   if (tasks.empty()) tasksWindow_.visible = false;
   if (tasks.size() != queued || before.visible != tasksWindow_.visible || before.label != tasksWindow_.label)
     tasksObservers_.notify({});
+  if (dialUp_) dialUp_->onTick(app_.transfers().flags().any());
 }
 
 }  // namespace plumeroc::app

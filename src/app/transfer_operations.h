@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "app/certificate_trust.h"
+#include "app/dial_up_manager.h"
 #include "app/observers.h"
 #include "app/server_operations.h"
 #include "app/transfer_models.h"
@@ -100,6 +101,11 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   // A check or a sending waits for a dial-up connection.
   bool checkPending() const { return checkPending_; }
   bool sendPending() const { return sendPending_; }
+  // The connection that the automatic work brings up when the settings ask for it: dialled from
+  // the offline ticks, told every tick whether an operation still runs, and starting here the
+  // operation that waited for it.
+  void setDialUp(DialUpManager* dialUp);
+  void startPendingOperation(DialUpManager::Pending pending);
 
  private:
   class Job;
@@ -118,6 +124,7 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   void startSending(std::vector<std::string> queue);
   void automaticCheck();
   void unblockCheck(std::string_view line);
+  void dialFor(DialUpManager::Pending pending);
   std::unique_ptr<Job>& slot(Operation op);
   void retire(std::unique_ptr<Job>& job);
   engine::DeletionRequest deletionServers(const std::vector<std::pair<std::string, std::string>>& serverUsers) const;
@@ -134,6 +141,7 @@ class TransferOperations final : public ServerOperations, public WorkerControl {
   bool checkTimerBlocked_ = false;
   bool checkPending_ = false;
   bool sendPending_ = false;
+  DialUpManager* dialUp_ = nullptr;
   std::unique_ptr<Job> check_, retrieve_, delete_, send_;
   // Workers whose flag was cleared while their last steps still run.
   std::vector<std::unique_ptr<Job>> retired_;

@@ -19,7 +19,8 @@ std::vector<cli::Command> allCommands() {
                      cli::rulesCommands, cli::templateCommands, cli::agendaCommands, cli::probeCommands, cli::storeCommands,
                      cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands, cli::messageCommands,
                      cli::transferCommands, cli::imapCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands,
-                     cli::maintenanceCommands, cli::serviceCommands}) {
+                     cli::maintenanceCommands, cli::serviceCommands,
+                     cli::dialUpCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }

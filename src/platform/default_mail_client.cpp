@@ -80,26 +80,31 @@ std::string withDefaultApplication(std::string_view mimeapps, std::string_view m
   return out;
 }
 
-void registerDefaultMailClient(std::string_view programPath) {
-  const std::filesystem::path applications = xdgBaseFolder("XDG_DATA_HOME", ".local/share") / "applications";
+void setUserDefaultApplication(std::string_view mimeType, std::string_view entry) {
   const std::filesystem::path config = xdgBaseFolder("XDG_CONFIG_HOME", ".config");
-  const std::string entryPath = fromNativePath(applications / std::string(kDesktopEntryName));
   const std::string mimeappsPath = fromNativePath(config / "mimeapps.list");
-
   std::string current;
   if (fileExists(mimeappsPath)) {
     auto content = readFile(mimeappsPath, kMimeappsLimit);
     if (!content) throw std::runtime_error("cannot read " + mimeappsPath);
     current = std::move(*content);
   }
+  if (!ensureDirectory(fromNativePath(config))) throw std::runtime_error("cannot make " + fromNativePath(config));
+  const std::string changed = withDefaultApplication(current, mimeType, entry);
+  if (changed != current) writeFileAtomically(mimeappsPath, changed, 0644);
+}
+
+void registerDefaultMailClient(std::string_view programPath) {
+  const std::filesystem::path applications = xdgBaseFolder("XDG_DATA_HOME", ".local/share") / "applications";
+  const std::string entryPath = fromNativePath(applications / std::string(kDesktopEntryName));
   const std::string entry = "[Desktop Entry]\nType=Application\nName=Plumeroc\nExec=" +
                             desktopExecLine(programPath, "-reduce %u") +
                             "\nMimeType=" + std::string(kMailtoMimeType) +
                             ";\nCategories=Network;Email;\nTerminal=false\nNoDisplay=true\n";
-  if (!ensureDirectory(fromNativePath(applications)) || !ensureDirectory(fromNativePath(config)))
+  if (!ensureDirectory(fromNativePath(applications)))
     throw std::runtime_error("cannot make the folders of the desktop entry");
   writeFileAtomically(entryPath, entry, 0644);
-  writeFileAtomically(mimeappsPath, withDefaultApplication(current, kMailtoMimeType, kDesktopEntryName), 0644);
+  setUserDefaultApplication(kMailtoMimeType, kDesktopEntryName);
 }
 
 }  // namespace plumeroc::platform

@@ -24,6 +24,11 @@ std::string desktopExecLine(std::string_view programPath, std::string_view argum
 // kept as it was; the group is added at the end when missing.
 std::string withDefaultApplication(std::string_view mimeapps, std::string_view mimeType, std::string_view entry);
 
+// Makes entry the default application of mimeType in the user's mimeapps.list ($XDG_CONFIG_HOME),
+// written only when that changes it. Throws as below; an existing file that cannot be read is
+// left alone.
+void setUserDefaultApplication(std::string_view mimeType, std::string_view entry);
+
 // Writes the desktop entry and the default association. Throws std::runtime_error (or
 // std::system_error) when a folder cannot be found or a file cannot be read or written; an
 // existing mimeapps.list that cannot be read is left alone.

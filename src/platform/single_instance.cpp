@@ -143,6 +143,14 @@ std::string instanceSocketPath(std::string_view programDir) {
   return folder + name;
 }
 
+bool handOverToRunningInstance(const std::string& socketPath, std::string_view request) {
+  // A running instance listens from its first moments; a socket nobody answers is a dead one's.
+  const int probe = connectTo(socketPath);
+  if (probe < 0) return false;
+  ::close(probe);
+  return handOver(socketPath, request);
+}
+
 std::unique_ptr<SingleInstance> SingleInstance::claim(const std::string& socketPath, std::string_view request,
                                                       Outcome& outcome) {
   outcome = Outcome::Failed;

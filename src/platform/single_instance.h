@@ -23,6 +23,10 @@ std::string requestTextFromArguments(const std::vector<std::string>& arguments);
 // private folder /tmp/plumeroc-UID (created 0700, refused when not ours).
 std::string instanceSocketPath(std::string_view programDir);
 
+// Hands the request to the instance running for socketPath, without ever becoming one: false
+// when none runs (or it did not take the request).
+bool handOverToRunningInstance(const std::string& socketPath, std::string_view request);
+
 class SingleInstance {
  public:
   enum class Outcome { First, HandedOver, Failed };

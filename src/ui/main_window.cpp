@@ -426,7 +426,8 @@ void MainWindow::showSettings(bool rebuild) {
        .accountsChanged = [this] { core_.presentation().fillAccountSummary(); },
        .informationTabChanged = [this](bool shown) { core_.presentation().tabs().setInformationTabShown(shown); },
        .saveConfiguration = [this] { core_.saveConfiguration(); },
-        .openRepair = [this] { openRepair(); }},
+        .openRepair = [this] { openRepair(); },
+       .dialUpConnections = [this] { return dialUp_ ? dialUp_->connections() : std::vector<std::string>{}; }},
       this);
   settings.exec();
   core_.afterSettings(rebuild || settings.rebuildNeeded());

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "app/dial_up_manager.h"
 #include "app/imap_operations.h"
 #include "app/new_mail_notification.h"
 #include "app/outside_request.h"
@@ -159,6 +160,12 @@ class MainWindow final : public QMainWindow {
   void watchTransfers(app::TransferOperations& transfers);
   // The IMAP operations the IMAP tabs start (their pages are built again with them).
   void watchImap(app::ImapOperations& operations);
+  // The dial-up connection: the settings' connection list and the menu's connect or disconnect,
+  // which follows whether the machine is online.
+  void watchDialUp(app::DialUpManager& dialUp, platform::Connectivity& connectivity) {
+    dialUp_ = &dialUp;
+    connectivity_ = &connectivity;
+  }
   // The junk assistant, modal; the check timer waits while it is up.
   void showJunkAssistant();
   void pauseCheckTimer();
@@ -283,6 +290,8 @@ class MainWindow final : public QMainWindow {
   QMenu* retrieveMenuText_ = nullptr;
   QMenu* retrieveMenuIcons_ = nullptr;
   QAction* blockAction_ = nullptr;
+  app::DialUpManager* dialUp_ = nullptr;
+  platform::Connectivity* connectivity_ = nullptr;
   std::vector<QAction*> serverActions_;  // enabled only while server operations can start
   std::vector<QAction*> stopActions_;    // the tool bars' "Arrêter"
   std::array<QAction*, 4> operationStops_{};  // check, retrieval, sending, deletion

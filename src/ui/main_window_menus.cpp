@@ -11,6 +11,7 @@
 #include "app/log_texts.h"
 #include "ui/antispam_texts.h"
 #include "ui/antispam_window.h"
+#include "app/dial_up_texts.h"
 #include "ui/list_images.h"
 #include "ui/imap_tab.h"
 #include "ui/main_window.h"
@@ -66,6 +67,9 @@ void MainWindow::buildMenus() {
   });
   reduce->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
   blockAction_ = addEntry(file, texts::kMenuBlockCheck, this, [this] { setAutomaticCheckBlocked(!checkBlocked_); });
+  addEntry(file, app::texts::kMainConnectEntry, this, [this] {
+    if (dialUp_ && connectivity_) dialUp_->toggleByUser(connectivity_->online());
+  });
   file->addSeparator();
   addEntry(file, texts::kMenuQuit, this, [this] { quitProgram(); });
 
@@ -119,6 +123,18 @@ void MainWindow::buildMenus() {
     core_.log().cleanLog();
     inform(this, texts::kProgramName, app::texts::kLogDeleted, QMessageBox::Information);
   });
+
+  // The connection entry of "&Outils" says, as the menu drops down, which way it goes.
+  QMenu* tools = toolsMenu();
+  QAction* connection = addEntry(tools, app::texts::kToolsConnectEntry, this, [this] {
+    if (dialUp_ && connectivity_) dialUp_->toggleByUser(connectivity_->online());
+  });
+  connection->setObjectName("toolsConnection");
+  connect(tools, &QMenu::aboutToShow, this, [this, connection] {
+    const bool online = connectivity_ && connectivity_->online();
+    connection->setText(qs(online ? app::texts::kMenuDisconnect : app::texts::kMenuConnect));
+  });
+  tools->addSeparator();
 }
 
 void MainWindow::openAntispamWindow() {

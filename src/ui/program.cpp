@@ -15,6 +15,8 @@
 #include "config/configuration.h"
 #include "config/scramble.h"
 #include "platform/connectivity.h"
+#include "platform/dial_up.h"
+#include "platform/message_file_type.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"
 #include "platform/registry_store.h"
@@ -186,6 +188,14 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   // The server operations: the check, retrieval, deletion and sending threads and their starters.
   platform::SystemConnectivity connectivity;
   app::TransferOperations transfers(core, mainThread, callbacks, connectivity);
+  // The connection the automatic work brings up when the settings ask for it.
+  platform::NetworkManagerDialUp network;
+  app::DialUpManager dialUp(core.log(), mainThread, network, core.config().configuration().settings);
+  transfers.setDialUp(&dialUp);
+  struct ForgetDialUp {
+    app::TransferOperations& transfers;
+    ~ForgetDialUp() { transfers.setDialUp(nullptr); }
+  } forgetDialUp{transfers};
   // The IMAP tabs' operations, which end before the core.
   app::ImapOperations imap(core, mainThread, callbacks, {});
   // The compose windows queue into the outbox; "send now" sends the one item at once.
@@ -201,6 +211,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   window.watchNewMail(transfers.models().newMail);
   window.watchTransfers(transfers);
   window.watchImap(imap);
+  window.watchDialUp(dialUp, connectivity);
   callbacks.setJunkAssistant([&window] { window.showJunkAssistant(); });
   callbacks.setRuleReports([&window] { window.showRuleReports(); });
   window.messageWindows.openOutbox = [&readingServices](const std::string& mailPath) {
@@ -224,6 +235,11 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   // a first start, the command line, the start-up password.
   const bool firstStart = core.firstStart();
   window.loadAtFirstShowing();
+  // Stored-message files open here from the file managers; the desktop may refuse, silently.
+  try {
+    platform::registerMessageFileType(programFilePath());
+  } catch (const std::exception&) {
+  }
   splash->finish(&window);
   splash.reset();
   if (firstStart && !window.sessionEnding()) {
@@ -232,6 +248,7 @@ int runPlumeroc(int argc, char** argv, std::function<void(MainWindow&)> afterSta
   }
   // A session that ended during the start leaves at once.
   if (window.sessionEnding()) return 0;
+  if (app::commandLineRequest(arguments)) trace("command line:" + platform::requestTextFromArguments(arguments));
   window.handleCommandLine(arguments);
   const config::Settings& settings = core.config().configuration().settings;
   if (settings.askStartupPassword && !checkStartupPassword(paths.userFolder, settings.startupPassword, nullptr))

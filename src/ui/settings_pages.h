@@ -63,6 +63,7 @@ QWidget* buildPlusPage(SettingsPageContext& ctx);
 QWidget* buildMessageIdPage(SettingsPageContext& ctx);
 QWidget* buildSignaturesPage(SettingsPageContext& ctx);
 QWidget* buildFoldersPage(SettingsPageContext& ctx);
+QWidget* buildConnectivityPage(SettingsPageContext& ctx);
 QWidget* buildInterfacePage(SettingsPageContext& ctx);
 QWidget* buildSecurityPage(SettingsPageContext& ctx);
 QWidget* buildRepairPage(SettingsPageContext& ctx);

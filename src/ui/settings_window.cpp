@@ -13,6 +13,7 @@
 #include "ui/maintenance_texts.h"
 #include "ui/qt_text.h"
 #include "ui/settings_pages.h"
+#include "ui/connectivity_texts.h"
 #include "ui/screen_fit.h"
 #include "ui/html_dialog_texts.h"
 #include "ui/settings_texts.h"
@@ -134,6 +135,7 @@ SettingsWindow::SettingsWindow(config::Configuration& config, config::ConfigFile
   addPage(texts::kPageMessageId, buildMessageIdPage(ctx));
   addPage(texts::kPageSignatures, buildSignaturesPage(ctx));
   addPage(texts::kPageFolders, buildFoldersPage(ctx));
+  addPage(texts::kPageConnectivity, buildConnectivityPage(ctx));
   addPage(texts::kPageInterface, buildInterfacePage(ctx));
   addPage(texts::kPageSecurity, buildSecurityPage(ctx));
   addPage(texts::kPageRepair, buildRepairPage(ctx));

@@ -29,6 +29,8 @@ class SettingsWindow final : public QDialog {
     std::function<void()> saveConfiguration;
     // "Lancer l'assistant" of "Réparer VLX": the repair window, modal.
     std::function<void()> openRepair;
+    // The names of the system's connections for the "Connectivité" page.
+    std::function<std::vector<std::string>()> dialUpConnections;
   };
 
   SettingsWindow(config::Configuration& config, config::ConfigFiles files, std::string logonName, Hooks hooks,

@@ -11,6 +11,7 @@
 
 #include "app/new_mail_notification.h"
 #include "app/transfer_fixture.h"
+#include "support/fake_dial_up.h"
 
 namespace plumeroc::app {
 namespace {
@@ -219,6 +220,41 @@ TEST(TransferTimers, TheStartupOptionStartsACheckOrARetrievalOnceTheStartIsOver)
     EXPECT_EQ(core.app->transfers().flags().retrieving, c.retrieves);
     core.runUntilIdle();
   }
+}
+
+// "CONFOR" offline: the tick dials the chosen connection, the check waits for it and starts once
+// it is up; the connection goes down on the first tick after the check has ended.
+TEST(TransferTimers, OfflineTheAutomaticCheckDialsAndRunsOnceConnectedThenHangsUp) {
+  TransferCore core;
+  auto c = oneAccount(closedPort());
+  c.settings.dialBeforeAutomatic = true;
+  c.settings.dialUpConnection = 1;
+  core.configure(c);
+  core.start();
+  ::plumeroc::testing::FakeDialUp network;
+  DialUpManager dialUp(core.app->log(), core.mainThread, network, core.app->config().configuration().settings);
+  core.ops->setDialUp(&dialUp);
+  core.connectivity.isOnline = false;
+
+  core.ops->onCheckTimer();
+  EXPECT_TRUE(core.logged("Connexion \xE0 internet en cours ..."));
+  ASSERT_EQ(network.dials.size(), 1u);
+  EXPECT_EQ(network.dials[0].name, "Modem");
+  EXPECT_TRUE(core.ops->checkPending());
+  EXPECT_FALSE(core.app->transfers().flags().checking);
+
+  network.active = {"Modem"};
+  network.report(platform::kDialConnected, {});
+  core.mainThread.runPending();
+  EXPECT_TRUE(core.app->transfers().flags().checking);
+  EXPECT_FALSE(core.ops->checkPending());
+  core.ops->onConnectionTimer();
+  EXPECT_TRUE(network.hangUps.empty());  // the check still runs
+  core.runUntilIdle();
+  core.ops->onConnectionTimer();
+  EXPECT_EQ(network.hangUps, std::vector<std::string>{"Modem"});
+  EXPECT_TRUE(core.logged("Fin de la connexion"));
+  core.ops->setDialUp(nullptr);
 }
 
 TEST(TransferStops, TheTransferSideServesTheCoreFromItsMakingToItsEnd) {

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "platform/program_paths.h"
@@ -20,6 +21,9 @@ QProcessEnvironment programEnvironment(const testing::TempDir& home, const std::
   env.insert("XDG_RUNTIME_DIR", QString::fromStdString(home.path() + "run"));
   env.insert("PLUMEROC_TRACE_FILE", QString::fromStdString(trace));
   env.insert("QT_QPA_PLATFORM", "offscreen");
+  // The program registers its file type in the user's desktop folders: these are the test's.
+  env.insert("XDG_DATA_HOME", QString::fromStdString(home.path() + "data"));
+  env.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path() + "config"));
   return env;
 }
 
@@ -108,6 +112,87 @@ class HandOverTest : public QObject {
     first.terminate();
     QVERIFY(first.waitForFinished(30000));
     QCOMPARE(first.exitCode(), 0);
+  }
+
+  // A stored message opened by the desktop reaches the running program: the type and its entry
+  // that the program registered at its start, read by xdg-open as GNOME's (GLib) does.
+  void aMessageFileOpenedByTheDesktopReachesTheRunningProgram() {
+    testing::TempDir home;
+    ::mkdir((home.path() + "run").c_str(), 0700);
+    const std::string userFolder = platform::userFolderName(platform::logonName());
+    testing::writeBytes(home.path() + userFolder + "/conf.ini", "[GENERAL]\r\nRECOIS=5\r\n");
+    const std::string trace = home.file("trace.txt");
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(home, trace));
+    first.start(PLUMEROC_PROGRAM, {"reduce"});
+    QVERIFY(first.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(traceOf(trace).contains("ready:reduce\n"), 60000);
+
+    const std::string message = home.file("lettre.pvlx");
+    QVERIFY(QFile::copy(PLUMEROC_TEST_DATA "/store/hand_made.pvlx", QString::fromStdString(message)));
+    QProcessEnvironment env = programEnvironment(home, trace);
+    env.insert("XDG_CURRENT_DESKTOP", "GNOME");
+    env.insert("XDG_DATA_DIRS", QString::fromStdString(home.path() + "data:/usr/share"));
+    env.remove("DBUS_SESSION_BUS_ADDRESS");
+    QProcess query;
+    query.setProcessEnvironment(env);
+    query.start("gio", {"info", "-a", "standard::content-type", QString::fromStdString(message)});
+    QVERIFY(query.waitForFinished(30000));
+    QVERIFY2(query.readAllStandardOutput().contains("application/x-plumeroc-message"), "the type is not known");
+    QProcess open;
+    open.setProcessEnvironment(env);
+    open.start("xdg-open", {QString::fromStdString(message)});
+    QVERIFY(open.waitForFinished(60000));
+    QCOMPARE(open.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(traceOf(trace).endsWith(QByteArray("request:") + message.c_str() + "\nforward:shown\n"),
+                             30000);
+    QCOMPARE(traceOf(trace).count("ready"), 1);
+
+    first.terminate();
+    QVERIFY(first.waitForFinished(30000));
+    QCOMPARE(first.exitCode(), 0);
+  }
+
+  // "Envoyer par e-mail" of the file managers: shellvlx starts the program with the files when it
+  // does not run, and hands them to the running one afterwards.
+  void theFileManagersCommandStartsTheProgramOrHandsItsFilesOver() {
+    testing::TempDir home;
+    ::mkdir((home.path() + "run").c_str(), 0700);
+    const std::string userFolder = platform::userFolderName(platform::logonName());
+    testing::writeBytes(home.path() + userFolder + "/conf.ini", "[GENERAL]\r\nRECOIS=5\r\n");
+    testing::writeBytes(home.path() + "a.txt", "a");
+    testing::writeBytes(home.path() + "\xC3\xA9t\xC3\xA9.txt", "b");
+    // Where the program is, as its last run wrote it.
+    auto registry = platform::RegistryStore::forProgramDirectory(home.path());
+    registry.write(platform::kProgramRegistryKey, "app", std::string("\"") + PLUMEROC_PROGRAM + "\"");
+    const std::string trace = home.file("trace.txt");
+    const QString a = QString::fromStdString(home.path() + "a.txt");
+    const QString b = QString::fromStdString(home.path()) + QString::fromUtf8("été.txt");
+
+    const auto shellvlx = [&](const QStringList& files) {
+      QProcess command;
+      command.setProcessEnvironment(programEnvironment(home, trace));
+      command.start(SHELLVLX_PROGRAM, files);
+      QVERIFY(command.waitForFinished(30000));
+      QCOMPARE(command.exitStatus(), QProcess::NormalExit);
+      QCOMPARE(command.exitCode(), 0);
+    };
+    shellvlx({a, b});
+    const QByteArray files = QByteArray("FILETOSEND") + home.path().c_str() + "a.txt|" + home.path().c_str() + "\xE9t\xE9.txt|";
+    QTRY_VERIFY2_WITH_TIMEOUT(traceOf(trace).contains("command line:" + files + "\nready\n"), traceOf(trace).constData(),
+                              60000);
+
+    shellvlx({b});
+    const QByteArray second = QByteArray("request:FILETOSEND") + home.path().c_str() + "\xE9t\xE9.txt|\nforward:shown\n";
+    QTRY_VERIFY_WITH_TIMEOUT(traceOf(trace).endsWith(second), 30000);
+    QCOMPARE(traceOf(trace).count("ready"), 1);
+
+    // The started program is no child of ours: it is ended through the pid it wrote.
+    const auto pid = std::stol(registry.read(platform::kProgramRegistryKey, "handle").value_or("0"));
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(static_cast<pid_t>(pid), SIGTERM), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(registry.read(platform::kProgramRegistryKey, "isrunning").value_or(""),
+                              std::string("false"), 30000);
   }
 };
 

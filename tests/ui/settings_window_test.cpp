@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -63,7 +64,8 @@ class SettingsWindowTest : public QObject {
     QStringList pages;
     for (int i = 0; i < window.pageList()->count(); ++i) pages << window.pageList()->item(i)->text();
     QCOMPARE(pages, QStringList({QString::fromUtf8("Options générales"), "Cptes POP & IMAP", "Compte SMTP",
-                                 "Notification", "Options Plus", "Message + ID", "Signatures", "Gestion des dossiers", "Interface",
+                                 "Notification", "Options Plus", "Message + ID", "Signatures", "Gestion des dossiers",
+                                 QString::fromUtf8("Connectivité"), "Interface",
                                  QString::fromUtf8("Sécurité"), QString::fromUtf8("Réparer VLX")}));
 
     auto* accounts = window.findChild<QTreeWidget*>("accountList");
@@ -224,6 +226,58 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(list->topLevelItemCount(), 1);
     window.close();
     QVERIFY(window.rebuildNeeded());
+  }
+
+  // "Connectivité": the system's connections with the stored one chosen, the three options, the
+  // user name and the password, which conf.ini keeps scrambled.
+  void theConnectivityPageChoosesTheConnectionAndKeepsItsPasswordScrambled() {
+    testing::TempDir dir;
+    const auto files = filesIn(dir);
+    writeFixture(files);
+    testing::writeBytes(files.path("conf.ini"), "[PLUS]\r\nRASC=1\r\n");
+    config::Configuration configuration;
+    config::loadConfiguration(files, configuration);
+    ui::SettingsWindow window(configuration, files, "jean",
+                              {.stopWorkers = {}, .accountsChanged = {}, .informationTabChanged = {},
+                               .saveConfiguration = {}, .openRepair = {},
+                               .dialUpConnections = [] { return std::vector<std::string>{"Box", "Modem 56k", "Caf\xE9"}; }});
+    window.show();
+    for (int i = 0; i < window.pageList()->count(); ++i)
+      if (window.pageList()->item(i)->text() == QString::fromUtf8("Connectivité")) window.selectPage(i);
+    auto* list = window.findChild<QListWidget*>("dialUpConnections");
+    QVERIFY(list);
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(list->item(2)->text(), QString::fromUtf8("Café"));
+    QCOMPARE(list->currentRow(), 1);
+    testing::saveShot(&window, "settings-connectivity-page");
+
+    list->setCurrentRow(2);
+    for (const char* caption : {"Désactiver les opérations automatiques quand hors-ligne",
+                                "Connecter l'ordinateur pour les vérifications uniquement",
+                                "Débloquer le thread des vérifications automatiques"}) {
+      auto* box = findByText<QCheckBox>(&window, QString::fromUtf8(caption));
+      QVERIFY2(box, caption);
+      box->click();
+    }
+    auto* user = window.findChild<QLineEdit*>("dialUpUser");
+    auto* password = window.findChild<QLineEdit*>("dialUpPassword");
+    QVERIFY(user && password);
+    QCOMPARE(password->echoMode(), QLineEdit::Password);
+    user->setText("jean");
+    password->setText(QString::fromUtf8("s3crét"));
+    window.close();
+    QVERIFY(window.saved());
+
+    const std::string conf = platform::readFile(files.path("conf.ini")).value_or("");
+    QVERIFY(conf.find("s3cr") == std::string::npos);
+    config::Configuration reloaded;
+    config::loadConfiguration(files, reloaded);
+    QCOMPARE(reloaded.settings.dialUpConnection, 2);
+    QVERIFY(reloaded.settings.pauseAutomaticWhenOffline);
+    QVERIFY(reloaded.settings.dialBeforeAutomatic);
+    QVERIFY(reloaded.settings.unblockAutomaticCheck);
+    QCOMPARE(reloaded.settings.dialUpUser, std::string("jean"));
+    QCOMPARE(reloaded.settings.dialUpPassword, std::string("s3cr\xE9t"));
   }
 };
 
