@@ -7,13 +7,14 @@
 // twice; then, database.OVT gone, the first author search (every container opened, its lines
 // added) and the same search again (through the lines it added).
 //
-// Figures on the shared 2-core build machine (load average about 10 from other builds), Release,
-// 100,000 messages: author/title/date/identifier through the database 240-360 ms; words 1.8-3.1 s
-// the first time, 1.7-1.9 s again; without database.OVT the first author search 1.7 s (every
-// container opened, its line added), again 0.24 s. Durable move of 1,000 messages of 60 KB in
-// batches of 128: 3.8 s (263 files/s) against 0.10 s for cp + sync of the same files; nearly all
-// of it is the removal of the sources (unlink waits about 1.5 ms each for the file system's
-// journal on this busy disk), the flushes take under 0.2 s.
+// Figures on the shared 2-core build machine, Release, 100,000 messages, with a load average of
+// 16-19 from other builds (so the wall times say more about them; the CPU time is the search's
+// own, every thread counted): author/title/date/identifier through the database 214-370 ms wall,
+// 127-149 ms CPU; words 2.6 s wall, 1.5 s CPU the first time, 2.0 s wall, 0.95 s CPU again (two
+// threads); without database.OVT the first author search 2.1 s wall, 1.1 s CPU, again 0.17 s wall,
+// 0.11 s CPU. Durable move of 1,000 messages of 60 KB in batches of 128: 3.6-5.0 s (200-280
+// files/s) against 0.17-0.28 s for cp + sync of the same files; nearly all of it is the removal of
+// the sources: each unlink waits for the disk's discard (blkdev_issue_discard) on this machine.
 #include <unistd.h>
 
 #include <algorithm>
