@@ -19,7 +19,7 @@ std::vector<cli::Command> allCommands() {
                      cli::rulesCommands, cli::agendaCommands, cli::probeCommands, cli::storeCommands,
                      cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands, cli::messageCommands,
                      cli::transferCommands, cli::imapCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands,
-                     cli::maintenanceCommands}) {
+                     cli::maintenanceCommands, cli::webconsoleCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }
