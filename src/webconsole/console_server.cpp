@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <openssl/evp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "text/cp1252.h"
 #include "webconsole/console_pages.h"
 #include "webconsole/form_decoder.h"
+#include "webconsole/request_headers.h"
 #include "webconsole/webconsole_texts.h"
 
 namespace plumeroc::webconsole {
@@ -45,36 +45,6 @@ std::optional<std::string> bindRefusal(int port) {
     refusal = std::string(std::strerror(errno));
   ::close(fd);
   return refusal;
-}
-
-std::string basicCredentials(std::string_view authorization) {
-  constexpr std::string_view kBasic = "Basic ";
-  if (authorization.size() <= kBasic.size() || authorization.substr(0, kBasic.size()) != kBasic) return {};
-  const std::string_view encoded = authorization.substr(kBasic.size());
-  if (encoded.size() > 4096 || encoded.size() % 4 != 0) return {};
-  std::string decoded(encoded.size() / 4 * 3 + 1, '\0');
-  const int length = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(decoded.data()),
-                                     reinterpret_cast<const unsigned char*>(encoded.data()), static_cast<int>(encoded.size()));
-  if (length < 0) return {};
-  std::size_t size = static_cast<std::size_t>(length);
-  // EVP_DecodeBlock counts the padding as zero bytes.
-  for (std::size_t pad = encoded.size(); pad > 0 && encoded[pad - 1] == '=' && size > 0; --pad) --size;
-  decoded.resize(size);
-  return decoded;
-}
-
-std::string cookieValue(const std::string& header, std::string_view name) {
-  std::string_view rest = header;
-  while (!rest.empty()) {
-    const std::size_t semicolon = rest.find(';');
-    std::string_view pair = rest.substr(0, semicolon);
-    while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
-    if (pair.size() > name.size() && pair.substr(0, name.size()) == name && pair[name.size()] == '=')
-      return std::string(pair.substr(name.size() + 1));
-    if (semicolon == std::string_view::npos) break;
-    rest.remove_prefix(semicolon + 1);
-  }
-  return {};
 }
 
 void answer(httplib::Response& res, int status, std::string body) {
