@@ -87,13 +87,13 @@ void serve(CliContext& ctx, const Arguments& args) {
     const int logObserver = console.requestLog().subscribe([&] {
       printLine(std::cerr, console.requestLog().entries().front());
     });
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
     if (!console.switchOn()) throw CliError(console.requestLog().entries().front());
     printLine(ctx.out, console.address());
     if (!settings.plainHttp) printLine(ctx.out, console.certificateFingerprint());
     ctx.out.flush();
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
     auto nextTick = std::chrono::steady_clock::now();
     while (!closing && !interrupted) {
       mainThread.runFor(std::chrono::milliseconds(100));

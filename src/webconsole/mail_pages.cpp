@@ -1,8 +1,7 @@
 // The stored-mail pages. A message is named in the links by its container path below the program
 // directory and reached only through the catalogue: a name the catalogue does not hold, or whose
 // container lies outside the data folder, reads nothing.
-#include <climits>
-#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <unordered_set>
 
@@ -38,9 +37,11 @@ std::optional<std::string_view> relativeTo(std::string_view path, std::string_vi
   return path.substr(programDir.size());
 }
 
-std::string realPath(const std::string& path) {
-  char resolved[PATH_MAX];
-  return realpath(path.c_str(), resolved) ? std::string(resolved) : std::string();
+// The path with every link resolved, as the system names it ("" when it does not exist).
+std::string realPath(const std::string& cp1252Path) {
+  std::error_code error;
+  const auto resolved = std::filesystem::canonical(platform::nativePath(cp1252Path), error);
+  return error ? std::string() : resolved.string();
 }
 
 // The container the catalogue knows by that name, read whole and unpacked; nothing otherwise.
@@ -54,7 +55,7 @@ std::optional<store::UnpackedImage> storedImage(const PageSources& s, std::strin
   const std::string container = realPath(message->path), dataDir = realPath(s.app.paths().dataDir);
   if (container.empty() || dataDir.empty() || container.compare(0, dataDir.size() + 1, dataDir + '/') != 0)
     return std::nullopt;
-  const auto bytes = platform::readFile(container, store::kMaxContainerFileSize);
+  const auto bytes = platform::readFile(message->path, store::kMaxContainerFileSize);
   if (!bytes) return std::nullopt;
   return store::UnpackedImage::unpack(*bytes);
 }
