@@ -47,7 +47,10 @@ class Console : public ::testing::Test {
     app::testing::MessageSpec spec;
     spec.subject = subject;
     spec.from = "Eve <script>x</script> <eve@example.org>";
-    app::testing::writeContainer(dir.path() + relative, spec);
+    // Written as the program writes (cp1252 names), so that a name like the store's "01°12°2025" reads.
+    const std::string path = dir.path() + relative;
+    platform::ensureDirectory(path.substr(0, path.rfind('/')));
+    platform::writeFileAtomically(path, app::testing::containerBytes(spec));
     auto message = app::testing::storedMessage(dir.path() + relative, "42", "09/12/2026 13:05:09");
     message.subject = subject;
     app->storedMail().catalog().add(message);
@@ -175,7 +178,7 @@ TEST_F(Console, QueuesAMailInTheOutboxOrSaysThereIsNoRecipient) {
 
 TEST_F(Console, ListsAndReadsStoredMailByItsCatalogueNameOnly) {
   const std::string first = storeMessage("bob/compteA/M1.pvlx", "<script>alert('sujet')</script>");
-  storeMessage("bob/COMPTEA/M2.pvlx", "Second");
+  const std::string second = storeMessage("bob/COMPTEA/M\xB0" "2 1.pvlx", "Second");
   const auto folders = get("/lectu.ovt").body;
   EXPECT_TRUE(holds(folders, "<p><a href=\"opendir.ovt?dir=bob/compteA/\">bob/compteA/</a></p>"));
   EXPECT_FALSE(holds(folders, "COMPTEA"));  // one line per folder, whatever its case
@@ -189,6 +192,7 @@ TEST_F(Console, ListsAndReadsStoredMailByItsCatalogueNameOnly) {
   EXPECT_TRUE(holds(mail, "<title>Lecture du mail : bob/compteA/M1 </title>"));
   EXPECT_TRUE(holds(mail, "<p>De : Eve &lt;script&gt;x&lt;/script&gt; &lt;eve@example.org&gt;</p>"));
   EXPECT_FALSE(holds(mail, "<script>"));
+  EXPECT_TRUE(holds(get("/liremail.ovt", "dir=bob%2FCOMPTEA%2FM%B02%201.pvlx").body, "Sujet du message : Second"));
   const auto text = commands.handle({"GET", "/read.ovt", "dir=bob/compteA/M1", {}, "p", 1, "t", false});
   EXPECT_EQ(text.body, "<html><body>texte</body></html>");
   EXPECT_TRUE(text.sandboxed);
