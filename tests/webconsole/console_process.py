@@ -49,6 +49,8 @@ class Console:
         return self.address != "" and self.process.poll() is None
 
     def stop(self, sig=15):
+        if self.process.stdout.closed:
+            return self.process.returncode
         if self.process.poll() is None:
             self.process.send_signal(sig)
         try:
@@ -57,6 +59,8 @@ class Console:
             self.process.kill()
             code = self.process.wait()
         self._reader.join(timeout=5)
+        self.process.stdout.close()
+        self.process.stderr.close()
         return code
 
     def wait_log(self, pattern, timeout=10):
