@@ -89,6 +89,9 @@ std::optional<std::string> ConsoleServer::start(const Options& options) {
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
+  // The header and the body go in two writes: without this a small page waits for the
+  // client's delayed acknowledgement (40 ms) before its body leaves.
+  server.set_tcp_nodelay(true);
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_read_timeout(kIdleSeconds, 0);
   server.set_write_timeout(kIdleSeconds, 0);
