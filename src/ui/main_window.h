@@ -41,6 +41,7 @@ class QSplitter;
 namespace plumeroc::ui {
 
 class MessageCommandsUi;
+class WebConsoleWindow;
 
 class JunkAssistant;
 
@@ -109,6 +110,8 @@ class MainWindow final : public QMainWindow {
   // "Assistant importation et exportation !", modal, on its first page (the tool button
   // "Importer exporter" and the file menu).
   void openExportImportWizard();
+  // "&Gérer Plumeroc du monde entier": the web console's window, made once for the run.
+  void openWebConsole();
   // How a repair or an import of the configuration ends the process (at once, nothing saved);
   // tests put their own.
   std::function<void()> endProgramAfterMaintenance;
@@ -293,6 +296,7 @@ class MainWindow final : public QMainWindow {
   app::ImapOperations* imap_ = nullptr;
   std::unique_ptr<PendingTasksWindow> tasksWindow_;
   std::unique_ptr<AgendaAlertWindow> agendaAlert_;
+  std::unique_ptr<WebConsoleWindow> webConsole_;
   QTimer agendaTimer_, startupTimer_;
   struct TransferWidgets {
     QPointer<QLabel> counter, speed, timeLeft;
