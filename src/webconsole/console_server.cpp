@@ -84,9 +84,11 @@ std::optional<std::string> ConsoleServer::start(const Options& options) {
   }
   auto& server = *server_;
   // Only one listener on the port: the library's SO_REUSEPORT would let a second one share it.
-  server.set_socket_options([](int fd) {
+  auto listening = std::make_shared<int>(-1);
+  server.set_socket_options([listening](int fd) {
     const int yes = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    *listening = fd;
   });
   server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
   // The header and the body go in two writes: without this a small page waits for the
@@ -104,6 +106,9 @@ std::optional<std::string> ConsoleServer::start(const Options& options) {
     server_.reset();
     return std::string(std::strerror(EADDRINUSE));
   }
+  // The library listens with a backlog of 5: twenty browsers connecting at once would see their
+  // connections dropped and retried a second later. Listening again only enlarges the queue.
+  if (*listening >= 0) ::listen(*listening, kListenBacklog);
   stopping_ = false;
   thread_ = std::thread([&server] { server.listen_after_bind(); });
   return std::nullopt;

@@ -23,6 +23,7 @@ namespace plumeroc::webconsole {
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 inline constexpr int kIdleSeconds = 5;
 inline constexpr int kConnectionThreads = 32;
+inline constexpr int kListenBacklog = 128;
 
 class ConsoleServer {
  public:

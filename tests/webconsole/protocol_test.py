@@ -13,6 +13,7 @@ import socket
 import ssl
 import subprocess
 import sys
+import threading
 import time
 import unittest
 import urllib.parse
@@ -161,6 +162,20 @@ class Protocol(unittest.TestCase):
                      timeout=20)
         self.assertLess(time.time() - start, 15)
         self.assertEqual(browser.get("/")[0], 200)  # still serving
+
+    def test_a_burst_of_clients_is_served_together(self):
+        results = []
+        threads = [threading.Thread(target=lambda: results.append(Browser(self.console).get("/index.ovt")[0]))
+                   for _ in range(30)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        self.assertEqual(results, [200] * 30)
+        # The queue of connections waiting for accept() holds such a burst (the library's own is 5).
+        listing = subprocess.run(["ss", "-ltnH", "sport = :%d" % self.console.port], capture_output=True,
+                                 text=True).stdout.split()
+        self.assertGreaterEqual(int(listing[2]), 128, listing)
 
     def test_several_clients_at_once_and_idle_ones_are_dropped(self):
         idle = [socket.create_connection(("127.0.0.1", self.console.port)) for _ in range(10)]
