@@ -9,26 +9,11 @@
 namespace plumeroc::webconsole {
 namespace {
 
-enum class Style { None, A, B };
-
-void open(Page& p, std::string_view title, Style style, std::string_view refresh = {}) {
-  p.insert(p.end(), {"<html>", "<head>"});
-  if (!refresh.empty()) p.emplace_back(refresh);
-  p.emplace_back(title);
-  if (style == Style::A)
-    p.insert(p.end(), {"<style type=\"text/css\">", "<!--", ".Style9 {", "color: #000099;", "font-weight: bold;", "}",
-                       "-->", "</style>"});
-  else if (style == Style::B)
-    p.insert(p.end(), {"<style type=\"text/css\">", "<!--", ".Style8 {color: #009900}", ".Style9 {color: #990000}",
-                       "-->", "</style>"});
-  p.insert(p.end(), {"</head>", "<body>"});
-}
-
 void add(Page& p, std::initializer_list<std::string_view> lines) {
   for (const auto line : lines) p.emplace_back(line);
 }
 
-void close(Page& p) { p.emplace_back(texts::kBackLink); }
+void backLink(Page& p) { p.emplace_back(texts::kBackLink); }
 
 void footer(Page& p) {
   for (const auto line : texts::kFooter) p.emplace_back(line);
@@ -119,13 +104,26 @@ std::string secondsText(double seconds) {
 
 }  // namespace
 
+Page pageStart(std::string_view title, PageStyle style, std::string_view refresh) {
+  Page p{"<html>", "<head>"};
+  if (!refresh.empty()) p.emplace_back(refresh);
+  p.emplace_back(title);
+  if (style == PageStyle::A)
+    p.insert(p.end(), {"<style type=\"text/css\">", "<!--", ".Style9 {", "color: #000099;", "font-weight: bold;", "}",
+                       "-->", "</style>"});
+  else if (style == PageStyle::B)
+    p.insert(p.end(), {"<style type=\"text/css\">", "<!--", ".Style8 {color: #009900}", ".Style9 {color: #990000}",
+                       "-->", "</style>"});
+  p.insert(p.end(), {"</head>", "<body>"});
+  return p;
+}
+
 std::string tokenAction(std::string_view document, std::string_view token) {
   return std::string(document) + "?jeton=" + std::string(token);
 }
 
 Page indexPage(const PageSources& s) {
-  Page p;
-  open(p, kIndexTitle, Style::B);
+  Page p = pageStart(kIndexTitle, PageStyle::B);
   add(p, {"<h1><strong>Bienvenue dans la gestion de Plumeroc</strong></h1>",
           "<p>Ce webserver a &eacute;t&eacute; cr&eacute;&eacute; de fa&ccedil;on &agrave; pouvoir g&eacute;rer vos "
           "mails et vos comptes du monde entier !<br>",
@@ -156,14 +154,13 @@ Page indexPage(const PageSources& s) {
   add(p, {"<br><li><a href=\"exit.ovt\">Eteindre Plumeroc</a></li>", "</ul>",
           "<p class=\"Style9\">Les propositions en rouge ont &eacute;t&eacute; d&eacute;sactiv&eacute;es par "
           "l'administrateur. </p>"});
-  close(p);
+  backLink(p);
   footer(p);
   return p;
 }
 
 Page logPage(const PageSources& s) {
-  Page p;
-  open(p, kLogTitle, Style::A);
+  Page p = pageStart(kLogTitle, PageStyle::A);
   add(p, {"<h1><strong>Bienvenue dans les informations de Plumeroc</strong></h1>",
           "<h3 class=\"Style9\">Log du webserver : </h3>", "<ul>"});
   for (const auto& entry : s.requestLog) p.push_back("<li>" + escapeHtml(entry) + "</li>");
@@ -190,13 +187,12 @@ Page logPage(const PageSources& s) {
     p.emplace_back("</ul>");
   }
   p.emplace_back("</ul>");
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page addressPage(const PageSources& s) {
-  Page p;
-  open(p, kAddressTitle, Style::A);
+  Page p = pageStart(kAddressTitle, PageStyle::A);
   add(p, {"<h1><strong>Bienvenue dans la gestion du carnet d'adresses de Plumeroc</strong></h1>",
           "<p><a href=\"addcc.ovt\"><strong>Ajouter un contact ! </strong></a></p>"});
   const auto& book = s.app.userData().contacts();
@@ -212,13 +208,12 @@ Page addressPage(const PageSources& s) {
     p.push_back(item("Autres", contact.other));
     p.emplace_back("</ul>");
   }
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page contactForm(const PageSources& s) {
-  Page p;
-  open(p, kAddressTitle, Style::A);
+  Page p = pageStart(kAddressTitle, PageStyle::A);
   p.emplace_back("<h1><strong>Ajout d'un contact dans le carnet d'adresses</strong></h1>");
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("adr.ovt", s.token) + "\">");
   add(p, {"<p >", "Nom :", "<input name=\"nom\" type=\"text\" id=\"nom\">", "</p>", "<p >", "Adresse mail :",
@@ -229,13 +224,12 @@ Page contactForm(const PageSources& s) {
           "T&eacute;l&eacute;phone :", "<input name=\"telephone\" type=\"text\" id=\"telephone\" maxlength=\"200\">",
           "</p>", "<p >Autres :", "<input name=\"other\" type=\"text\" id=\"other\" maxlength=\"200\" >", "</p>",
           "<p >", "<input type=\"submit\" name=\"Submit\" value=\"Ajouter !\">", "</p>", "</form>"});
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page agendaPage(const PageSources& s) {
-  Page p;
-  open(p, kAgendaTitle, Style::A);
+  Page p = pageStart(kAgendaTitle, PageStyle::A);
   add(p, {"<h1><strong>Bienvenue dans la gestion de votre agenda journalier dans Plumeroc</strong></h1>",
           "<p><a href=\"addnote.ovt\"><strong>Ajouter ou modifier une note journali&egrave;re ! </strong></a></p>",
           "<p><a href=\"deletenote.ovt\"><strong>Supprimer une note journali&egrave;re ! </strong></a></p>"});
@@ -248,102 +242,95 @@ Page agendaPage(const PageSources& s) {
     p.push_back("<li> Note : " + escapeHtml(note.text) + "</li>");
     p.emplace_back("</ul>");
   }
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page noteForm(const PageSources& s) {
-  Page p;
-  open(p, "<title>Ajouter une note dans l'agenda !</title>", Style::A);
+  Page p = pageStart("<title>Ajouter une note dans l'agenda !</title>", PageStyle::A);
   p.emplace_back("<h1><strong>Ajouter une note !</strong></h1>");
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("addnote.ovt", s.token) + "\">");
   add(p, {"<p>Date (JJ/MM/AAAA) :", "<input name=\"Date\" type=\"text\" id=\"Date\">", "</p>", "<p>Titre :",
           "<input name=\"Titre\" type=\"text\" id=\"Titre\">", "</p>", "<p> Et enfin le texte de la note : <br>",
           "<textarea name=\"texte\" cols=\"50\" rows=\"5\" id=\"texte\"></textarea>", "</p>", "<p>",
           "<input type=\"submit\" name=\"Submit\" value=\"Ajouter la note\">", "</p>", "</form>"});
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page deleteNoteForm(const PageSources& s) {
-  Page p;
-  open(p, "<title>Supprimer une note dans l'agenda !</title>", Style::A);
+  Page p = pageStart("<title>Supprimer une note dans l'agenda !</title>", PageStyle::A);
   p.emplace_back("<h1><strong>Supprimer une note !</strong></h1>");
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("deletenote.ovt", s.token) + "\">");
   add(p, {"<p>Date (JJ/MM/AAAA) :", "<input name=\"Date\" type=\"text\" id=\"Date\">", "</p>", "<p>",
           "<input type=\"submit\" name=\"Submit\" value=\"Supprimer\">", "</p>", "</form>"});
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page checkPage(const PageSources& s) {
-  Page p;
-  open(p, kCheckTitle, Style::B);
+  Page p = pageStart(kCheckTitle, PageStyle::B);
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("verifgone.ovt", s.token) + "\">");
   add(p, {"<input name=\"Verifier\" type=\"checkbox\" id=\"Verifier\">", "V\xE9rifier les mails sur les serveurs<br><br>",
           "<input type=\"submit\" name=\"Submit\" value=\"Verifier\">", "</form>", "<br>"});
   accountBlock(p, s);
   waitingBlock(p, s);
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page checkStartedPage(const PageSources&) {
-  Page p;
-  open(p, kCheckTitle, Style::B, refreshTo("verifgone2.ovt"));
+  Page p = pageStart(kCheckTitle, PageStyle::B, refreshTo("verifgone2.ovt"));
   add(p, {"<br>", "<strong>D\xE9marrage de la proc\xE9""dure de v\xE9rification des mails :", "</strong><br>",
           "Rafra\xEE""chissement dans 5 secondes"});
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page checkProgressPage(const PageSources& s) {
-  Page p;
-  open(p, kCheckTitle, Style::B, refreshTo(s.app.transfers().flags().any() ? "verifgone2.ovt" : "verif.ovt"));
+  const bool running = s.app.transfers().flags().any();
+  Page p = pageStart(kCheckTitle, PageStyle::B, refreshTo(running ? "verifgone2.ovt" : "verif.ovt"));
   add(p, {"<br>", "<strong>Proc\xE9""dure en cours de v\xE9rification des mails :", "</strong><br>",
           "Rafra\xEE""chissement dans 5 secondes", "<br>"});
   accountBlock(p, s);
   waitingBlock(p, s);
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page downloadPage(const PageSources& s) {
-  Page p;
-  open(p, kDownloadTitle, Style::B);
+  Page p = pageStart(kDownloadTitle, PageStyle::B);
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("telegone.ovt", s.token) + "\">");
   add(p, {"<input name=\"Telecharger\" type=\"checkbox\" id=\"Telecharger\">",
           "T\xE9l\xE9""charger les mails sur tout les serveurs<br><br>",
           "<input type=\"submit\" name=\"Submit\" value=\"Telecharger\">", "</form>", "<br>"});
   accountBlock(p, s);
   newMessagesBlock(p, s, true);
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page downloadStartedPage(const PageSources&) {
-  Page p;
-  open(p, kDownloadingTitle, Style::B, refreshTo("telegone2.ovt"));
+  Page p = pageStart(kDownloadingTitle, PageStyle::B, refreshTo("telegone2.ovt"));
   add(p, {"<br>", "<strong>D\xE9marrage de la proc\xE9""dure de t\xE9l\xE9""chargement des mails :", "</strong><br>",
           "Rafra\xEE""chissement dans 5 secondes"});
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page downloadProgressPage(const PageSources& s) {
-  Page p;
-  open(p, kDownloadingTitle, Style::B, refreshTo(s.app.transfers().flags().any() ? "telegone2.ovt" : "tele.ovt"));
+  const bool running = s.app.transfers().flags().any();
+  Page p = pageStart(kDownloadingTitle, PageStyle::B, refreshTo(running ? "telegone2.ovt" : "tele.ovt"));
   add(p, {"<br>", "<strong>Proc\xE9""dure en cours de t\xE9l\xE9""chargement des mails :", "</strong><br>",
           "Rafra\xEE""chissement dans 5 secondes", "<br>"});
   accountBlock(p, s);
   newMessagesBlock(p, s, false);
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page composePage(const PageSources& s, std::string_view recipients) {
-  Page p;
-  open(p, kComposeTitle, Style::B);
+  Page p = pageStart(kComposeTitle, PageStyle::B);
   p.emplace_back("<br>");
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("aenvoyer.ovt", s.token) + "\">");
   add(p, {"<div align=\"center\">", "<strong>Vous pouvez \xE9""crire votre mail ici :", "</strong><br>", "<p><br>",
@@ -352,16 +339,15 @@ Page composePage(const PageSources& s, std::string_view recipients) {
   add(p, {"<br>", "<br>", "Titre :", "<input name=\"titre\" type=\"text\" id=\"titre\" size=\"80\">", "<br>", "<br>",
           "Message : <br>", "<br>", "<textarea name=\"texte\" cols=\"100\" rows=\"20\" id=\"texte\"></textarea>", "</p>",
           "<p>", "<input type=\"submit\" name=\"Submit\" value=\"Envoyer le mail\">", "</p>", "</div>", "</form>"});
-  close(p);
+  backLink(p);
   return p;
 }
 
 Page sendResultPage(const PageSources&, std::string_view result) {
-  Page p;
-  open(p, kComposeTitle, Style::B);
+  Page p = pageStart(kComposeTitle, PageStyle::B);
   p.emplace_back("<br>");
   p.emplace_back(result);
-  close(p);
+  backLink(p);
   return p;
 }
 
@@ -370,7 +356,7 @@ Page shutDownPage(const PageSources& s) {
   p.push_back("<form name=\"form1\" method=\"post\" action=\"" + tokenAction("exit2.ovt", s.token) + "\">");
   add(p, {"<input name=\"fermer\" type=\"checkbox\" id=\"fermer\">", "Fermer Plumeroc<br><br>",
           "<input type=\"submit\" name=\"Submit\" value=\"Suite\">", "</form>"});
-  close(p);
+  backLink(p);
   footer(p);
   return p;
 }

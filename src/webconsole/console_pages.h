@@ -49,6 +49,11 @@ Page mailPage(const PageSources& s, std::string_view relativePath);
 // The message's stored text as it stands (no frame); the caller serves it sandboxed.
 std::string mailTextPage(const PageSources& s, std::string_view relativeBasePath);
 
+// The frame's opening: "<html>", "<head>", the refresh line (progress pages), the title line, the
+// style block (A or B), "</head>", "<body>".
+enum class PageStyle { None, A, B };
+Page pageStart(std::string_view title, PageStyle style, std::string_view refresh = {});
+
 // The form action of a changing request: the document and the session's token.
 std::string tokenAction(std::string_view document, std::string_view token);
 

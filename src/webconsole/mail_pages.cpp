@@ -11,6 +11,7 @@
 #include "text/case.h"
 #include "webconsole/console_pages.h"
 #include "webconsole/html_text.h"
+#include "webconsole/webconsole_texts.h"
 
 namespace plumeroc::webconsole {
 namespace {
@@ -20,11 +21,6 @@ constexpr std::string_view kIntroduction =
     "<p>Vous pouvez ici lire les mails qui ont &eacute;t&eacute; enregistr&eacute;s dans la base de donn&eacute;es ! "
     "</p>";
 constexpr std::string_view kContainerExtension = ".pvlx";
-
-void open(Page& p) {
-  p.insert(p.end(), {"<html>", "<head>", std::string(kMailsTitle), "<style type=\"text/css\">", "<!--", ".Style9 {",
-                     "color: #000099;", "font-weight: bold;", "}", "-->", "</style>", "</head>", "<body>"});
-}
 
 std::string folderOf(std::string_view relative) {
   const std::size_t slash = relative.rfind('/');
@@ -63,8 +59,7 @@ std::optional<store::UnpackedImage> storedImage(const PageSources& s, std::strin
 }  // namespace
 
 Page folderListPage(const PageSources& s) {
-  Page p;
-  open(p);
+  Page p = pageStart(kMailsTitle, PageStyle::A);
   p.emplace_back("<h1><strong>Choisissez un r\xE9pertoire</strong></h1>");
   p.emplace_back(kIntroduction);
   std::unordered_set<std::string> seen;
@@ -76,13 +71,12 @@ Page folderListPage(const PageSources& s) {
     if (!seen.insert(text::toUpperCp1252(folder)).second) continue;
     p.push_back("<p><a href=\"opendir.ovt?dir=" + encodeQueryValue(folder) + "\">" + escapeHtml(folder) + "</a></p>");
   }
-  p.emplace_back("<p><a href=\"index.ovt\">Retour \xE0 l'index</a></p>");
+  p.emplace_back(texts::kBackLink);
   return p;
 }
 
 Page folderPage(const PageSources& s, std::string_view folder) {
-  Page p;
-  open(p);
+  Page p = pageStart(kMailsTitle, PageStyle::A);
   p.push_back("<h1><strong>Mails disponibles dans : " + escapeHtml(folder) + "</strong></h1>");
   p.emplace_back(kIntroduction);
   const std::string& programDir = s.app.paths().programDir;
@@ -100,7 +94,7 @@ Page folderPage(const PageSources& s, std::string_view folder) {
                 "\">Cliquez ici pour lire le mail </a> </li>");
     p.emplace_back("</ul>");
   }
-  p.emplace_back("<p><a href=\"index.ovt\">Retour \xE0 l'index</a></p>");
+  p.emplace_back(texts::kBackLink);
   return p;
 }
 
@@ -121,10 +115,8 @@ Page mailPage(const PageSources& s, std::string_view relativePath) {
               "\" target=\"_blank\">Cliquez ici pour lire le texte du mail.</a></p>");
   p.push_back("<p><a href=\"ecr.ovt?per=" + encodeQueryValue(header->from) +
               "\">Cliquez ici pour r&eacute;pondre au message.</a></p>");
-  p.emplace_back("<p><a href=\"index.ovt\">Retour \xE0 l'index</a></p>");
-  p.insert(p.end(), {"<p>Ce webserver a &eacute;t&eacute; totalement &eacute;crit par Ostrevan cr&eacute;ateur de "
-                     "Plumeroc.<br>",
-                     "</p>", "</body>", "</html>"});
+  p.emplace_back(texts::kBackLink);
+  for (const auto line : texts::kFooter) p.emplace_back(line);
   return p;
 }
 

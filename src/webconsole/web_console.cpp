@@ -1,7 +1,5 @@
 #include "webconsole/web_console.h"
 
-#include <typeinfo>
-
 #include "webconsole/console_certificate.h"
 #include "webconsole/machine_facts.h"
 #include "webconsole/webconsole_texts.h"
@@ -28,16 +26,16 @@ bool WebConsole::switchOn() {
   }
   ConsoleServer::Options options{settings_.port, !settings_.plainHttp, {}, {}, settings_.login, settings_.password};
   std::optional<std::string> refusal;
-  std::string kind = "EBindError";
+  std::string kind = "ECertificateError";
   try {
     if (options.https) {
       const auto certificate = ensureCertificate(app_.paths().dataDir);
       options.certificatePath = certificate.certificatePath;
       options.keyPath = certificate.keyPath;
     }
+    kind = "EBindError";
     refusal = server_.start(options);
   } catch (const std::exception& e) {
-    kind = typeid(e).name();
     refusal = e.what();
   }
   if (refusal) {
