@@ -4,6 +4,7 @@
 #include "webconsole/html_text.h"
 #include "webconsole/login_guard.h"
 #include "webconsole/machine_facts.h"
+#include "webconsole/request_headers.h"
 
 namespace plumeroc::webconsole {
 namespace {
@@ -47,6 +48,19 @@ TEST(HtmlText, EscapesAndEncodesValuesBackToTheirBytes) {
             "&lt;script&gt;alert(&#39;x&#39;)&lt;/script&gt; &amp; &quot;q&quot;");
   const std::string hostile = "A/b c+d&e%f\xE9\"<>?";
   EXPECT_EQ(decodeForm(encodeQueryValue(hostile)), hostile);
+}
+
+TEST(RequestHeaders, ReadBasicCredentialsAndTheSessionCookie) {
+  EXPECT_EQ(basicCredentials("Basic YWRtaW46czNjcmV0"), "admin:s3cret");
+  EXPECT_EQ(basicCredentials("Basic YTpi"), "a:b");           // no padding
+  EXPECT_EQ(basicCredentials("Basic YTpiYw=="), "a:bc");      // two padding characters
+  EXPECT_EQ(basicCredentials("Basic YTpiYw="), "");           // not a whole base64 text
+  EXPECT_EQ(basicCredentials("Basic ***="), "");
+  EXPECT_EQ(basicCredentials("Digest YTpi"), "");
+  EXPECT_EQ(basicCredentials("Basic "), "");
+  EXPECT_EQ(cookieValue("a=1; plumeroc_session=abc; b=2", "plumeroc_session"), "abc");
+  EXPECT_EQ(cookieValue("xplumeroc_session=abc", "plumeroc_session"), "");
+  EXPECT_EQ(cookieValue("plumeroc_session=", "plumeroc_session"), "");
 }
 
 TEST(LoginGuard, DelaysAPeerAfterFiveFailuresAndForgetsItOnSuccess) {
