@@ -110,7 +110,14 @@ std::optional<std::string> ConsoleServer::start(const Options& options) {
   // connections dropped and retried a second later. Listening again only enlarges the queue.
   if (*listening >= 0) ::listen(*listening, kListenBacklog);
   stopping_ = false;
-  thread_ = std::thread([&server] { server.listen_after_bind(); });
+  auto ended = std::make_shared<std::atomic<bool>>(false);
+  thread_ = std::thread([&server, ended] {
+    server.listen_after_bind();
+    *ended = true;
+  });
+  // The library's stop() does nothing until its loop runs: a stop right after the start would
+  // leave the loop running and the join waiting for ever.
+  while (!server.is_running() && !*ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return std::nullopt;
 }
 
