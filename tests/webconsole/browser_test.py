@@ -16,7 +16,9 @@ import unittest
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
+from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -97,10 +99,25 @@ class Browser(unittest.TestCase):
         self.driver.get(self.base + document)
 
     def text(self):
+        # A refresh line may replace the page while it is read: read the new one then.
+        for _ in range(5):
+            try:
+                return self.driver.find_element(By.TAG_NAME, "body").text
+            except StaleElementReferenceException:
+                time.sleep(0.2)
         return self.driver.find_element(By.TAG_NAME, "body").text
 
+    def leaving(self, click):
+        """Clicks, and waits until the next page has replaced this one."""
+        page = self.driver.find_element(By.TAG_NAME, "html")
+        click()
+        WebDriverWait(self.driver, 30).until(expected_conditions.staleness_of(page))
+
     def click_link(self, text):
-        self.driver.find_element(By.PARTIAL_LINK_TEXT, text).click()
+        self.leaving(self.driver.find_element(By.PARTIAL_LINK_TEXT, text).click)
+
+    def submit(self):
+        self.leaving(self.driver.find_element(By.NAME, "Submit").click)
 
     def wait_for(self, condition, timeout=60):
         WebDriverWait(self.driver, timeout, poll_frequency=0.5).until(lambda _: condition())
@@ -131,7 +148,7 @@ class Browser(unittest.TestCase):
         for field, value in (("nom", "Zoé <b>Gras</b>"), ("mail", "zoe@example.org"), ("grp", "Amis"),
                              ("telephone", "01 02 03")):
             d.find_element(By.ID, field).send_keys(value)
-        d.find_element(By.NAME, "Submit").click()
+        self.submit()
         self.assertIn("Zoé <b>Gras</b>", d.find_element(By.CSS_SELECTOR, "h3.Style9").text)
         self.assertIn("Adresse Mail : zoe@example.org", self.text())
         self.shot("address_book")
@@ -144,12 +161,12 @@ class Browser(unittest.TestCase):
             d.find_element(By.ID, "Date").send_keys(date)
             d.find_element(By.ID, "Titre").send_keys(title)
             d.find_element(By.ID, "texte").send_keys("ligne 1\nligne 2")
-            d.find_element(By.NAME, "Submit").click()
+            self.submit()
         self.assertIn("Titre : Noël", self.text())
         self.shot("agenda")
         self.click_link("Supprimer une note")
         d.find_element(By.ID, "Date").send_keys("24/12/2026")
-        d.find_element(By.NAME, "Submit").click()
+        self.submit()
         self.assertNotIn("Réveillon", self.text())
         self.assertIn("25/12/2026\tNoël", self.cli("agenda", "list"))
 
@@ -158,7 +175,7 @@ class Browser(unittest.TestCase):
         self.click_link("rification des mails online")
         self.assertIn("Comptes disponibles", self.text())
         d.find_element(By.ID, "Verifier").click()
-        d.find_element(By.NAME, "Submit").click()
+        self.submit()
         self.assertIn("Démarrage de la procédure de vérification des mails", self.text())
         self.wait_for(lambda: d.current_url.endswith("verifgone2.ovt"), 20)
         self.assertIn("Procédure en cours de vérification des mails", self.text())
@@ -170,7 +187,7 @@ class Browser(unittest.TestCase):
         # The download, and the new messages it stored.
         self.go("tele.ovt")
         d.find_element(By.ID, "Telecharger").click()
-        d.find_element(By.NAME, "Submit").click()
+        self.submit()
         self.wait_for(lambda: d.current_url.endswith("telegone2.ovt"), 20)
         self.wait_for(lambda: d.current_url.endswith("tele.ovt") and "Message <b>1</b>" in self.text())
         self.shot("download")
@@ -180,7 +197,7 @@ class Browser(unittest.TestCase):
         # The stored mail, from the folder list.
         self.go("lectu.ovt")
         self.shot("folders")
-        d.find_elements(By.CSS_SELECTOR, "a[href^='opendir.ovt']")[0].click()
+        self.leaving(d.find_elements(By.CSS_SELECTOR, "a[href^='opendir.ovt']")[0].click)
         self.assertIn("Sujet : Message <b>", self.text())
         self.shot("folder")
         self.click_link("Cliquez ici pour lire le mail")
@@ -200,7 +217,7 @@ class Browser(unittest.TestCase):
         d.find_element(By.ID, "titre").send_keys("Depuis la console été")
         d.find_element(By.ID, "texte").send_keys("Bonjour,\nenvoyé du navigateur.")
         self.shot("compose")
-        d.find_element(By.NAME, "Submit").click()
+        self.submit()
         self.assertIn("Message en cours d'envoi", self.text())
         self.shot("sent")
         delivered = []
@@ -217,7 +234,7 @@ class Browser(unittest.TestCase):
         self.go("exit.ovt")
         self.shot("shut_down")
         d.find_element(By.ID, "fermer").click()
-        d.find_element(By.NAME, "Submit").click()
+        self.submit()
         self.assertEqual(self.console.process.wait(timeout=30), 0)
         self.assertIn("Zoé <b>Gras</b>", self.cli("contacts", "list"))
 
