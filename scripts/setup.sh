@@ -12,10 +12,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev
   libssl-dev openssl ca-certificates libgcrypt20-dev
+  libcpp-httplib-dev
   python3
   qt6-base-dev qt6-multimedia-dev qt6-webengine-dev libqscintilla2-qt6-dev qt6-translations-l10n
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri trayer x11-utils
   xdg-utils shared-mime-info desktop-file-utils appstream dpkg-dev fakeroot lintian
+  chromium chromium-driver python3-selenium
 )
 # Started by the tests only, on loopback, with their own configuration; never as system services.
 server_packages=(

@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/observers.h"
 #include "platform/main_thread.h"
@@ -40,6 +41,9 @@ class MessageCatalog {
   // The message's line as database.OVT holds it (store::splitDatabaseLine reads its fields), for
   // a reader of many lines that keeps few; valid until the catalogue next changes.
   std::optional<std::string_view> findLine(std::string_view path) const { return database_.line(path); }
+  // Every line in database order (views valid until the catalogue next changes), for the readers
+  // that walk the whole store (the web console's folder pages).
+  std::vector<std::string_view> lines() const { return database_.lines(); }
   // For a list being filled, which has the path from the folder (the message's path is left
   // empty): a line that did not decode goes as it is found (Removed), and what could be read of
   // it is returned for the row.

@@ -10,13 +10,17 @@
 namespace plumeroc::cli {
 namespace {
 
-// The online test is the timers' business; a command the user typed always runs.
 class AlwaysOnline final : public platform::Connectivity {
  public:
   bool online() override { return true; }
 };
 
 }  // namespace
+
+platform::Connectivity& alwaysOnline() {
+  static AlwaysOnline online;
+  return online;
+}
 
 void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, const ServerOperationStart& start,
                         std::ostream& logLines) {
@@ -36,10 +40,9 @@ void runServerOperation(CliContext& ctx, bool printListing, bool needsAccounts, 
 
   // The core reads certificats.txt; a certificate that is not there is asked about and refused.
   const app::TransferOperations::Options options{{}, platform::GroupCommit::Flush::Auto};
-  AlwaysOnline online;
   bool failed = false;
   {
-    app::TransferOperations operations(application, mainThread, ui, online, options);
+    app::TransferOperations operations(application, mainThread, ui, alwaysOnline(), options);
     start(application, operations);
     while (!operations.idle()) mainThread.runFor(std::chrono::milliseconds(200));
     mainThread.runPending();

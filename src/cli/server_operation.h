@@ -10,8 +10,12 @@
 #include "app/application.h"
 #include "app/transfer_operations.h"
 #include "cli/cli_command.h"
+#include "platform/connectivity.h"
 
 namespace plumeroc::cli {
+
+// The online test is the timers' business; a command the user typed always runs.
+platform::Connectivity& alwaysOnline();
 
 using ServerOperationStart = std::function<void(app::Application&, app::TransferOperations&)>;
 

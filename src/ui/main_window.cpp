@@ -21,6 +21,7 @@
 #include "ui/startup_windows.h"
 #include "ui/stop_window.h"
 #include "ui/ui_texts.h"
+#include "ui/web_console_window.h"
 #include "ui/window_opacity.h"
 
 namespace plumeroc::ui {

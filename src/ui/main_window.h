@@ -46,6 +46,7 @@ class MessageCommandsUi;
 class AddressBookWindow;
 class AgendaWindow;
 class CustomerServiceWindow;
+class WebConsoleWindow;
 
 class JunkAssistant;
 
@@ -129,6 +130,8 @@ class MainWindow final : public QMainWindow {
   AddressBookWindow& addressBook();
   AgendaWindow& agendaWindow();
   CustomerServiceWindow& customerService();
+  // "&Gérer Plumeroc du monde entier": the web console's window, made once for the run.
+  void openWebConsole();
   // How a repair or an import of the configuration ends the process (at once, nothing saved);
   // tests put their own.
   std::function<void()> endProgramAfterMaintenance;
@@ -331,6 +334,7 @@ class MainWindow final : public QMainWindow {
   AddressBookWindow* addressBook_ = nullptr;
   AgendaWindow* agendaWindow_ = nullptr;
   CustomerServiceWindow* customerService_ = nullptr;
+  std::unique_ptr<WebConsoleWindow> webConsole_;
   QTimer agendaTimer_, startupTimer_;
   struct TransferWidgets {
     QPointer<QLabel> counter, speed, timeLeft;

@@ -20,6 +20,7 @@
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
 #include "ui/wizard_texts.h"
+#include "webconsole/webconsole_texts.h"
 
 namespace plumeroc::ui {
 namespace {
@@ -59,6 +60,7 @@ void MainWindow::buildMenus() {
   // The MIME import has its own entry besides the wizard's way into it.
   addEntry(file, texts::kMenuMimeImport, this, [this] { openMimeImport(); });
   addEntry(file, texts::kMenuAntispam, this, [this] { openAntispamWindow(); })->setObjectName("openAntispam");
+  addEntry(file, webconsole::texts::kMenuEntry, this, [this] { openWebConsole(); });
   file->addSeparator();
   QAction* reduce = addEntry(file, texts::kMenuReduce, this, [this] {
     // The reading and compose windows go too; the next showing brings them back.
@@ -163,6 +165,9 @@ void MainWindow::buildToolBars() {
   importExport->setObjectName("toolImportExport");
   importExport->setToolTip(qs(texts::kToolImportExportHint));
   connect(importExport, &QAction::triggered, this, [this] { openExportImportWizard(); });
+  QAction* everywhere = new QAction(style()->standardIcon(QStyle::SP_DriveNetIcon), qs(webconsole::texts::kToolButton), this);
+  everywhere->setObjectName("toolWebConsole");
+  connect(everywhere, &QAction::triggered, this, [this] { openWebConsole(); });
   serverActions_.push_back(check);
   serverActions_.push_back(send);
   stopActions_.push_back(stop);
@@ -193,6 +198,7 @@ void MainWindow::buildToolBars() {
     bar->addSeparator();
     bar->addAction(configure);
     bar->addAction(importExport);
+    bar->addAction(everywhere);
     return bar;
   };
   toolBarText_ = makeBar("ToolBar1", true, retrieveMenuText_);

@@ -19,6 +19,7 @@
 #include "ui/plumeroc_application.h"
 #include "ui/qt_text.h"
 #include "ui/ui_texts.h"
+#include "ui/web_console_window.h"
 
 namespace plumeroc::ui {
 namespace {
@@ -45,6 +46,15 @@ void MainWindow::setUpExtraWindows() {
   startupTimer_.setSingleShot(true);
   startupTimer_.setInterval(500);
   connect(&startupTimer_, &QTimer::timeout, this, [this] { hideToTray(); });
+}
+
+void MainWindow::openWebConsole() {
+  // The console's closing command ends the program as the end of the session does: the
+  // database is saved and nothing is asked.
+  if (!webConsole_) webConsole_ = std::make_unique<WebConsoleWindow>(core_, [this] { endSession(); });
+  webConsole_->show();
+  webConsole_->raise();
+  webConsole_->activateWindow();
 }
 
 void MainWindow::watchTransfers(app::TransferOperations& transfers) {

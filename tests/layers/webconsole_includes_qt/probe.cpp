@@ -1,0 +1,2 @@
+// Never built: no Qt below the windows.
+#include <QString>

@@ -1,0 +1,2 @@
+// Never built: the web console may not reach the windows.
+#include "ui/main_window.h"
