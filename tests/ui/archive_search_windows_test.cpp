@@ -85,8 +85,9 @@ class ArchiveSearchWindowsTest : public QObject {
     QVERIFY(w->dropOn(notes, w->messages()));
     QVERIFY(platform::fileExists(f.data("ARCHIVE/Notes/n.pvlx")));
     QVERIFY(w->dropOn(node("2005 ( 0 ) "), w->messages()));
+    // The copy first, then the source goes.
     QTRY_VERIFY(platform::fileExists(f.data("ARCHIVE/Notes/2005/n.pvlx")));
-    QVERIFY(!platform::fileExists(f.data("ARCHIVE/Notes/n.pvlx")));
+    QTRY_VERIFY(!platform::fileExists(f.data("ARCHIVE/Notes/n.pvlx")));
     QTRY_COMPARE(w->listedFolder(), std::string("Notes/2005"));
 
     // A dragged folder moves into the node it is dropped on, with what it holds; never below itself.

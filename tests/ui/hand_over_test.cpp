@@ -32,6 +32,13 @@ QByteArray traceOf(const std::string& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The runtime folder and an existing configuration (so no welcome window) in the test's home.
+void prepareConfiguredHome(const testing::TempDir& home) {
+  ::mkdir((home.path() + "run").c_str(), 0700);
+  const std::string userFolder = platform::userFolderName(platform::logonName());
+  testing::writeBytes(home.path() + userFolder + "/conf.ini", "[GENERAL]\r\nRECOIS=5\r\n");
+}
+
 }  // namespace
 
 class HandOverTest : public QObject {
@@ -40,10 +47,7 @@ class HandOverTest : public QObject {
  private slots:
   void laterLaunchHandsItsRequestToTheRunningOne() {
     testing::TempDir home;
-    ::mkdir((home.path() + "run").c_str(), 0700);
-    // An existing configuration: no welcome window.
-    const std::string userFolder = platform::userFolderName(platform::logonName());
-    testing::writeBytes(home.path() + userFolder + "/conf.ini", "[GENERAL]\r\nRECOIS=5\r\n");
+    prepareConfiguredHome(home);
     const std::string trace = home.file("trace.txt");
 
     QProcess first;
@@ -118,9 +122,7 @@ class HandOverTest : public QObject {
   // that the program registered at its start, read by xdg-open as GNOME's (GLib) does.
   void aMessageFileOpenedByTheDesktopReachesTheRunningProgram() {
     testing::TempDir home;
-    ::mkdir((home.path() + "run").c_str(), 0700);
-    const std::string userFolder = platform::userFolderName(platform::logonName());
-    testing::writeBytes(home.path() + userFolder + "/conf.ini", "[GENERAL]\r\nRECOIS=5\r\n");
+    prepareConfiguredHome(home);
     const std::string trace = home.file("trace.txt");
     QProcess first;
     first.setProcessEnvironment(programEnvironment(home, trace));
@@ -157,9 +159,7 @@ class HandOverTest : public QObject {
   // does not run, and hands them to the running one afterwards.
   void theFileManagersCommandStartsTheProgramOrHandsItsFilesOver() {
     testing::TempDir home;
-    ::mkdir((home.path() + "run").c_str(), 0700);
-    const std::string userFolder = platform::userFolderName(platform::logonName());
-    testing::writeBytes(home.path() + userFolder + "/conf.ini", "[GENERAL]\r\nRECOIS=5\r\n");
+    prepareConfiguredHome(home);
     testing::writeBytes(home.path() + "a.txt", "a");
     testing::writeBytes(home.path() + "\xC3\xA9t\xC3\xA9.txt", "b");
     // Where the program is, as its last run wrote it.
