@@ -7,14 +7,15 @@
 // twice; then, database.OVT gone, the first author search (every container opened, its lines
 // added) and the same search again (through the lines it added).
 //
-// Figures on the shared 2-core build machine, Release, 100,000 messages, with a load average of
-// 16-19 from other builds (so the wall times say more about them; the CPU time is the search's
-// own, every thread counted): author/title/date/identifier through the database 214-370 ms wall,
-// 127-149 ms CPU; words 2.6 s wall, 1.5 s CPU the first time, 2.0 s wall, 0.95 s CPU again (two
-// threads); without database.OVT the first author search 2.1 s wall, 1.1 s CPU, again 0.17 s wall,
-// 0.11 s CPU. Durable move of 1,000 messages of 60 KB in batches of 128: 3.6-5.0 s (200-280
-// files/s) against 0.17-0.28 s for cp + sync of the same files; nearly all of it is the removal of
-// the sources: each unlink waits for the disk's discard (blkdev_issue_discard) on this machine.
+// Figures on the shared 2-core build machine, idle, Release, 100,000 messages, the files in the
+// page cache: author/title/date/identifier through the database 126-159 ms (most runs 130-150);
+// words 570-620 ms the first time and again (about 1 s of CPU on two threads); without
+// database.OVT the first author search 0.7 s (every container opened, its line added), again
+// 0.12 s. With a cold page cache (just after a build) the first words search took 5.2 s: the disk
+// reads dominate. Durable move of 1,000 messages of 60 KB in batches of 128: 0.22-0.23 s (4,300-
+// 4,500 files/s) against 0.09 s for cp + sync of the same files. On the same machine loaded by
+// other builds (load average 16-19) the removal of the sources dominated the move (each unlink
+// waiting for the disk's discard): 3.6-5.0 s.
 #include <unistd.h>
 
 #include <algorithm>

@@ -155,12 +155,18 @@ void MessageSearch::run(std::stop_token stop) {
     const std::size_t end = std::min(paths.size(), start + kBatch);
     std::vector<Candidate> batch(end - start);
     for (std::size_t i = start; i < end; ++i) batch[i - start].path = std::move(paths[i]);
-    // The database first, on the main thread: the lines are copied, and read here.
+    // The database first, on the main thread. A known message is compared there, on its line in
+    // place; only the lines a hit shows are copied (for the words search, every known line: its
+    // container decides).
     std::string lines;
     if (!gate_.sync([&] {
           for (auto& c : batch)
             if (const auto line = app_.storedMail().catalog().findLine(c.path)) {
               c.known = true;
+              if (mode_ != SearchMode::Words) {
+                c.hit = mode_ != SearchMode::None && containsUpper(comparedText(mode_, fieldsOfLine(*line)), needle);
+                if (!c.hit) continue;
+              }
               c.lineAt = lines.size();
               c.lineSize = line->size();
               lines += *line;
@@ -169,14 +175,8 @@ void MessageSearch::run(std::stop_token stop) {
       return;
     const auto lineOf = [&](const Candidate& c) { return std::string_view(lines).substr(c.lineAt, c.lineSize); };
     std::vector<std::size_t> toOpen;
-    for (std::size_t i = 0; i < batch.size(); ++i) {
-      Candidate& c = batch[i];
-      if (c.known && mode_ != SearchMode::Words) {
-        c.hit = mode_ != SearchMode::None && containsUpper(comparedText(mode_, fieldsOfLine(lineOf(c))), needle);
-      } else {
-        toOpen.push_back(i);
-      }
-    }
+    for (std::size_t i = 0; i < batch.size(); ++i)
+      if (!batch[i].known || mode_ == SearchMode::Words) toOpen.push_back(i);
     // Containers opened on every core, each taking the next one left.
     std::atomic<std::size_t> next{0};
     const auto open = [&] {
