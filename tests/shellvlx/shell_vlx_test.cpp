@@ -9,10 +9,11 @@
 namespace {
 
 TEST(ShellVlx, TheRequestListsEveryFileInOrderEachEndedByABar) {
-  const char* paths[] = {"/home/jean/a.pdf", "/home/jean/Été 2026/b c.jpg", "/tmp/x"};
+  // Paths as a file manager hands them; nothing is read from them.
+  const char* paths[] = {"docs/a.pdf", "docs/Été 2026/b c.jpg", "x"};
   char buffer[128];
   const size_t length = shellvlx_request(paths, 3, buffer, sizeof buffer);
-  const std::string expected = "FILETOSEND/home/jean/a.pdf|/home/jean/Été 2026/b c.jpg|/tmp/x|";
+  const std::string expected = "FILETOSEND" "docs/a.pdf|docs/Été 2026/b c.jpg|x|";
   EXPECT_EQ(length, expected.size());
   EXPECT_EQ(std::string(buffer), expected);
   // Too small a buffer is left alone and told the length it needs.

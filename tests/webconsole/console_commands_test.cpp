@@ -44,13 +44,13 @@ class Console : public ::testing::Test {
 
   // A stored message the catalogue knows.
   std::string storeMessage(const std::string& relative, const std::string& subject) {
-    app::testing::MessageSpec spec;
-    spec.subject = subject;
-    spec.from = "Eve <script>x</script> <eve@example.org>";
+    app::testing::MessageSpec fields;
+    fields.subject = subject;
+    fields.from = "Eve <script>x</script> <eve@example.org>";
     // Written as the program writes (cp1252 names), so that a name like the store's "01°12°2025" reads.
     const std::string path = dir.path() + relative;
     platform::ensureDirectory(path.substr(0, path.rfind('/')));
-    platform::writeFileAtomically(path, app::testing::containerBytes(spec));
+    platform::writeFileAtomically(path, app::testing::containerBytes(fields));
     auto message = app::testing::storedMessage(dir.path() + relative, "42", "09/12/2026 13:05:09");
     message.subject = subject;
     app->storedMail().catalog().add(message);
