@@ -14,6 +14,8 @@ namespace {
 constexpr std::string_view kKeys[] = {"serveur", "Port", "User", "Pass", "SC", "NOM", "TYPE", "SSL", "check"};
 constexpr std::string_view kPop3 = "POP3";
 constexpr std::string_view kImap = "IMAP";
+// Written only for an OAuth2 account, so that the files of password accounts stay as they were.
+constexpr std::string_view kOAuthKey = "OAUTH2";
 
 std::string flagText(bool on) { return std::string(on ? texts::kFlagYes : texts::kFlagNo); }
 
@@ -58,6 +60,7 @@ AccountList loadAccounts(std::string_view path, std::string_view key) {
     a.protocol = v[6] == kImap ? MailProtocol::Imap : MailProtocol::Pop3;
     a.secure = v[7] == texts::kFlagYes;
     a.checkedAutomatically = v[8] == texts::kFlagYes;
+    if (const auto provider = ini.value(section, kOAuthKey)) a.oauthProvider = fromStoredForm(*provider, key);
     accounts.push_back(std::move(a));
   }
   return accounts;
@@ -71,6 +74,8 @@ void saveAccounts(std::string_view path, std::string_view key, const AccountList
     const std::vector<std::string> values = fileValues(accounts[i]);
     for (std::size_t f = 0; f < std::size(kKeys); ++f)
       ini.writeString(section, kKeys[f], storedForm(values[f], key, StoredIn::IniValue));
+    if (accounts[i].usesOAuth2())
+      ini.writeString(section, kOAuthKey, storedForm(accounts[i].oauthProvider, key, StoredIn::IniValue));
   }
   ini.save(path);
 }

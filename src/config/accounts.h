@@ -19,6 +19,11 @@ struct Account {
   MailProtocol protocol = MailProtocol::Pop3;
   bool secure = false;               // the server asks for TLS
   bool checkedAutomatically = true;  // the timer's checks include it and announce its new mail
+  // Empty: the account logs in with its password. Otherwise the name of an OAuth2 provider (of the
+  // providers file): the account signs in at that provider and logs in with an access token.
+  std::string oauthProvider;
+
+  bool usesOAuth2() const { return !oauthProvider.empty(); }
 
   bool isImap() const { return protocol == MailProtocol::Imap; }
   // The nine fields in file order as the file and the account list show them ("Oui"/"Non",

@@ -23,6 +23,7 @@ const std::array kKeys = {
     SettingKey{"SMTP", "Username", &S::smtpUsername, kCurrent},
     SettingKey{"SMTP", "Password", &S::smtpPassword, kCurrent, ScrambledWith::None, true},
     SettingKey{"SMTP", "Nom", &S::smtpDisplayName, kCurrent},
+    SettingKey{"SMTP", "OAuth2", &S::smtpOAuthProvider, kCurrent},
     SettingKey{"SMTP", "Email", &S::smtpEmail, kCurrent},
     SettingKey{"NOTIF", "Systray", &S::announceInTray, kCurrent},
     SettingKey{"NOTIF", "POPUP", &S::announceByPopup, kCurrent},

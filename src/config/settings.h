@@ -25,6 +25,9 @@ struct Settings {
   bool smtpAuthentication = false;  // with user and password
   std::string smtpUsername;
   std::string smtpPassword;
+  // Empty: the SMTP login uses the password. Otherwise the OAuth2 provider the sending account
+  // signs in at (see config::Account::oauthProvider).
+  std::string smtpOAuthProvider;
   std::string smtpDisplayName;
   std::string smtpEmail;
   // NOTIF and SIGNATURE: how new mail is announced

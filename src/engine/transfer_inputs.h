@@ -3,10 +3,12 @@
 // the thread is started, so that the thread never reads the core's lists while they change.
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "config/configuration.h"
+#include "engine/access_tokens.h"
 #include "net/connection.h"
 #include "net/imap_client.h"
 #include "net/mail_server.h"
@@ -31,6 +33,8 @@ struct TransferInputs {
   std::size_t maxMessageBytes = net::Pop3Options{}.maxMessageBytes;
   std::function<std::time_t()> clock;  // the system clock when empty
   store::RandomSource random;          // the system's generator when empty
+  // The access tokens of OAuth2 accounts; none: such an account's login fails with a clear error.
+  std::shared_ptr<AccessTokens> tokens;
 
   static TransferInputs from(const config::Configuration& configuration, std::string dataDir);
 

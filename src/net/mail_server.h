@@ -11,6 +11,9 @@ struct MailServer {
   std::uint16_t port = 0;
   std::string user;
   std::string password;
+  // Set: the login is OAuth2 (OAUTHBEARER, or XOAUTH2 when only that is offered) with this access
+  // token, and the password is not used.
+  std::string accessToken;
   // The account's secure flag: TLS is required (implicit, or STARTTLS when the server offers it;
   // the login fails before the password is sent when it offers neither).
   bool secure = false;
