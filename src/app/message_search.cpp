@@ -105,14 +105,13 @@ std::string searchCounterText(const SearchProgress& p) {
   return std::to_string(p.hits) + " mail(s) correspondant(s)   " + std::to_string(p.analysed) + " Mails analys\xE9s";
 }
 
-std::vector<std::string> searchFolders(const Application& app) {
+namespace {
+
+// The folders searched after the archive's (paths ending with '/'): the favourites, then each
+// account's folder and each user folder. Read from the configuration, on the main thread.
+std::vector<std::string> foldersOutsideArchive(const Application& app) {
   const std::string& dataDir = app.paths().dataDir;
-  std::vector<std::string> folders;
-  auto archive = store::listArchiveFolders(dataDir, false);
-  // The root, then the folders level by level.
-  std::stable_sort(archive.begin(), archive.end(), [](const auto& a, const auto& b) { return a.depth < b.depth; });
-  for (const auto& folder : archive) folders.push_back(store::archiveFolderPath(dataDir, folder.name));
-  folders.push_back(store::messageFolder(dataDir, store::kFavoritesFolder));
+  std::vector<std::string> folders{store::messageFolder(dataDir, store::kFavoritesFolder)};
   for (const auto& account : app.config().configuration().accounts)
     folders.push_back(store::messageFolder(dataDir, text::accountFolderName(account.server, account.user)));
   for (const auto& folder : app.config().configuration().folders)
@@ -120,12 +119,15 @@ std::vector<std::string> searchFolders(const Application& app) {
   return folders;
 }
 
+}  // namespace
+
 MessageSearch::MessageSearch(Application& app, SearchMode mode, std::string text, Events events)
     : app_(app),
       mode_(mode),
       text_(std::move(text)),
       events_(std::move(events)),
-      folders_(searchFolders(app)),
+      dataDir_(app.paths().dataDir),
+      folders_(foldersOutsideArchive(app)),
       gate_(app.mainThread()) {
   app.log().logAndShow(texts::kLogSearchStarts);
   thread_ = std::jthread([this](std::stop_token stop) { run(stop); });
@@ -140,7 +142,14 @@ MessageSearch::~MessageSearch() {
 
 void MessageSearch::run(std::stop_token stop) {
   const auto stopped = [&] { return stop.stop_requested() || stopping_.load(); };
+  // The archive's root, then its folders level by level, each folder read once; then the others.
+  auto archive = store::listArchiveContents(dataDir_);
+  std::stable_sort(archive.begin(), archive.end(),
+                   [](const auto& a, const auto& b) { return a.folder.depth < b.folder.depth; });
   std::vector<std::string> paths;
+  for (auto& folder : archive)
+    paths.insert(paths.end(), std::make_move_iterator(folder.containers.begin()),
+                 std::make_move_iterator(folder.containers.end()));
   for (const auto& folder : folders_) {
     auto containers = store::listContainers(folder);
     paths.insert(paths.end(), std::make_move_iterator(containers.begin()), std::make_move_iterator(containers.end()));
@@ -150,7 +159,9 @@ void MessageSearch::run(std::stop_token stop) {
     if (events_.progress) events_.progress(progress);
   });
   const std::string needle = upperAscii(text_);
-  const unsigned workers = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+  // More readers than cores: with the containers out of the page cache the readers wait on the
+  // disk, and more reads in flight keep it busy (a first words search took half as long with 8).
+  const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 8u, 16u);
   for (std::size_t start = 0; start < paths.size() && !stopped(); start += kBatch) {
     const std::size_t end = std::min(paths.size(), start + kBatch);
     std::vector<Candidate> batch(end - start);
@@ -177,7 +188,7 @@ void MessageSearch::run(std::stop_token stop) {
     std::vector<std::size_t> toOpen;
     for (std::size_t i = 0; i < batch.size(); ++i)
       if (!batch[i].known || mode_ == SearchMode::Words) toOpen.push_back(i);
-    // Containers opened on every core, each taking the next one left.
+    // Containers opened by every reader, each taking the next one left.
     std::atomic<std::size_t> next{0};
     const auto open = [&] {
       for (std::size_t k; !stopped() && (k = next++) < toOpen.size();)

@@ -3,8 +3,8 @@
 // across the archive (root and every folder), the favourites, each account's folder and each
 // user folder. A message's database line answers first; a container is opened only when the
 // message has no line (its line is then added) or its words are searched. The search runs on a
-// worker (the containers opened on every core), reaches the catalogue on the main thread in
-// batches, and can be stopped between any two messages.
+// worker (the containers opened by several readers at once), reaches the catalogue on the main
+// thread in batches, and can be stopped between any two messages.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -36,9 +36,6 @@ bool searchMatches(std::string_view searched, std::string_view compared);
 // "n mail(s) correspondant(s)   m Mails analysés".
 std::string searchCounterText(const SearchProgress& progress);
 
-// The folders searched (paths ending with '/'), in their order.
-std::vector<std::string> searchFolders(const Application& app);
-
 class MessageSearch {
  public:
   struct Events {
@@ -64,7 +61,8 @@ class MessageSearch {
   SearchMode mode_;
   std::string text_;
   Events events_;
-  std::vector<std::string> folders_;
+  std::string dataDir_;
+  std::vector<std::string> folders_;  // searched after the archive's
   std::atomic<bool> stopping_{false};
   bool finished_ = false;
   WorkerGate gate_;

@@ -390,14 +390,24 @@ std::vector<std::string> listSubfolderNames(std::string_view path) {
 }
 
 std::vector<std::string> listFilePaths(std::string_view folder, bool (*keep)(std::string_view name)) {
+  return listFolderContents(folder, keep).filePaths;
+}
+
+FolderContents listFolderContents(std::string_view folder, bool (*keep)(std::string_view name)) {
   // The names are gathered in one buffer and sorted there, then each path is made once, in order:
   // paths that follow each other in the result follow each other in memory.
+  FolderContents contents;
   std::string names;
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // offset, size in `names`
   std::string name;
   forEachEntry(folder, [&](const dirent& entry, int fd) {
     text::utf8ToCp1252(entry.d_name, name);
-    if (!keep(name) || kindOf(fd, entry) != EntryKind::RegularFile) return;
+    const EntryKind kind = kindOf(fd, entry);
+    if (kind == EntryKind::Directory) {
+      contents.subfolderNames.push_back(name);
+      return;
+    }
+    if (kind != EntryKind::RegularFile || !keep(name)) return;
     spans.emplace_back(names.size(), name.size());
     names += name;
   });
@@ -406,13 +416,14 @@ std::vector<std::string> listFilePaths(std::string_view folder, bool (*keep)(std
   };
   std::sort(spans.begin(), spans.end(), [&](const auto& a, const auto& b) { return view(a) < view(b); });
   const std::string prefix = joinPath(folder, "");
-  std::vector<std::string> paths(spans.size());
+  std::vector<std::string>& paths = contents.filePaths;
+  paths.resize(spans.size());
   for (std::size_t i = 0; i < spans.size(); ++i) {
     paths[i].reserve(prefix.size() + spans[i].second);
     paths[i] += prefix;
     paths[i] += view(spans[i]);
   }
-  return paths;
+  return contents;
 }
 
 std::string joinPath(std::string_view folder, std::string_view name) {

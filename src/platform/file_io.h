@@ -167,6 +167,14 @@ std::vector<std::string> listSubfolderNames(std::string_view path);
 // folder, '/' and the name) in the byte order of the names; empty when missing. One string per
 // file, made once: a message folder holds tens of thousands.
 std::vector<std::string> listFilePaths(std::string_view folder, bool (*keep)(std::string_view name));
+// The same files and the names of its folders (or links to one; cp1252, in no particular order)
+// from one reading of the folder: reading a folder of tens of thousands of messages is most of
+// the cost of listing it.
+struct FolderContents {
+  std::vector<std::string> filePaths;
+  std::vector<std::string> subfolderNames;
+};
+FolderContents listFolderContents(std::string_view folder, bool (*keep)(std::string_view name));
 
 // path + "/" + name, without doubling the separator.
 std::string joinPath(std::string_view folder, std::string_view name);

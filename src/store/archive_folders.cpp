@@ -19,20 +19,19 @@ void requireName(std::string_view name) {
     throw std::invalid_argument(std::string(kRefusedFolderName) + std::string(name));
 }
 
-// The folders below `name` ("" for the root), depth first.
-void listBelow(const std::string& root, const std::string& name, int depth, bool count,
-               std::vector<ArchiveFolder>& out) {
-  const std::string path = name.empty() ? root : root + name + "/";
+bool noFile(std::string_view) { return false; }
+
+// Reads the folder `name` ("" for the root) once, then the folders below it, depth first.
+void listTree(const std::string& root, const std::string& name, int depth, bool (*keep)(std::string_view),
+              std::vector<ArchiveFolderContents>& out) {
+  auto contents = platform::listFolderContents(name.empty() ? root : root + name + "/", keep);
   std::vector<std::string> children;
-  for (auto& child : platform::listSubfolderNames(path))
+  for (auto& child : contents.subfolderNames)
     // A message's working folders (attachments, ending "TE8P" or "FI8E") are not archive folders.
     if (isArchiveComponentName(child)) children.push_back(std::move(child));
   std::sort(children.begin(), children.end());
-  for (const auto& child : children) {
-    const std::string childName = name.empty() ? child : name + "/" + child;
-    out.push_back({childName, count ? listContainers(path + child).size() : 0, depth + 1});
-    listBelow(root, childName, depth + 1, count, out);
-  }
+  out.push_back({{name, contents.filePaths.size(), depth}, std::move(contents.filePaths)});
+  for (const auto& child : children) listTree(root, name.empty() ? child : name + "/" + child, depth + 1, keep, out);
 }
 
 }  // namespace
@@ -61,10 +60,18 @@ std::string archiveFolderPath(std::string_view dataDir, std::string_view name) {
   return archiveRoot(dataDir) + std::string(name) + "/";
 }
 
+std::vector<ArchiveFolderContents> listArchiveContents(std::string_view dataDir) {
+  std::vector<ArchiveFolderContents> tree;
+  listTree(archiveRoot(dataDir), "", 0, isContainerName, tree);
+  return tree;
+}
+
 std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir, bool countMessages) {
-  const std::string root = archiveRoot(dataDir);
-  std::vector<ArchiveFolder> folders{{"", countMessages ? listContainers(root).size() : 0, 0}};
-  listBelow(root, "", 0, countMessages, folders);
+  std::vector<ArchiveFolderContents> tree;
+  listTree(archiveRoot(dataDir), "", 0, countMessages ? isContainerName : noFile, tree);
+  std::vector<ArchiveFolder> folders;
+  folders.reserve(tree.size());
+  for (auto& entry : tree) folders.push_back(std::move(entry.folder));
   return folders;
 }
 

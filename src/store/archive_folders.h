@@ -30,8 +30,14 @@ struct ArchiveFolder {
   int depth = 0;              // 0 for the root
 };
 // The root, then every folder depth first, siblings in the byte order of their names; without
-// `countMessages`, every count is 0 (no folder is read for it).
+// `countMessages`, every count is 0. Each folder is read once.
 std::vector<ArchiveFolder> listArchiveFolders(std::string_view dataDir, bool countMessages = true);
+struct ArchiveFolderContents {
+  ArchiveFolder folder;
+  std::vector<std::string> containers;  // paths, in the byte order of their names
+};
+// The same folders with their containers.
+std::vector<ArchiveFolderContents> listArchiveContents(std::string_view dataDir);
 
 // The folder name dialog's and the folder menu's operations. Each throws std::invalid_argument for
 // a refused name and std::runtime_error (the store's words) when the file system refuses.

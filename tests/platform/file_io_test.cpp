@@ -199,6 +199,10 @@ TEST(FileIo, FilePathsAreTheAcceptedRegularFilesInTheByteOrderOfTheirNames) {
   folder.pop_back();
   EXPECT_EQ(listFilePaths(folder, pvlx), expected);
   EXPECT_TRUE(listFilePaths(dir.file("missing/"), pvlx).empty());
+  // One reading gives the same files and the folders, a folder named like a file included.
+  const auto contents = listFolderContents(dir.path(), pvlx);
+  EXPECT_EQ(contents.filePaths, expected);
+  EXPECT_EQ(contents.subfolderNames, std::vector<std::string>{"folder.pvlx"});
 }
 
 TEST(FileIo, FolderListingKnowsTheFilesAddedSinceItWasRead) {

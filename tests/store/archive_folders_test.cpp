@@ -45,6 +45,14 @@ TEST(ArchiveFolders, ANewArchiveHasTheRootOnlyThenFoldersDepthFirstWithTheirCoun
   EXPECT_EQ(folders[2].messages, 2u);
   EXPECT_EQ(folders[3].name, "Notes/2005");
   EXPECT_EQ(folders[3].depth, 2);
+  // Without counts no folder has any; with the containers, each folder has its own, in name order.
+  for (const auto& folder : listArchiveFolders(dir.path(), false)) EXPECT_EQ(folder.messages, 0u) << folder.name;
+  const auto contents = listArchiveContents(dir.path());
+  ASSERT_EQ(contents.size(), 4u);
+  EXPECT_EQ(contents[2].folder.name, "Notes");
+  EXPECT_EQ(contents[2].containers,
+            (std::vector<std::string>{dir.file("ARCHIVE/Notes/a.pvlx"), dir.file("ARCHIVE/Notes/b.pvlx")}));
+  EXPECT_TRUE(contents[3].containers.empty());
 }
 
 TEST(ArchiveFolders, RenameAndRemoveStayInsideTheArchiveAndRefuseWorkingFolderNames) {
