@@ -172,7 +172,9 @@ void MainWindow::buildToolBars() {
   connectionAction_ = new QAction(qs(app::texts::kMainConnectEntry), this);
   connectionAction_->setObjectName("toolConnection");
   connect(connectionAction_, &QAction::triggered, this, [this] {
-    if (dialUp_) dialUp_->toggleByUser(connected_);
+    if (!dialUp_) return;
+    dialUp_->toggleByUser(connected_);
+    connectionSample_ = 0;  // the machine is read again at the next tick
   });
   showConnection(false);
   serverActions_.push_back(check);
