@@ -11,7 +11,8 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libdeflate-dev
-  libssl-dev openssl ca-certificates libgcrypt20-dev
+  libssl-dev openssl ca-certificates libgcrypt20-dev libsystemd-dev
+  dbus-daemon python3-dbus python3-gi
   libcpp-httplib-dev
   python3
   qt6-base-dev qt6-multimedia-dev qt6-webengine-dev libqscintilla2-qt6-dev qt6-translations-l10n

@@ -61,6 +61,7 @@ std::vector<Command> signatureCommands();
 std::vector<Command> maintenanceCommands();
 std::vector<Command> serviceCommands();
 std::vector<Command> dialUpCommands();
+std::vector<Command> shellCommands();
 std::vector<Command> webconsoleCommands();
 
 // The configuration as the program would load it. Before the program's first start (no conf.ini)

@@ -6,7 +6,7 @@
 #include "app/activity_log.h"
 #include "app/dial_up_manager.h"
 #include "cli/cli_command.h"
-#include "platform/dial_up.h"
+#include "platform/network_manager_dial_up.h"
 #include "platform/main_thread.h"
 
 namespace plumeroc::cli {

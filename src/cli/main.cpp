@@ -20,7 +20,7 @@ std::vector<cli::Command> allCommands() {
                      cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands, cli::messageCommands,
                      cli::transferCommands, cli::imapCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands,
                      cli::maintenanceCommands, cli::serviceCommands,
-                     cli::dialUpCommands, cli::webconsoleCommands}) {
+                     cli::dialUpCommands, cli::shellCommands, cli::webconsoleCommands}) {
     auto more = group();
     commands.insert(commands.end(), more.begin(), more.end());
   }

@@ -128,18 +128,18 @@ std::vector<std::string> nmcliConnectionNames(std::string_view output) {
   return names;
 }
 
-NetworkManagerDialUp::~NetworkManagerDialUp() {
+NmcliDialUp::~NmcliDialUp() {
   if (const int pid = child_.load(); pid > 0) ::kill(pid, SIGTERM);
   if (dialing_.joinable()) dialing_.join();
 }
 
-std::optional<std::vector<std::string>> NetworkManagerDialUp::connectionNames() {
+std::optional<std::vector<std::string>> NmcliDialUp::connectionNames() {
   const auto output = runProgram({"nmcli", "-t", "-f", "NAME", "connection", "show"});
   if (!output) return std::nullopt;
   return nmcliConnectionNames(*output);
 }
 
-bool NetworkManagerDialUp::isActive(std::string_view name) {
+bool NmcliDialUp::isActive(std::string_view name) {
   const auto output = runProgram({"nmcli", "-t", "-f", "NAME", "connection", "show", "--active"});
   if (!output) return false;
   for (const std::string& active : nmcliConnectionNames(*output))
@@ -147,7 +147,7 @@ bool NetworkManagerDialUp::isActive(std::string_view name) {
   return false;
 }
 
-bool NetworkManagerDialUp::dial(const std::string& name, const std::string& /*user*/, const std::string& password,
+bool NmcliDialUp::dial(const std::string& name, const std::string& /*user*/, const std::string& password,
                                 StateReport report) {
   // One dial at a time: a dial asked again while one runs is the running one.
   if (running_.exchange(true)) return true;
@@ -172,7 +172,7 @@ bool NetworkManagerDialUp::dial(const std::string& name, const std::string& /*us
   return true;
 }
 
-void NetworkManagerDialUp::hangUp(const std::string& name) {
+void NmcliDialUp::hangUp(const std::string& name) {
   runProgram({"nmcli", "connection", "down", "id", text::cp1252ToUtf8(name)});
 }
 

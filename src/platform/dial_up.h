@@ -1,7 +1,8 @@
 #pragma once
 // The system's network connections that the program brings up before its automatic work and
 // takes down after it: the connection list, a connection brought up with its progress reported,
-// one taken down. NetworkManager does it on Linux (through nmcli); tests use a fake.
+// one taken down. NetworkManager does it on Linux (over D-Bus, network_manager_dial_up.h, with
+// nmcli when its bus service cannot be reached); tests use a fake.
 #include <atomic>
 #include <functional>
 #include <optional>
@@ -37,16 +38,16 @@ class DialUpNetwork {
 // The names of "nmcli -t -f NAME connection show" (terse output: ':' and '\' escaped by '\').
 std::vector<std::string> nmcliConnectionNames(std::string_view output);
 
-// NetworkManager through nmcli. A dial runs on a thread of its own and reports "connecting"
+// NetworkManager through nmcli, for a machine where its D-Bus service cannot be reached. A dial runs on a thread of its own and reports "connecting"
 // every second while NetworkManager works, so that a silent dial is told from a slow one. The
 // password reaches nmcli through a file only the user reads (never its command line), removed
 // when the dial ends. The user name is the connection profile's own: nmcli takes none.
-class NetworkManagerDialUp final : public DialUpNetwork {
+class NmcliDialUp final : public DialUpNetwork {
  public:
-  NetworkManagerDialUp() = default;
-  ~NetworkManagerDialUp() override;
-  NetworkManagerDialUp(const NetworkManagerDialUp&) = delete;
-  NetworkManagerDialUp& operator=(const NetworkManagerDialUp&) = delete;
+  NmcliDialUp() = default;
+  ~NmcliDialUp() override;
+  NmcliDialUp(const NmcliDialUp&) = delete;
+  NmcliDialUp& operator=(const NmcliDialUp&) = delete;
 
   std::optional<std::vector<std::string>> connectionNames() override;
   bool isActive(std::string_view name) override;

@@ -62,4 +62,12 @@ inline constexpr std::string_view kDefaultClientDone = "Plumeroc est maintenant 
 inline constexpr std::string_view kDefaultClientCaption = "Information !";
 inline constexpr std::string_view kDefaultClientFailed = "Impossible de faire de Plumeroc votre client mail par d\xE9""faut : ";
 
+// "Envoyer par e-mail" in the user's file managers.
+inline constexpr std::string_view kFileManagerActionsButton = "Ajouter \xAB Envoyer par e-mail \xBB aux gestionnaires de fichiers";
+inline constexpr std::string_view kFileManagerActionsDone =
+    "\xAB Envoyer par e-mail \xBB est propos\xE9 sur les fichiers dans Nautilus, Thunar, Nemo et Dolphin.";
+inline constexpr std::string_view kFileManagerActionsNoCommand =
+    "La commande shellvlx est introuvable (ni \xE0 c\xF4t\xE9 du programme ni dans PATH).";
+inline constexpr std::string_view kFileManagerActionsFailed = "Impossible d'ajouter \xAB Envoyer par e-mail \xBB : ";
+
 }  // namespace plumeroc::ui::texts

@@ -188,6 +188,23 @@ QPixmap toolImage(ToolImage image, int size) {
       p.setBrush(Qt::white);
       p.drawEllipse(QPointF(s * 0.5, s * 0.5), s * 0.09, s * 0.09);
       break;
+    case ToolImage::Connected:
+    case ToolImage::NotConnected: {
+      // A plug and its socket, joined or apart.
+      const bool joined = image == ToolImage::Connected;
+      const qreal gap = joined ? 0 : s * 0.12;
+      p.setPen(QPen(QColor(40, 40, 40), s / 16));
+      p.setBrush(joined ? QColor(60, 170, 80) : QColor(170, 170, 175));
+      p.drawRoundedRect(QRectF(s * 0.06, s * 0.3, s * 0.36 - gap, s * 0.4), s * 0.06, s * 0.06);
+      p.drawRoundedRect(QRectF(s * 0.58 + gap, s * 0.3, s * 0.36 - gap, s * 0.4), s * 0.06, s * 0.06);
+      p.setPen(QPen(QColor(40, 40, 40), s / 12, Qt::SolidLine, Qt::FlatCap));
+      for (const qreal y : {0.42, 0.58}) p.drawLine(QPointF(s * 0.42 - gap, s * y), QPointF(s * 0.58 + gap, s * y));
+      if (!joined) {
+        p.setPen(QPen(QColor(200, 30, 30), s / 10, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(s * 0.62, s * 0.1), QPointF(s * 0.38, s * 0.9));
+      }
+      break;
+    }
   }
   return pixmap;
 }

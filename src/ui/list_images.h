@@ -17,7 +17,8 @@ QIcon tabIcon(int image);
 // The image right of a sorted column's caption: 3 after the first click, 2 after the next.
 QPixmap sortImage(int image);
 
-enum class ToolImage { Check, Retrieve, Send, Stop, Configuration };
+// Connected and NotConnected: the connection button's two states.
+enum class ToolImage { Check, Retrieve, Send, Stop, Configuration, Connected, NotConnected };
 QIcon toolIcon(ToolImage image);
 
 }  // namespace plumeroc::ui

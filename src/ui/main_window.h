@@ -163,12 +163,15 @@ class MainWindow final : public QMainWindow {
   void watchTransfers(app::TransferOperations& transfers);
   // The IMAP operations the IMAP tabs start (their pages are built again with them).
   void watchImap(app::ImapOperations& operations);
-  // The dial-up connection: the settings' connection list and the menu's connect or disconnect,
-  // which follows whether the machine is online.
+  // The dial-up connection: the settings' connection list, the menu's connect or disconnect and
+  // the connection tool button, which follow whether the machine is online.
   void watchDialUp(app::DialUpManager& dialUp, platform::Connectivity& connectivity) {
     dialUp_ = &dialUp;
     connectivity_ = &connectivity;
+    connectionSample_ = 0;
   }
+  // Whether the connection tool button shows the machine connected; its click goes the other way.
+  bool connectedIndicator() const { return connected_; }
   // The junk assistant, modal; the check timer waits while it is up.
   void showJunkAssistant();
   void pauseCheckTimer();
@@ -232,6 +235,10 @@ class MainWindow final : public QMainWindow {
   void startTimers();
   // The stop buttons, activity boxes and server commands, as the operations stand.
   void refreshActivity();
+  // The connection tool button: the machine's state read at the first tick, whenever the dial-up
+  // state moved, and every 10 seconds (reading it costs a process, too much for every tick).
+  void followConnection();
+  void showConnection(bool online);
   void checkNow();
   void retrieveAll();
   void sendNow();
@@ -295,6 +302,11 @@ class MainWindow final : public QMainWindow {
   QAction* blockAction_ = nullptr;
   app::DialUpManager* dialUp_ = nullptr;
   platform::Connectivity* connectivity_ = nullptr;
+  QAction* connectionAction_ = nullptr;
+  bool connected_ = false;
+  // Ticks left before the machine's state is read again, and the dial-up state it was read in.
+  int connectionSample_ = 0;
+  int sampledDialState_ = -1;
   std::vector<QAction*> serverActions_;  // enabled only while server operations can start
   std::vector<QAction*> stopActions_;    // the tool bars' "Arrêter"
   std::array<QAction*, 4> operationStops_{};  // check, retrieval, sending, deletion

@@ -135,6 +135,7 @@ void MainWindow::buildMenus() {
   connect(tools, &QMenu::aboutToShow, this, [this, connection] {
     const bool online = connectivity_ && connectivity_->online();
     connection->setText(qs(online ? app::texts::kMenuDisconnect : app::texts::kMenuConnect));
+    showConnection(online);
   });
   tools->addSeparator();
 }
@@ -168,6 +169,14 @@ void MainWindow::buildToolBars() {
   QAction* everywhere = new QAction(style()->standardIcon(QStyle::SP_DriveNetIcon), qs(webconsole::texts::kToolButton), this);
   everywhere->setObjectName("toolWebConsole");
   connect(everywhere, &QAction::triggered, this, [this] { openWebConsole(); });
+  connectionAction_ = new QAction(qs(app::texts::kMainConnectEntry), this);
+  connectionAction_->setObjectName("toolConnection");
+  connect(connectionAction_, &QAction::triggered, this, [this] {
+    if (!dialUp_) return;
+    dialUp_->toggleByUser(connected_);
+    connectionSample_ = 0;  // the machine is read again at the next tick
+  });
+  showConnection(false);
   serverActions_.push_back(check);
   serverActions_.push_back(send);
   stopActions_.push_back(stop);
@@ -195,6 +204,7 @@ void MainWindow::buildToolBars() {
     serverActions_.push_back(retrieveAction);
     bar->addAction(send);
     bar->addAction(stop);
+    bar->addAction(connectionAction_);
     bar->addSeparator();
     bar->addAction(configure);
     bar->addAction(importExport);
@@ -281,7 +291,30 @@ void MainWindow::connectionTick() {
   if (imap_) imap_->reap();
   refreshActivity();
   refreshTransfers();
+  followConnection();
   if (auto* ops = core_.transfers().serverOperations()) ops->onConnectionTimer();
+}
+
+void MainWindow::followConnection() {
+  if (!connectivity_) return;
+  constexpr int kSampleTicks = 20;
+  const int dialState =
+      dialUp_ ? static_cast<int>(dialUp_->outcome()) * 4 + (dialUp_->dialledByProgram() ? 2 : 0) +
+                    (dialUp_->waitingForState() ? 1 : 0)
+              : 0;
+  if (connectionSample_ > 0 && dialState == sampledDialState_) {
+    --connectionSample_;
+    return;
+  }
+  connectionSample_ = kSampleTicks;
+  sampledDialState_ = dialState;
+  showConnection(connectivity_->online());
+}
+
+void MainWindow::showConnection(bool online) {
+  connected_ = online;
+  connectionAction_->setIcon(toolIcon(online ? ToolImage::Connected : ToolImage::NotConnected));
+  connectionAction_->setToolTip(qs(online ? app::texts::kMenuDisconnect : app::texts::kMenuConnect));
 }
 
 void MainWindow::stopEverything() {

@@ -15,7 +15,7 @@
 #include "config/configuration.h"
 #include "config/scramble.h"
 #include "platform/connectivity.h"
-#include "platform/dial_up.h"
+#include "platform/network_manager_dial_up.h"
 #include "platform/message_file_type.h"
 #include "platform/file_io.h"
 #include "platform/program_paths.h"

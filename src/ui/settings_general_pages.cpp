@@ -17,6 +17,7 @@
 #include "config/identities.h"
 #include "config/user_folders.h"
 #include "platform/default_mail_client.h"
+#include "platform/file_manager_actions.h"
 #include "platform/session_start.h"
 #include "ui/dialog_texts.h"
 #include "ui/folder_dialog.h"
@@ -107,6 +108,17 @@ void registerAsDefaultMailClient(QWidget* parent) {
   }
 }
 
+void installFileManagerActions(QWidget* parent) {
+  const auto command = platform::shellCommandPath(cp(QCoreApplication::applicationFilePath()));
+  if (!command) return inform(parent, texts::kCaptionError, texts::kFileManagerActionsNoCommand, QMessageBox::Critical);
+  try {
+    platform::installFileManagerActions(*command);
+    inform(parent, texts::kDefaultClientCaption, texts::kFileManagerActionsDone, QMessageBox::Information);
+  } catch (const std::exception& e) {
+    inform(parent, texts::kCaptionError, std::string(texts::kFileManagerActionsFailed) + e.what(), QMessageBox::Critical);
+  }
+}
+
 QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
@@ -122,6 +134,10 @@ QWidget* buildGeneralPage(SettingsPageContext& ctx) {
   windowsLayout->addWidget(defaultClient);
   QObject::connect(defaultClient, &QPushButton::clicked, defaultClient,
                    [&ctx] { registerAsDefaultMailClient(&ctx.window()); });
+  auto* actions = new QPushButton(qs(texts::kFileManagerActionsButton), windows);
+  actions->setObjectName("fileManagerActions");
+  windowsLayout->addWidget(actions);
+  QObject::connect(actions, &QPushButton::clicked, actions, [&ctx] { installFileManagerActions(&ctx.window()); });
   layout->addWidget(windows);
   ctx.onShow([&ctx, startButton] {
     // An entry removed behind the program's back clears the setting.

@@ -48,7 +48,7 @@ class FakeNmcli : public ::testing::Test {
     writeFileAtomically(dir.path() + "/nmcli", script);
     ::chmod((dir.path() + "/nmcli").c_str(), 0700);
   }
-  std::vector<std::pair<int, std::string>> dialAndWait(NetworkManagerDialUp& network, const std::string& name,
+  std::vector<std::pair<int, std::string>> dialAndWait(NmcliDialUp& network, const std::string& name,
                                                        const std::string& password) {
     std::mutex mutex;
     std::condition_variable done;
@@ -69,7 +69,7 @@ class FakeNmcli : public ::testing::Test {
 };
 
 TEST_F(FakeNmcli, ADialReportsItsProgressAndItsEndThePasswordOnlyInAPrivateFile) {
-  NetworkManagerDialUp network;
+  NmcliDialUp network;
   EXPECT_EQ(network.connectionNames(), (std::vector<std::string>{"Box", "Modem"}));
   EXPECT_TRUE(network.isActive("Modem"));
   EXPECT_FALSE(network.isActive("Box"));
@@ -95,10 +95,10 @@ TEST_F(FakeNmcli, ADialReportsItsProgressAndItsEndThePasswordOnlyInAPrivateFile)
             (std::pair<int, std::string>{kDialDisconnected, "Error: Connection activation failed: No carrier"}));
 }
 
-TEST(NetworkManagerDialUp, WithoutNmcliNothingIsListedOrActive) {
+TEST(NmcliDialUp, WithoutNmcliNothingIsListedOrActive) {
   ::plumeroc::testing::TempDir empty;
   ::plumeroc::testing::ScopedVariable path{"PATH", empty.path()};
-  NetworkManagerDialUp network;
+  NmcliDialUp network;
   EXPECT_EQ(network.connectionNames(), std::nullopt);
   EXPECT_FALSE(network.isActive("Modem"));
 }

@@ -11,9 +11,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/dial_up_manager.h"
+#include "app/dial_up_texts.h"
 #include "core_fixture.h"
 #include "store/message_database.h"
+#include "support/fake_dial_up.h"
 #include "support/temp_dir.h"
+#include "ui/list_images.h"
 #include "ui/main_window.h"
 #include "ui/plumeroc_application.h"
 #include "ui/qt_main_thread.h"
@@ -30,6 +34,21 @@ QAction* menuEntry(QMainWindow& window, const QString& text) {
     for (QAction* entry : menu->menu()->actions())
       if (entry->text() == text) return entry;
   return nullptr;
+}
+
+// A machine that is online or not as the test says, counting how often it is asked.
+class SwitchedOnline final : public platform::Connectivity {
+ public:
+  bool online() override {
+    ++reads;
+    return value;
+  }
+  bool value = false;
+  int reads = 0;
+};
+
+bool sameImage(const QIcon& icon, ui::ToolImage image) {
+  return icon.pixmap(24).toImage() == ui::toolIcon(image).pixmap(24).toImage();
 }
 
 // The window over a core on an empty data directory (a first start).
@@ -103,6 +122,43 @@ class MainWindowTest : public QObject {
     bool later = false;
     QTimer::singleShot(0, [&later] { later = true; });
     QTRY_VERIFY(later);
+  }
+
+  void theConnectionButtonShowsTheMachinesStateAndGoesTheOtherWay() {
+    Fixture f;
+    f.core->config().configuration().settings.dialUpConnection = 1;
+    testing::FakeDialUp network;
+    SwitchedOnline machine;
+    app::DialUpManager dialUp(f.log(), f.mainThread, network, f.core->config().configuration().settings);
+    f.win().watchDialUp(dialUp, machine);
+    QAction* button = f.win().findChild<QAction*>("toolConnection");
+    QVERIFY(button);
+    for (const bool withText : {true, false}) QVERIFY(f.win().toolBar(withText)->actions().contains(button));
+
+    f.win().connectionTick();
+    QVERIFY(!f.win().connectedIndicator());
+    QVERIFY(sameImage(button->icon(), ui::ToolImage::NotConnected));
+    QCOMPARE(button->toolTip(), ui::qs(app::texts::kMenuConnect));
+    button->trigger();
+    QCOMPARE(network.dials.size(), 1u);
+    QCOMPARE(network.dials[0].name, "Modem");
+
+    // The dial comes up: the moved dial-up state has the machine read again at the next tick.
+    machine.value = true;
+    network.report(platform::kDialConnected, {});
+    QTRY_VERIFY(dialUp.outcome() == app::DialUpManager::Outcome::Connected);
+    f.win().connectionTick();
+    QVERIFY(f.win().connectedIndicator());
+    QVERIFY(sameImage(button->icon(), ui::ToolImage::Connected));
+    QCOMPARE(button->toolTip(), ui::qs(app::texts::kMenuDisconnect));
+    // Nothing moved: the next ticks do not ask the machine.
+    const int reads = machine.reads;
+    f.win().connectionTick();
+    QCOMPARE(machine.reads, reads);
+
+    network.active = {"Modem"};
+    button->trigger();
+    QCOMPARE(network.hangUps, std::vector<std::string>{"Modem"});
   }
 
   void logMenuShowsLoadsAndCleansTheLog() {

@@ -103,6 +103,39 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(reloaded.readNotification.front(), std::string("Bonjour ,"));
   }
 
+  // "Envoyer par e-mail" goes into the user's file managers, running the shellvlx command found
+  // beside the program or in PATH.
+  void addsTheFileManagersAction() {
+    testing::TempDir dir;
+    testing::ScopedVariable data("XDG_DATA_HOME", dir.file("data"));
+    testing::ScopedVariable config("XDG_CONFIG_HOME", dir.file("config"));
+    const std::string command = SHELLVLX_PROGRAM;
+    config::Configuration configuration;
+    ui::SettingsWindow window(configuration, filesIn(dir), "jean", {});
+    auto* button = window.findChild<QPushButton*>("fileManagerActions");
+    QVERIFY(button);
+    QCOMPARE(qobject_cast<QGroupBox*>(button->parentWidget())->title(), "Session du bureau");
+
+    const struct {
+      std::string path;
+      QString text;
+    } cases[] = {
+        {dir.file("vide"), QString::fromUtf8("La commande shellvlx est introuvable (ni à côté du programme ni dans PATH).")},
+        {command.substr(0, command.rfind('/')),
+         QString::fromUtf8("« Envoyer par e-mail » est proposé sur les fichiers dans Nautilus, Thunar, Nemo et Dolphin.")},
+    };
+    for (const auto& c : cases) {
+      testing::ScopedVariable path("PATH", c.path);
+      testing::SeenBox seen;
+      testing::recordNextBox(seen);
+      button->click();
+      QCOMPARE(seen.text, c.text);
+    }
+    const auto uca = platform::readFile(dir.file("config/Thunar/uca.xml"));
+    QVERIFY(uca && uca->find("<command>'" + command + "' %F</command>") != std::string::npos);
+    QVERIFY(platform::fileExists(dir.file("data/nautilus/scripts/Envoyer par e-mail")));
+  }
+
   // On Linux the program starts with the desktop session: the button says so and writes or
   // removes the autostart entry.
   void startsWithTheDesktopSession() {
