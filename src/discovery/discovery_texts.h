@@ -25,7 +25,6 @@ inline constexpr std::string_view kMxOf = "Serveur de courrier (MX) de ";
 inline constexpr std::string_view kNoMx = "Aucun serveur de courrier (MX) pour ";
 inline constexpr std::string_view kProbing = "Essai : ";
 inline constexpr std::string_view kProbeAnswered = "R\xE9""ponse : ";
-inline constexpr std::string_view kProbeFailed = "Sans r\xE9""ponse : ";
 inline constexpr std::string_view kUnverifiedCertificate = "certificat non v\xE9""rifi\xE9";
 inline constexpr std::string_view kGuessSource = "essais sur ";
 inline constexpr std::string_view kNothingFound = "Aucun serveur trouv\xE9"" pour ";
