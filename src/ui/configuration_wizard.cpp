@@ -24,8 +24,8 @@
 #include "config/identities.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
-#include "ui/settings_pages.h"
 #include "ui/server_discovery_panel.h"
+#include "ui/settings_pages.h"
 #include "ui/settings_texts.h"
 #include "ui/ui_texts.h"
 #include "ui/window_opacity.h"
@@ -223,7 +223,7 @@ QWidget* ConfigurationWizard::buildReceivingPages(QWidget*& login) {
     app::ReceivingAccountFields fields{cp(receivingServer_->currentText()), cp(receivingPort_->text()),
                                        imap_->isChecked(),                   cp(receivingUser_->text()),
                                        cp(receivingPassword_->text()),       cp(connectionName_->text())};
-    fields.secure = foundSecure(foundIncoming_, receivingServer_);
+    fields.secure = foundIncoming_ && fields.server == foundIncoming_->host && foundIncoming_->secure();
     if (const auto refused = app::addReceivingAccount(core_.config().configuration().accounts, fields)) {
       inform(this, texts::kCaptionAttention, *refused, QMessageBox::Critical);
       return;
@@ -255,7 +255,7 @@ QWidget* ConfigurationWizard::buildSendingPages(QWidget*& login) {
     config::Settings& settings = core_.config().configuration().settings;
     app::setSendingServer(settings, cp(sendingServer_->currentText()), cp(sendingPort_->text()));
     if (foundOutgoing_ && cp(sendingServer_->currentText()) == foundOutgoing_->host)
-      settings.smtpSsl = foundSecure(foundOutgoing_, sendingServer_);
+      settings.smtpSsl = foundOutgoing_->secure();
     showPage(SendingLoginPage);
   });
   layout->addLayout(buttonRow({next}));

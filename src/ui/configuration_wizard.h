@@ -88,8 +88,6 @@ class ConfigurationWizard final : public QDialog {
   // The servers found from an address into the receiving and sending pages
   // (configuration_wizard_discovery.cpp).
   void takeDiscovered(const discovery::Discovery& found);
-  // A found server's secure flag, while the server field still names it.
-  bool foundSecure(const std::optional<discovery::FoundServer>& found, const QComboBox* server) const;
 
   void showPage(Page page);
   // The first page of the first ticked task after `finished` (from the first: nothing), else the
@@ -110,6 +108,7 @@ class ConfigurationWizard final : public QDialog {
   std::unique_ptr<app::MailImportJob> mailJob_;
   // Receiving account.
   ServerDiscoveryPanel* discovery_;
+  // The servers found from the address: their secure flags hold while the server fields name them.
   std::optional<discovery::FoundServer> foundIncoming_;
   std::optional<discovery::FoundServer> foundOutgoing_;
   QComboBox* receivingServer_;

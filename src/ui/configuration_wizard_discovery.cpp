@@ -39,8 +39,4 @@ void ConfigurationWizard::takeDiscovered(const discovery::Discovery& found) {
     identityAddress_->setText(discovery_->address()->text().trimmed());
 }
 
-bool ConfigurationWizard::foundSecure(const std::optional<discovery::FoundServer>& found, const QComboBox* server) const {
-  return found && cp(server->currentText()) == found->host && found->secure();
-}
-
 }  // namespace plumeroc::ui
