@@ -30,7 +30,7 @@ std::optional<std::string_view> addReceivingAccount(config::AccountList& account
   account.customerService = false;
   account.name = f.name;
   account.protocol = f.imap ? config::MailProtocol::Imap : config::MailProtocol::Pop3;
-  account.secure = false;
+  account.secure = f.secure;
   account.checkedAutomatically = true;
   return config::addAccount(accounts, std::move(account));
 }

@@ -29,9 +29,10 @@ struct ReceivingAccountFields {
   std::string user;
   std::string password;
   std::string name;
+  bool secure = false;  // set only by a server found from the address whose certificate verified
 };
-// "&Suivant (Fin POP3 IMAP)": the account appended (no customer service, no TLS, checked), unless
-// the server still reads as the sample. The refusal to show when an account with the same server
+// "&Suivant (Fin POP3 IMAP)": the account appended (no customer service, TLS as `secure`,
+// checked), unless the server still reads as the sample. The refusal to show when an account with the same server
 // and user exists (two accounts would share one folder).
 std::optional<std::string_view> addReceivingAccount(config::AccountList& accounts, const ReceivingAccountFields& f);
 

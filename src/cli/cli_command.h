@@ -41,6 +41,7 @@ struct Command {
 // Each group of commands lives in its own file.
 std::vector<Command> configCommands();
 std::vector<Command> accountCommands();
+std::vector<Command> discoverCommands();
 std::vector<Command> contactsCommands();
 std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();

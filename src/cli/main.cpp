@@ -15,7 +15,7 @@ using namespace plumeroc;
 
 std::vector<cli::Command> allCommands() {
   std::vector<cli::Command> commands;
-  for (auto group : {cli::configCommands, cli::accountCommands, cli::contactsCommands, cli::spamCommands,
+  for (auto group : {cli::configCommands, cli::accountCommands, cli::discoverCommands, cli::contactsCommands, cli::spamCommands,
                      cli::rulesCommands, cli::templateCommands, cli::agendaCommands, cli::probeCommands, cli::storeCommands,
                      cli::dbCommands, cli::importCommands, cli::settingsImportCommands, cli::listCommands, cli::messageCommands,
                      cli::transferCommands, cli::imapCommands, cli::composeCommands, cli::signatureCommands, cli::secureCommands,

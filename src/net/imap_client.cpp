@@ -163,7 +163,7 @@ std::vector<std::string> ImapClient::capability() {
   });
 }
 
-void ImapClient::connect(const MailServer& server) {
+void ImapClient::connect(const MailServer& server, bool login) {
   disconnect();
   capabilities_.clear();
   guarded([&] {
@@ -182,7 +182,7 @@ void ImapClient::connect(const MailServer& server) {
     }
     // Never a password in clear when TLS was asked for.
     if (server.secure && !c.isTls()) throw NetError(NetErrorKind::Tls, std::string(texts::kTlsRequired));
-    if (greeting.keyword == "PREAUTH") return;
+    if (greeting.keyword == "PREAUTH" || !login) return;
     if (offers("LOGINDISABLED")) throw NetError(NetErrorKind::Authentication, std::string(texts::kLoginDisabled));
     const auto after = run("LOGIN", {{server.user, true}, {server.password, true}});
     readCapabilities(after);

@@ -52,8 +52,9 @@ class ImapClient final : public ClientSession {
   ImapClient& operator=(const ImapClient&) = delete;
 
   // Greeting, CAPABILITY, TLS (implicit, or STARTTLS: required with the secure flag, used
-  // whenever offered), LOGIN. A refused login throws NetError(Authentication).
-  void connect(const MailServer& server);
+  // whenever offered), LOGIN. A refused login throws NetError(Authentication). Without `login` it
+  // stops before LOGIN, in the not-authenticated state.
+  void connect(const MailServer& server, bool login = true);
   const std::vector<std::string>& capabilities() const { return capabilities_; }
   std::vector<std::string> capability();  // asks the server again
 

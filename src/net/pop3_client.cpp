@@ -91,7 +91,7 @@ void Pop3Client::readCapabilities() {
   });
 }
 
-void Pop3Client::connect(const MailServer& server) {
+void Pop3Client::connect(const MailServer& server, bool login) {
   disconnect();
   capabilities_.clear();
   pipelining_ = false;
@@ -119,6 +119,7 @@ void Pop3Client::connect(const MailServer& server) {
     }
     // Never a password in clear when TLS was asked for.
     if (server.secure && !c.isTls()) throw NetError(NetErrorKind::Tls, std::string(texts::kTlsRequired));
+    if (!login) return;
     for (const auto& [command, value] : {std::pair<std::string_view, const std::string*>{"USER ", &server.user},
                                          {"PASS ", &server.password}}) {
       c.write(std::string(command) + *value + "\r\n");

@@ -61,8 +61,9 @@ class Pop3Client final : public ClientSession {
   Pop3Client& operator=(const Pop3Client&) = delete;
 
   // Greeting, CAPA, TLS (implicit, or STLS: required with the secure flag, used whenever
-  // offered), USER/PASS. A refused login throws NetError(Authentication).
-  void connect(const MailServer& server);
+  // offered), USER/PASS. A refused login throws NetError(Authentication). Without `login` it
+  // stops before USER: the server's greeting, TLS and capabilities are known, nothing was sent.
+  void connect(const MailServer& server, bool login = true);
   bool pipelining() const { return pipelining_; }
   const std::vector<std::string>& capabilities() const { return capabilities_; }
 

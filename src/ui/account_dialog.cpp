@@ -4,9 +4,11 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "app/discovered_servers.h"
 #include "config/config_texts.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
+#include "ui/server_discovery_panel.h"
 #include "ui/settings_texts.h"
 #include "ui/ui_texts.h"
 
@@ -60,6 +62,11 @@ AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::s
   types->addWidget(pop3_);
   types->addWidget(imap_);
   auto* layout = new QVBoxLayout(this);
+  if (!index_) {
+    // A new account can start from the address: its servers are looked up without a password.
+    discovery_ = new ServerDiscoveryPanel([this](const discovery::Discovery& found) { takeDiscovered(found); }, this);
+    layout->addWidget(discovery_);
+  }
   layout->addLayout(grid);
   layout->addLayout(types);
   layout->addWidget(service_);
@@ -114,6 +121,20 @@ config::Account AccountDialog::fromFields() const {
   a.secure = ssl_->isChecked();
   a.checkedAutomatically = check_->isChecked();
   return a;
+}
+
+void AccountDialog::takeDiscovered(const discovery::Discovery& found) {
+  const auto choice = app::chooseDiscovered(found.servers, imap_->isChecked());
+  if (!choice.incoming) return;
+  config::Account a = fromFields();
+  app::fillAccount(a, *choice.incoming);
+  (a.isImap() ? imap_ : pop3_)->setChecked(true);  // before the port: the protocol sets its usual one
+  server_->setEditText(qs(a.server));
+  port_->setText(qs(a.port));
+  user_->setText(qs(a.user));
+  ssl_->setChecked(a.secure);
+  // The OAuth2 provider is the user's choice: the document names servers, not providers.
+  if (const auto note = app::discoveredNote(*choice.incoming); !note.empty()) discovery_->tell(note);
 }
 
 void AccountDialog::add() {

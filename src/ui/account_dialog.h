@@ -13,7 +13,13 @@
 
 #include "config/accounts.h"
 
+namespace plumeroc::discovery {
+struct Discovery;
+}
+
 namespace plumeroc::ui {
+
+class ServerDiscoveryPanel;
 
 class AccountDialog final : public QDialog {
  public:
@@ -30,6 +36,8 @@ class AccountDialog final : public QDialog {
   void setImap(bool imap);
   void add();
   void modify();
+  // The incoming server found from an address into the fields (adding only).
+  void takeDiscovered(const discovery::Discovery& found);
 
   config::AccountList& accounts_;
   std::optional<std::size_t> index_;
@@ -44,6 +52,7 @@ class AccountDialog final : public QDialog {
   QCheckBox* service_;
   QCheckBox* ssl_;
   QCheckBox* check_;
+  ServerDiscoveryPanel* discovery_ = nullptr;
 };
 
 }  // namespace plumeroc::ui

@@ -24,6 +24,7 @@
 #include "config/identities.h"
 #include "ui/message_box.h"
 #include "ui/qt_text.h"
+#include "ui/server_discovery_panel.h"
 #include "ui/settings_pages.h"
 #include "ui/settings_texts.h"
 #include "ui/ui_texts.h"
@@ -177,6 +178,8 @@ QWidget* ConfigurationWizard::buildFirstPage() {
 QWidget* ConfigurationWizard::buildReceivingPages(QWidget*& login) {
   QVBoxLayout* layout = nullptr;
   QWidget* page = wizardPage(texts::kReceivingTitle, layout);
+  discovery_ = new ServerDiscoveryPanel([this](const discovery::Discovery& found) { takeDiscovered(found); }, page);
+  layout->addWidget(discovery_);
   receivingServer_ = serverBox(commonReceivingServers(), app::texts::kSampleReceivingServer, "receivingServer", page);
   receivingPort_ = portField(config::defaultPort(false), "receivingPort", page);
   imap_ = new QCheckBox(qs(texts::kImapBox), page);
@@ -217,9 +220,10 @@ QWidget* ConfigurationWizard::buildReceivingPages(QWidget*& login) {
   connect(back, &QPushButton::clicked, this, [this] { showPage(ReceivingServerPage); });
   QPushButton* end = wizardButton(texts::kReceivingEnd, "receivingEnd", login);
   connect(end, &QPushButton::clicked, this, [this] {
-    const app::ReceivingAccountFields fields{cp(receivingServer_->currentText()), cp(receivingPort_->text()),
-                                             imap_->isChecked(),                   cp(receivingUser_->text()),
-                                             cp(receivingPassword_->text()),       cp(connectionName_->text())};
+    app::ReceivingAccountFields fields{cp(receivingServer_->currentText()), cp(receivingPort_->text()),
+                                       imap_->isChecked(),                   cp(receivingUser_->text()),
+                                       cp(receivingPassword_->text()),       cp(connectionName_->text())};
+    fields.secure = foundIncoming_ && fields.server == foundIncoming_->host && foundIncoming_->secure();
     if (const auto refused = app::addReceivingAccount(core_.config().configuration().accounts, fields)) {
       inform(this, texts::kCaptionAttention, *refused, QMessageBox::Critical);
       return;
@@ -248,8 +252,10 @@ QWidget* ConfigurationWizard::buildSendingPages(QWidget*& login) {
   layout->addStretch(1);
   QPushButton* next = wizardButton(texts::kWizardNext, "sendingNext", page);
   connect(next, &QPushButton::clicked, this, [this] {
-    app::setSendingServer(core_.config().configuration().settings, cp(sendingServer_->currentText()),
-                          cp(sendingPort_->text()));
+    config::Settings& settings = core_.config().configuration().settings;
+    app::setSendingServer(settings, cp(sendingServer_->currentText()), cp(sendingPort_->text()));
+    if (foundOutgoing_ && cp(sendingServer_->currentText()) == foundOutgoing_->host)
+      settings.smtpSsl = foundOutgoing_->secure();
     showPage(SendingLoginPage);
   });
   layout->addLayout(buttonRow({next}));

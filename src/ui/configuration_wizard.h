@@ -10,6 +10,7 @@
 
 #include "app/configuration_wizard.h"
 #include "app/mail_import_job.h"
+#include "discovery/found_server.h"
 
 class QCheckBox;
 class QComboBox;
@@ -21,7 +22,13 @@ class QRadioButton;
 class QSlider;
 class QStackedWidget;
 
+namespace plumeroc::discovery {
+struct Discovery;
+}
+
 namespace plumeroc::ui {
+
+class ServerDiscoveryPanel;
 
 class ConfigurationWizard final : public QDialog {
  public:
@@ -78,6 +85,10 @@ class ConfigurationWizard final : public QDialog {
   void importAddressBook(bool chosenFile);
   std::string source() const;
 
+  // The servers found from an address into the receiving and sending pages
+  // (configuration_wizard_discovery.cpp).
+  void takeDiscovered(const discovery::Discovery& found);
+
   void showPage(Page page);
   // The first page of the first ticked task after `finished` (from the first: nothing), else the
   // end page.
@@ -96,6 +107,10 @@ class ConfigurationWizard final : public QDialog {
   QProgressBar* mailProgress_;
   std::unique_ptr<app::MailImportJob> mailJob_;
   // Receiving account.
+  ServerDiscoveryPanel* discovery_;
+  // The servers found from the address: their secure flags hold while the server fields name them.
+  std::optional<discovery::FoundServer> foundIncoming_;
+  std::optional<discovery::FoundServer> foundOutgoing_;
   QComboBox* receivingServer_;
   QLineEdit* receivingPort_;
   QCheckBox* imap_;
