@@ -44,7 +44,8 @@ PY
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 echo "secret" | "$cli" webconsole --port "$port" --login bench --password-stdin --http --functions all \
   >"$work/console.out" 2>/dev/null &
-pids+=($!)
+console_pid=$!
+pids+=($console_pid)
 for _ in $(seq 100); do [ -s "$work/console.out" ] && break; sleep 0.1; done
 folder=$(curl -s -u bench:secret "http://127.0.0.1:$port/lectu.ovt" | sed -n 's/.*opendir\.ovt?dir=\([^"]*Banc\/\)".*/\1/p' | head -1)
 url="http://127.0.0.1:$port/opendir.ovt?dir=$folder"
@@ -55,13 +56,23 @@ echo "store: $count messages; the page lists $listed of them, $(stat -c %s "$wor
 
 static_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 (cd "$work/static" && exec python3 -m http.server "$static_port" --bind 127.0.0.1 >/dev/null 2>&1) &
-pids+=($!)
+static_pid=$!
+pids+=($static_pid)
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$static_port/page.html" && break; sleep 0.1; done
 
+# CPU seconds a server process has used (user + system), to read beside the wall time on a
+# shared machine.
+cpu() { awk -v tick="$(getconf CLK_TCK)" '{printf "%.2f", ($14 + $15) / tick}' "/proc/$1/stat"; }
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+start=$(cpu "$console_pid")
 console=$(python3 bench/webconsole_load.py "$url" "$requests" "$concurrency" bench:secret)
+console_cpu=$(awk -v a="$start" -v b="$(cpu "$console_pid")" 'BEGIN {printf "%.2f", b - a}')
+start=$(cpu "$static_pid")
 static=$(python3 bench/webconsole_load.py "http://127.0.0.1:$static_port/page.html" "$requests" "$concurrency")
-echo "console (opendir.ovt):        $console"
-echo "python3 -m http.server (same bytes): $static"
+static_cpu=$(awk -v a="$start" -v b="$(cpu "$static_pid")" 'BEGIN {printf "%.2f", b - a}')
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "console (opendir.ovt):        $console cpu_s=$console_cpu"
+echo "python3 -m http.server (same bytes): $static cpu_s=$static_cpu"
 python3 - "$console" "$static" <<'PY'
 import sys
 rate = lambda line: float(line.split("requests_per_s=")[1].split()[0])
