@@ -4,10 +4,15 @@
 # plain HTTP; then the same load on the same page's bytes as a static file served by
 # `python3 -m http.server` in the same run, and the ratio.
 #   [PLUMEROC_CLI=...] bench/webconsole_bench.sh [MESSAGES] [REQUESTS] [CONCURRENCY]
-# Prints errors, p50 and p99 latency and requests/s of each, and console/static.
-# A run on the shared 2-core machine (load about 16), release build, page of 3.6 MB:
-#   console  errors=0 p50 245 ms p99 424 ms 73 requests/s; http.server errors=0 p50 20 ms
-#   p99 1251 ms 276 requests/s; ratio 0.27 (each page is built on the core's one main thread).
+# Prints errors, p50 and p99 latency, wall time and requests/s of each, the CPU seconds each
+# server used, the load average around the run, and console/static.
+# Runs on the shared 2-core machine (load 14 to 18, other builds running), release build, page of
+# 3.6 MB, two runs each:
+#   each page built on the main thread: console 63 and 27 requests/s (wall 16.0 and 36.6 s,
+#   12.9 and 14.7 CPU s), p50 309 and 685 ms; http.server 207 and 164 requests/s; ratio 0.30, 0.17.
+#   built on the connection threads from the catalogue's copy, once per change: console 272 and
+#   186 requests/s (wall 3.7 and 5.4 s, 2.7 and 2.9 CPU s), p50 57 and 69 ms, p99 248 and 542 ms;
+#   http.server 168 and 152 requests/s (1.8 and 1.9 CPU s); ratio 1.62, 1.23.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-10000}
