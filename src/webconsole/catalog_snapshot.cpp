@@ -11,7 +11,7 @@ std::shared_ptr<const std::string> shared(const Page& page) { return std::make_s
 
 CatalogSnapshot::CatalogSnapshot(const app::MessageCatalog& catalog, std::string programDir)
     : programDir_(std::move(programDir)) {
-  // One block rather than a string per line: the main thread's part stays one allocation.
+  // One block rather than a string per line: the main thread copies, it does not allocate per line.
   const auto lines = catalog.lines();
   std::size_t size = 0;
   for (const auto line : lines) size += line.size();
