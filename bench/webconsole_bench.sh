@@ -4,10 +4,15 @@
 # plain HTTP; then the same load on the same page's bytes as a static file served by
 # `python3 -m http.server` in the same run, and the ratio.
 #   [PLUMEROC_CLI=...] bench/webconsole_bench.sh [MESSAGES] [REQUESTS] [CONCURRENCY]
-# Prints errors, p50 and p99 latency and requests/s of each, and console/static.
-# A run on the shared 2-core machine (load about 16), release build, page of 3.6 MB:
-#   console  errors=0 p50 245 ms p99 424 ms 73 requests/s; http.server errors=0 p50 20 ms
-#   p99 1251 ms 276 requests/s; ratio 0.27 (each page is built on the core's one main thread).
+# Prints errors, p50 and p99 latency, wall time and requests/s of each, the CPU seconds each
+# server used, the load average around the run, and console/static.
+# Runs on the shared 2-core machine (load 14 to 18, other builds running), release build, page of
+# 3.6 MB, two runs each:
+#   each page built on the main thread: console 63 and 27 requests/s (wall 16.0 and 36.6 s,
+#   12.9 and 14.7 CPU s), p50 309 and 685 ms; http.server 207 and 164 requests/s; ratio 0.30, 0.17.
+#   built on the connection threads from the catalogue's copy, once per change: console 272 and
+#   186 requests/s (wall 3.7 and 5.4 s, 2.7 and 2.9 CPU s), p50 57 and 69 ms, p99 248 and 542 ms;
+#   http.server 168 and 152 requests/s (1.8 and 1.9 CPU s); ratio 1.62, 1.23.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-10000}
@@ -44,7 +49,8 @@ PY
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 echo "secret" | "$cli" webconsole --port "$port" --login bench --password-stdin --http --functions all \
   >"$work/console.out" 2>/dev/null &
-pids+=($!)
+console_pid=$!
+pids+=($console_pid)
 for _ in $(seq 100); do [ -s "$work/console.out" ] && break; sleep 0.1; done
 folder=$(curl -s -u bench:secret "http://127.0.0.1:$port/lectu.ovt" | sed -n 's/.*opendir\.ovt?dir=\([^"]*Banc\/\)".*/\1/p' | head -1)
 url="http://127.0.0.1:$port/opendir.ovt?dir=$folder"
@@ -55,13 +61,23 @@ echo "store: $count messages; the page lists $listed of them, $(stat -c %s "$wor
 
 static_port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
 (cd "$work/static" && exec python3 -m http.server "$static_port" --bind 127.0.0.1 >/dev/null 2>&1) &
-pids+=($!)
+static_pid=$!
+pids+=($static_pid)
 for _ in $(seq 100); do curl -s -o /dev/null "http://127.0.0.1:$static_port/page.html" && break; sleep 0.1; done
 
+# CPU seconds a server process has used (user + system), to read beside the wall time on a
+# shared machine.
+cpu() { awk -v tick="$(getconf CLK_TCK)" '{printf "%.2f", ($14 + $15) / tick}' "/proc/$1/stat"; }
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
+start=$(cpu "$console_pid")
 console=$(python3 bench/webconsole_load.py "$url" "$requests" "$concurrency" bench:secret)
+console_cpu=$(awk -v a="$start" -v b="$(cpu "$console_pid")" 'BEGIN {printf "%.2f", b - a}')
+start=$(cpu "$static_pid")
 static=$(python3 bench/webconsole_load.py "http://127.0.0.1:$static_port/page.html" "$requests" "$concurrency")
-echo "console (opendir.ovt):        $console"
-echo "python3 -m http.server (same bytes): $static"
+static_cpu=$(awk -v a="$start" -v b="$(cpu "$static_pid")" 'BEGIN {printf "%.2f", b - a}')
+echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "console (opendir.ovt):        $console cpu_s=$console_cpu"
+echo "python3 -m http.server (same bytes): $static cpu_s=$static_cpu"
 python3 - "$console" "$static" <<'PY'
 import sys
 rate = lambda line: float(line.split("requests_per_s=")[1].split()[0])

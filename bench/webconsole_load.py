@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The load of the web console benchmark: REQUESTS GETs of one URL, CONCURRENCY at a time, each
 client on its own keep-alive connection. Prints one line: errors, p50 and p99 latency in ms,
-the slowest, requests per second and the page's size.
+the slowest, the wall time, requests per second and the page's size.
 Usage: webconsole_load.py URL REQUESTS CONCURRENCY [LOGIN:PASSWORD]"""
 import base64
 import http.client
@@ -64,8 +64,8 @@ def main():
     wall = time.perf_counter() - start
     latencies.sort()
     pick = lambda q: latencies[min(len(latencies) - 1, int(q * len(latencies)))] * 1000 if latencies else 0
-    print("errors=%d p50_ms=%.1f p99_ms=%.1f max_ms=%.1f requests_per_s=%.1f bytes=%s"
-          % (errors[0], pick(0.50), pick(0.99), latencies[-1] * 1000 if latencies else 0, total / wall,
+    print("errors=%d p50_ms=%.1f p99_ms=%.1f max_ms=%.1f wall_s=%.2f requests_per_s=%.1f bytes=%s"
+          % (errors[0], pick(0.50), pick(0.99), latencies[-1] * 1000 if latencies else 0, wall, total / wall,
              ",".join(map(str, sorted(sizes)))))
 
 

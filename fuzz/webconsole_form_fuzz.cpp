@@ -1,16 +1,21 @@
 // Any bytes as what a browser sends the web console: a form body, a query string, an
 // Authorization value and a Cookie field. Decoding never grows a text beyond two bytes per byte,
-// the values taken by position come from the body, and a value encoded for a link decodes back.
+// the values taken by position come from the body, a value encoded for a link decodes back (but
+// for its NULs), and a note posted through its form is that one note in calendar.dat once written
+// and read back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "contacts/agenda.h"
+#include "webconsole/console_forms.h"
 #include "webconsole/form_decoder.h"
 #include "webconsole/html_text.h"
 #include "webconsole/request_headers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace plumeroc;
   using namespace plumeroc::webconsole;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const std::string decoded = decodeForm(text);
@@ -27,8 +32,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   (void)queryValue(text);
   (void)queryParameter(text, "jeton");
-  if (decodeForm(encodeQueryValue(text)) != text) __builtin_trap();
+  std::string withoutNul(text);
+  std::erase(withoutNul, '\0');
+  if (decodeForm(encodeQueryValue(text)) != withoutNul) __builtin_trap();
   if (escapeHtml(text).find_first_of("<>\"'") != std::string::npos) __builtin_trap();
+
+  contacts::NoteList notes;
+  auto note = noteFromForm(text);
+  if (contacts::setNote(notes, note.date, note.title, note.text)) {
+    const auto reread = contacts::parseCalendar(contacts::serializeCalendar(notes));
+    if (reread.size() != 1 || reread[0].date != notes[0].date) __builtin_trap();
+  }
 
   const std::string credentials = basicCredentials(text);
   if (credentials.size() > size) __builtin_trap();

@@ -85,7 +85,11 @@ bool createAlert(NoteList& notes, std::string_view date) {
 }
 
 bool acceptsNoteDate(std::string_view date) {
-  return text::trim(date).size() == kDateLength && date.size() >= 6 && date[2] == '/' && date[5] == '/';
+  const std::string_view trimmed = text::trim(date);
+  // No control character inside either: a line break would not read back from calendar.dat as the
+  // same date.
+  const bool plain = std::none_of(trimmed.begin(), trimmed.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+  return trimmed.size() == kDateLength && plain && date.size() >= 6 && date[2] == '/' && date[5] == '/';
 }
 
 bool setNote(NoteList& notes, std::string_view date, std::string title, std::string text) {

@@ -10,6 +10,8 @@
 #include "platform/file_io.h"
 #include "store/attachment_pack.h"
 #include "store/store_layout.h"
+#include "webconsole/catalog_snapshot.h"
+#include "webconsole/console_forms.h"
 #include "webconsole/console_pages.h"
 #include "webconsole/form_decoder.h"
 #include "webconsole/webconsole_texts.h"
@@ -17,23 +19,10 @@
 namespace plumeroc::webconsole {
 namespace {
 
-std::string joined(const Page& page) {
-  std::string body;
-  for (const auto& line : page) {
-    body += line;
-    body += "\r\n";
-  }
-  return body;
-}
-
 std::string trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n");
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1));
-}
-
-std::string withoutPrefix(const std::string& line, std::size_t length) {
-  return line.size() > length ? line.substr(length) : std::string();
 }
 
 unsigned randomBelow(unsigned bound) {
@@ -42,6 +31,19 @@ unsigned randomBelow(unsigned bound) {
 }
 
 }  // namespace
+
+ConsoleCommands::ConsoleCommands(app::Application& app, const ConsoleSettings& settings, RequestLog& log,
+                                 const std::vector<std::string>& addresses)
+    : app_(app), settings_(settings), log_(log), addresses_(addresses) {
+  catalogObserver_ = app_.storedMail().catalog().subscribe([this](const auto&) { snapshot_.reset(); });
+}
+
+ConsoleCommands::~ConsoleCommands() { app_.storedMail().catalog().unsubscribe(catalogObserver_); }
+
+std::shared_ptr<const CatalogSnapshot> ConsoleCommands::catalogSnapshot() {
+  if (!snapshot_) snapshot_ = std::make_shared<const CatalogSnapshot>(app_.storedMail().catalog(), app_.paths().programDir);
+  return snapshot_;
+}
 
 ConsoleResponse ConsoleCommands::handle(const ConsoleRequest& r) {
   log_.add(std::string(texts::kFileLine) + r.document);
@@ -53,6 +55,9 @@ ConsoleResponse ConsoleCommands::handle(const ConsoleRequest& r) {
   const bool hasBody = !r.body.empty();
   const std::string& d = r.document;
   const auto page = [](const Page& lines) { return ConsoleResponse{200, joined(lines)}; };
+  const auto built = [](std::function<std::string()> render) {
+    return ConsoleResponse{200, {}, false, false, std::move(render)};
+  };
   // The commands that change something need the token of the page that leads to them.
   const bool changing =
       (d == "/exit2.ovt" && r.body == "fermer=on&Submit=Suite") ||
@@ -86,9 +91,11 @@ ConsoleResponse ConsoleCommands::handle(const ConsoleRequest& r) {
     }
   }
   if (on(ConsoleFunction::Reading)) {
-    if (d == "/lectu.ovt") return page(folderListPage(sources));
+    // The lists of a whole store: built on the connection thread from the catalogue's copy.
+    if (d == "/lectu.ovt") return built([snapshot = catalogSnapshot()] { return *snapshot->folderListBody(); });
     if (!r.query.empty()) {
-      if (d == "/opendir.ovt") return page(folderPage(sources, queryValue(r.query)));
+      if (d == "/opendir.ovt")
+        return built([snapshot = catalogSnapshot(), folder = queryValue(r.query)] { return *snapshot->folderBody(folder); });
       if (d == "/liremail.ovt") return page(mailPage(sources, queryValue(r.query)));
       if (d == "/read.ovt") return {200, mailTextPage(sources, queryValue(r.query)), true, false};
     }
@@ -123,29 +130,19 @@ ConsoleResponse ConsoleCommands::refused(const ConsoleRequest& r) {
 }
 
 void ConsoleCommands::addContact(const std::string& body) {
-  const auto lines = formLines(decodeForm(body));
-  // The contact form's seven fields and its button, in order; any other shape adds nothing.
-  if (lines.size() != 8) return;
-  contacts::Contact contact;
-  contact.name = withoutPrefix(lines[0], 4);
-  contact.email = withoutPrefix(lines[1], 5);
-  contact.group = withoutPrefix(lines[2], 4);
-  contact.replyAddress = withoutPrefix(lines[3], 7);
-  contact.postalAddress = withoutPrefix(lines[4], 8);
-  contact.telephone = withoutPrefix(lines[5], 10);
-  contact.other = withoutPrefix(lines[6], 6);
-  app_.userData().contacts().append(std::move(contact));
+  auto contact = contactFromForm(body);
+  if (!contact) return;
+  app_.userData().contacts().append(std::move(*contact));
   saveContacts();
 }
 
 void ConsoleCommands::setNote(const std::string& body) {
-  const auto values = positionalValues(body, {5, 6, 6});
-  if (contacts::setNote(app_.userData().agenda(), decodeForm(values[0]), decodeForm(values[1]), decodeForm(values[2])))
-    saveAgenda();
+  auto note = noteFromForm(body);
+  if (contacts::setNote(app_.userData().agenda(), note.date, std::move(note.title), std::move(note.text))) saveAgenda();
 }
 
 void ConsoleCommands::deleteNote(const std::string& body) {
-  const std::string date = decodeForm(positionalValues(body, {5})[0]);
+  const std::string date = noteDateFromForm(body);
   auto& notes = app_.userData().agenda();
   const auto index = contacts::findNote(notes, date);
   if (!index || !contacts::acceptsNoteDate(date)) return;

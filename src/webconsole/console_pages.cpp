@@ -118,6 +118,15 @@ Page pageStart(std::string_view title, PageStyle style, std::string_view refresh
   return p;
 }
 
+std::string joined(const Page& page) {
+  std::string body;
+  for (const auto& line : page) {
+    body += line;
+    body += "\r\n";
+  }
+  return body;
+}
+
 std::string tokenAction(std::string_view document, std::string_view token) {
   return std::string(document) + "?jeton=" + std::string(token);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The console's pages, each a list of lines built from the core for one request (on the main
-// thread). Every value that comes from a message, a contact, a note, a log or the request is
+// thread; the stored-mail lists from a copy of the catalogue, on a connection thread). Every value that comes from a message, a contact, a note, a log or the request is
 // escaped (html_text.h); forms that change something carry the session's token in their action.
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,8 +45,12 @@ Page shutDownPage(const PageSources& s);
 std::string loginRefusal();
 
 // Stored mail (mail_pages.cpp). Messages are named by their path below the program directory.
-Page folderListPage(const PageSources& s);
-Page folderPage(const PageSources& s, std::string_view folder);
+// The lists read only the catalogue's lines (store::splitDatabaseLine), not the core.
+Page folderListPage(std::span<const std::string_view> catalogLines, std::string_view programDir);
+Page folderPage(std::span<const std::string_view> catalogLines, std::string_view programDir, std::string_view folder);
+// The folder of a catalogue line's message below the program directory ("a/b/", "" at its top);
+// nothing for a message elsewhere.
+std::optional<std::string> messageFolder(std::string_view catalogLine, std::string_view programDir);
 Page mailPage(const PageSources& s, std::string_view relativePath);
 // The message's stored text as it stands (no frame); the caller serves it sandboxed.
 std::string mailTextPage(const PageSources& s, std::string_view relativeBasePath);
@@ -53,6 +59,9 @@ std::string mailTextPage(const PageSources& s, std::string_view relativeBasePath
 // style block (A or B), "</head>", "<body>".
 enum class PageStyle { None, A, B };
 Page pageStart(std::string_view title, PageStyle style, std::string_view refresh = {});
+
+// The page as it is sent: each line ended by CR LF.
+std::string joined(const Page& page);
 
 // The form action of a changing request: the document and the session's token.
 std::string tokenAction(std::string_view document, std::string_view token);

@@ -47,6 +47,28 @@ std::optional<std::string> bindRefusal(int port) {
   return refusal;
 }
 
+// The connection threads. The library tells nothing of connections, but each task its listening
+// thread hands over is one accepted connection, served until it is closed: where it begins and
+// ends is told here.
+class ConnectionPool : public httplib::TaskQueue {
+ public:
+  using Event = std::function<void(std::string_view)>;
+  explicit ConnectionPool(Event event) : pool_(kConnectionThreads), event_(std::move(event)) {}
+
+  void enqueue(std::function<void()> connection) override {
+    event_(texts::kUserConnected);
+    pool_.enqueue([connection = std::move(connection), event = event_] {
+      connection();
+      event(texts::kUserDisconnected);
+    });
+  }
+  void shutdown() override { pool_.shutdown(); }
+
+ private:
+  httplib::ThreadPool pool_;
+  Event event_;
+};
+
 void answer(httplib::Response& res, int status, std::string body) {
   res.status = status;
   res.set_header("Cache-Control", "no-store");
@@ -90,7 +112,9 @@ std::optional<std::string> ConsoleServer::start(const Options& options) {
     ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     *listening = fd;
   });
-  server.new_task_queue = [] { return new httplib::ThreadPool(kConnectionThreads); };
+  server.new_task_queue = [this] {
+    return new ConnectionPool([this](std::string_view event) { post(std::string(event)); });
+  };
   // The header and the body go in two writes: without this a small page waits for the
   // client's delayed acknowledgement (40 ms) before its body leaves.
   server.set_tcp_nodelay(true);
@@ -188,8 +212,8 @@ void ConsoleServer::serve(const void* rawRequest, void* rawResponse) {
     res.set_header("Set-Cookie", std::string(kSessionCookie) + "=" + session.id + "; Path=/; HttpOnly; SameSite=Strict" +
                                      (https_ ? "; Secure" : ""));
 
-  const ConsoleResponse response = dispatch(std::move(request));
-  answer(res, response.status, response.body);
+  ConsoleResponse response = dispatch(std::move(request));
+  answer(res, response.status, response.render ? response.render() : std::move(response.body));
   // A message's own HTML: no script, no form, no request anywhere, in an origin of its own.
   if (response.sandboxed)
     res.set_header("Content-Security-Policy", "sandbox; default-src 'none'; img-src data:; style-src 'unsafe-inline'");

@@ -52,7 +52,6 @@ class ConsoleServer {
   void setCredentials(std::string login, std::string password);
 
  private:
-  class Connection;
   void serve(const void* request, void* response);
   ConsoleResponse dispatch(ConsoleRequest request);
   void post(std::string line);

@@ -31,19 +31,24 @@ std::string decodeForm(std::string_view encoded) {
   const std::string text = replaceAll(replaceAll(encoded, "%0D%0A", "\r\n"), "%20", " ");
   std::string out;
   out.reserve(text.size());
+  // No field of a page holds a NUL, and the agenda's file ends its fields with one: a NUL, sent as
+  // it is or as "%00", is dropped.
+  const auto append = [&out](char c) {
+    if (c != '\0') out += c;
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '%') {
       if (i + 2 >= text.size()) break;  // cut short: nothing
       const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
-      if (high >= 0 && low >= 0) out += static_cast<char>(high * 16 + low);
+      if (high >= 0 && low >= 0) append(static_cast<char>(high * 16 + low));
       i += 2;
     } else if (c == '&') {
       out += "\r\n";
     } else if (c == '+') {
       out += ' ';
     } else {
-      out += c;
+      append(c);
     }
   }
   return out;

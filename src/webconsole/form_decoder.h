@@ -11,7 +11,8 @@ namespace plumeroc::webconsole {
 
 // Decodes an encoded form text: "%0D%0A" gives CR LF, "&" a line break (CR LF), "+" a blank, "%XX"
 // the cp1252 character of the two hexadecimal digits (either case); an escape whose two characters
-// are not both hexadecimal, or that the text cuts short, vanishes.
+// are not both hexadecimal, or that the text cuts short, vanishes, and so does a NUL ("%00" or
+// the byte itself).
 std::string decodeForm(std::string_view encoded);
 
 // The values of fields taken by position from a raw body: each value is the text after its name

@@ -58,29 +58,31 @@ std::optional<store::UnpackedImage> storedImage(const PageSources& s, std::strin
 
 }  // namespace
 
-Page folderListPage(const PageSources& s) {
+std::optional<std::string> messageFolder(std::string_view catalogLine, std::string_view programDir) {
+  const auto relative = relativeTo(store::splitDatabaseLine(catalogLine).path, programDir);
+  if (!relative) return std::nullopt;
+  return folderOf(*relative);
+}
+
+Page folderListPage(std::span<const std::string_view> catalogLines, std::string_view programDir) {
   Page p = pageStart(kMailsTitle, PageStyle::A);
   p.emplace_back("<h1><strong>Choisissez un r\xE9pertoire</strong></h1>");
   p.emplace_back(kIntroduction);
   std::unordered_set<std::string> seen;
-  const std::string& programDir = s.app.paths().programDir;
-  for (const auto line : s.app.storedMail().catalog().lines()) {
-    const auto relative = relativeTo(store::splitDatabaseLine(line).path, programDir);
-    if (!relative) continue;
-    const std::string folder = folderOf(*relative);
-    if (!seen.insert(text::toUpperCp1252(folder)).second) continue;
-    p.push_back("<p><a href=\"opendir.ovt?dir=" + encodeQueryValue(folder) + "\">" + escapeHtml(folder) + "</a></p>");
+  for (const auto line : catalogLines) {
+    const auto folder = messageFolder(line, programDir);
+    if (!folder || !seen.insert(text::toUpperCp1252(*folder)).second) continue;
+    p.push_back("<p><a href=\"opendir.ovt?dir=" + encodeQueryValue(*folder) + "\">" + escapeHtml(*folder) + "</a></p>");
   }
   p.emplace_back(texts::kBackLink);
   return p;
 }
 
-Page folderPage(const PageSources& s, std::string_view folder) {
+Page folderPage(std::span<const std::string_view> catalogLines, std::string_view programDir, std::string_view folder) {
   Page p = pageStart(kMailsTitle, PageStyle::A);
   p.push_back("<h1><strong>Mails disponibles dans : " + escapeHtml(folder) + "</strong></h1>");
   p.emplace_back(kIntroduction);
-  const std::string& programDir = s.app.paths().programDir;
-  for (const auto line : s.app.storedMail().catalog().lines()) {
+  for (const auto line : catalogLines) {
     const auto fields = store::splitDatabaseLine(line);
     const auto relative = relativeTo(fields.path, programDir);
     if (!relative || folderOf(*relative) != folder) continue;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <future>
 #include <memory>
 
 #include "app/application.h"
@@ -34,8 +35,15 @@ class Console : public ::testing::Test {
 
   std::string data(std::string_view name = {}) const { return dir.path() + "bob/" + std::string(name); }
 
-  ConsoleResponse get(std::string document, std::string query = {}) {
+  // The answer of the main thread, with its body still to build when it is built elsewhere.
+  ConsoleResponse answer(std::string document, std::string query = {}) {
     return commands.handle({"GET", std::move(document), std::move(query), {}, "10.1.2.3", 4242, "T0K3N", false});
+  }
+  // The answer as it is sent, its body built as the connection thread builds it.
+  ConsoleResponse get(std::string document, std::string query = {}) {
+    auto response = answer(std::move(document), std::move(query));
+    if (response.render) response.body = std::async(std::launch::async, response.render).get();
+    return response;
   }
   ConsoleResponse post(std::string document, std::string body, bool withToken = true) {
     return commands.handle(
@@ -138,6 +146,7 @@ TEST_F(Console, RefusesAChangeWithoutTheSessionToken) {
 
 TEST_F(Console, AddsChangesAndDeletesNotesOnlyForWellFormedDates) {
   post("/addnote.ovt", "Date=1%2F2%2F2005&Titre=Non&texte=x&Submit=Ajouter+la+note");
+  post("/addnote.ovt", "Date=01%2F02%2F20%0A5&Titre=Non&texte=x&Submit=Ajouter+la+note");  // would not read back
   EXPECT_TRUE(app->userData().agenda().empty());
   post("/addnote.ovt", "Date=01%2F02%2F2005&Titre=R%E9union&texte=ligne+1%0D%0Aligne+%3Cb%3E2&Submit=Ajouter+la+note");
   ASSERT_EQ(app->userData().agenda().size(), 1u);
@@ -154,6 +163,16 @@ TEST_F(Console, AddsChangesAndDeletesNotesOnlyForWellFormedDates) {
   EXPECT_TRUE(holds(post("/deletenote.ovt", "Date=01%2F02%2F2005&Submit=Supprimer").body,
                     "Aucune note journali&egrave;re ! "));
   EXPECT_TRUE(contacts::loadCalendar(data("calendar.dat")).empty());
+}
+
+TEST_F(Console, ANulSentInANoteLeavesTheAgendaFileWhole) {
+  // calendar.dat ends each field with a NUL: one inside a value would cut every note after it.
+  post("/addnote.ovt", "Date=01%2F02%2F2005&Titre=A%00B&texte=x%00y&Submit=Ajouter+la+note");
+  post("/addnote.ovt", std::string("Date=02%2F02%2F2005&Titre=C\0D&texte=z&Submit=Ajouter+la+note", 60));
+  ASSERT_EQ(app->userData().agenda().size(), 2u);
+  EXPECT_EQ(app->userData().agenda()[0], (contacts::Note{"01/02/2005", "AB", "xy"}));
+  EXPECT_EQ(app->userData().agenda()[1].title, "CD");
+  EXPECT_EQ(contacts::loadCalendar(data("calendar.dat")), app->userData().agenda());
 }
 
 TEST_F(Console, QueuesAMailInTheOutboxOrSaysThereIsNoRecipient) {
@@ -210,6 +229,37 @@ TEST_F(Console, ListsAndReadsStoredMailByItsCatalogueNameOnly) {
   }
   for (const std::string query : {"dir=../../etc/passwd", "dir=bob/lien", "dir=%2Fetc%2Fpasswd"})
     EXPECT_TRUE(holds(get("/read.ovt", query).body, "Impossible de lire le texte")) << query;
+}
+
+TEST_F(Console, TheStoredMailListsAreBuiltOffTheMainThreadFromTheCatalogueAsItWas) {
+  storeMessage("bob/compteA/M1.pvlx", "Premier");
+  storeMessage("bob/compteA/M2.pvlx", "Deuxi\xE8me");
+  const auto folders = answer("/lectu.ovt");
+  const auto folder = answer("/opendir.ovt", "dir=bob%2FcompteA%2F");
+  ASSERT_TRUE(folders.render && folder.render);
+  EXPECT_TRUE(folder.body.empty());  // nothing of the page built on the main thread
+
+  // The catalogue changes before the connection thread builds the pages it was answered: they
+  // show the catalogue as it was, and a second build of them gives the same bytes.
+  storeMessage("bob/compteB/M3.pvlx", "Troisi\xE8me");
+  ASSERT_TRUE(app->storedMail().catalog().move(dir.path() + "bob/compteA/M2.pvlx", dir.path() + "bob/compteB/M2.pvlx"));
+  const auto built = std::async(std::launch::async, folder.render).get();
+  EXPECT_TRUE(holds(built, "Sujet : Premier") && holds(built, "Sujet : Deuxi\xE8me"));
+  EXPECT_FALSE(holds(built, "Troisi\xE8me"));
+  EXPECT_EQ(folder.render(), built);
+  EXPECT_FALSE(holds(folders.render(), "compteB"));
+
+  // The next requests see the change.
+  const auto after = get("/opendir.ovt", "dir=bob%2FcompteA%2F").body;
+  EXPECT_TRUE(holds(after, "Sujet : Premier"));
+  EXPECT_FALSE(holds(after, "Deuxi\xE8me"));
+  const auto other = get("/opendir.ovt", "dir=bob%2FcompteB%2F").body;
+  EXPECT_TRUE(holds(other, "Sujet : Deuxi\xE8me") && holds(other, "Sujet : Troisi\xE8me"));
+  EXPECT_TRUE(holds(get("/lectu.ovt").body, "<p><a href=\"opendir.ovt?dir=bob/compteB/\">bob/compteB/</a></p>"));
+  // A folder no message lies in lists nothing.
+  const auto none = get("/opendir.ovt", "dir=bob%2FcompteC%2F").body;
+  EXPECT_TRUE(holds(none, "Mails disponibles dans : bob/compteC/"));
+  EXPECT_FALSE(holds(none, "Sujet"));
 }
 
 TEST_F(Console, TheProgressPagesRefreshUntilTheOperationsEnd) {

@@ -25,9 +25,11 @@ TEST(FormDecoder, DecodesAsThePagesExpect) {
       {"l1%0D%0Al2", "l1\r\nl2"},
       {"%20%21%5C", " !\\"},
       {"%%41", "1"},                  // "%4" is no hexadecimal pair: "%%4" vanishes, "1" stays
+      {"a%00b", "ab"},                // a NUL, encoded or not, vanishes
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(decodeForm(c.encoded), c.decoded) << c.encoded;
+  EXPECT_EQ(decodeForm(std::string_view("a\0b", 3)), "ab");
 }
 
 TEST(FormDecoder, TakesValuesByPositionAndQueriesByTheirFourCharacters) {

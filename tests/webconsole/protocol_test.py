@@ -4,6 +4,7 @@
 escaping of hostile values, bounded and malformed requests, traversal attempts, HEAD, several
 clients, the refusals at start, and HTTPS with the data folder's certificate.
 Usage: protocol_test.py PLUMEROC_CLI"""
+import base64
 import glob
 import hashlib
 import os
@@ -243,6 +244,30 @@ class Starting(unittest.TestCase):
         again = Console(CLI, self.home, http=False)
         self.assertEqual(again.fingerprint, console.fingerprint)  # made once per data folder
         self.assertEqual(again.stop(2), 0)  # SIGINT ends it as SIGTERM does
+
+    def test_a_connection_is_logged_when_it_opens_and_when_it_closes(self):
+        console = Console(CLI, self.home)
+        try:
+            connection = console.connection()
+            credentials = base64.b64encode(b"admin:s3cret").decode()
+            for target in ("/", "/agenda.ovt"):  # two requests on one kept-alive connection
+                connection.request("GET", target, headers={"Authorization": "Basic " + credentials})
+                response = connection.getresponse()
+                response.read()
+                self.assertEqual(response.status, 200)
+            self.assertTrue(console.wait_log(r"Commande GET /agenda\.ovt"), console.log)
+            self.assertFalse(any(line.endswith("User déconnecté") for line in console.log))  # still open
+            connection.close()
+            self.assertTrue(console.wait_log(r"User déconnecté$"), console.log)
+            events = [line.split(" : ", 1)[1] for line in console.log
+                      if line.endswith(("User connecté", "User déconnecté")) or "Commande GET" in line]
+            self.assertEqual(events[0], "User connecté")
+            self.assertEqual(events[-1], "User déconnecté")
+            self.assertEqual((events.count("User connecté"), events.count("User déconnecté")), (1, 1), events)
+            peers = {line.rsplit(" ", 1)[1] for line in events if line.startswith("Commande")}
+            self.assertEqual(len(peers), 1, events)  # the same connection for both
+        finally:
+            console.stop()
 
     def test_failed_logins_are_throttled_per_peer(self):
         console = Console(CLI, self.home)
