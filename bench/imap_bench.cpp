@@ -90,7 +90,11 @@ void BM_ImapDownload(benchmark::State& state) {
   // The folder's UIDVALIDITY, as a listing gives it.
   {
     net::ImapClient client;
-    net::MailServer server{"127.0.0.1", bench::instance().imap, user, "pw-" + user, {}, false, std::nullopt};
+    net::MailServer server;
+    server.host = "127.0.0.1";
+    server.port = bench::instance().imap;
+    server.user = user;
+    server.password = "pw-" + user;
     client.connect(server);
     request.uidValidity = client.select("INBOX").uidValidity;
     client.logout();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "engine/account_login.h"
 #include "engine/message_writer.h"
 #include "engine/retrieval_writer_host.h"
 #include "net/net_error.h"
@@ -69,7 +70,9 @@ void ImapJob::run(JobChannel& channel) {
     net::ImapClient client(imapOptions(inputs_, cancel_));
     bool opened = false;
     try {
-      client.connect(accountServer(inputs_.accounts[request_.account]));
+      const config::Account& account = inputs_.accounts[request_.account];
+      logIn(inputs_.tokens, account.oauthProvider, accountServer(account),
+            [&](const net::MailServer& server) { client.connect(server); });
       opened = true;
       changed = perform(channel, client, ref);
       failed = false;

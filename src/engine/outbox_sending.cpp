@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "engine/account_login.h"
 #include "engine/outbox_item.h"
 #include "net/net_error.h"
 #include "net/smtp_client.h"
@@ -101,8 +102,11 @@ bool OutboxSendingJob::connect(JobChannel& channel, net::SmtpClient& client) {
   server.user = s.smtpUsername;
   server.password = s.smtpPassword;
   server.secure = s.smtpSsl;
+  // A sending account that signs in with OAuth2 always logs in, with its token.
+  const bool authenticate = s.smtpAuthentication || !s.smtpOAuthProvider.empty();
   try {
-    client.connect(server, s.smtpAuthentication);
+    logIn(inputs_.tokens, s.smtpOAuthProvider, server,
+          [&](const net::MailServer& where) { client.connect(where, authenticate); });
     return true;
   } catch (const std::exception& e) {
     channel.steps().throwIfStopped();

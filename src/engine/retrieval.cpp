@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "engine/account_login.h"
 #include "engine/message_writer.h"
 #include "engine/account_memory.h"
 #include "engine/retrieval_journal.h"
@@ -242,14 +243,16 @@ bool RetrievalJob::retrieveSession(JobChannel& channel, std::size_t index) {
     return false;
   }
   try {
-    client.connect(accountServer(account));
+    logIn(inputs_.tokens, account.oauthProvider, accountServer(account),
+          [&](const net::MailServer& server) { client.connect(server); });
     count = client.stat().count;
   } catch (const std::exception& e) {
     steps.throwIfStopped();
     const std::string error = e.what();
     if (loginRefused(error)) {
-      if (auto password = channel.ask([&](TransferQuestions& q) { return q.newPassword(ref); }))
-        account.password = std::move(*password);
+      if (!account.usesOAuth2())  // it signs in again at its provider instead
+        if (auto password = channel.ask([&](TransferQuestions& q) { return q.newPassword(ref); }))
+          account.password = std::move(*password);
       failed(AccountFailure::LoginRefused, error);
     } else {
       failed(AccountFailure::Unreachable, error);

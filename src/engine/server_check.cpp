@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/account_login.h"
 #include "net/net_error.h"
 #include "net/pop3_client.h"
 #include "store/spam_record.h"
@@ -59,14 +60,17 @@ void ServerCheckJob::checkAccount(JobChannel& channel, std::size_t index, Summar
 
   net::Pop3Client client(pop3Options(inputs_, cancel_));
   try {
-    client.connect(accountServer(account));
+    logIn(inputs_.tokens, account.oauthProvider, accountServer(account),
+          [&](const net::MailServer& server) { client.connect(server); });
   } catch (const std::exception& e) {
     channel.steps().throwIfStopped();
     const std::string error = e.what();
     if (loginRefused(error)) {
       channel.report(event::AccountFailed{Job::Check, ref, AccountFailure::LoginRefused, error});
-      if (auto password = channel.ask([&](TransferQuestions& q) { return q.newPassword(ref); }))
-        account.password = std::move(*password);
+      // An OAuth2 account has no password to ask for: it signs in again at its provider.
+      if (!account.usesOAuth2())
+        if (auto password = channel.ask([&](TransferQuestions& q) { return q.newPassword(ref); }))
+          account.password = std::move(*password);
     } else {
       channel.report(event::AccountFailed{Job::Check, ref, AccountFailure::Unreachable, error});
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/account_login.h"
 #include "net/pop3_client.h"
 #include "text/case.h"
 
@@ -51,12 +52,14 @@ void ServerDeletionJob::serve(JobChannel& channel, const DeletionRequest::Server
   net::MailServer where;
   where.host = server.host;
   where.port = net::kPop3Port;
+  std::string provider;  // the account's OAuth2 provider, when it signs in there
   for (std::size_t i = 0; i < inputs_.accounts.size(); ++i) {
     const config::Account& account = inputs_.accounts[i];
     if (account.isImap() || !text::equalsIgnoreCase(text::trim(account.server), text::trim(server.host)) ||
         account.user != server.user)
       continue;
     where = accountServer(account);
+    provider = account.oauthProvider;
     ref.index = i;
     break;
   }
@@ -68,7 +71,7 @@ void ServerDeletionJob::serve(JobChannel& channel, const DeletionRequest::Server
   net::Pop3Client client(pop3Options(inputs_, cancel_));
   bool opened = false;
   try {
-    client.connect(where);
+    logIn(inputs_.tokens, provider, where, [&](const net::MailServer& s) { client.connect(s); });
     const std::uint32_t count = client.stat().count;
     opened = true;
     channel.report(event::AccountOpened{Job::Deletion, ref, count, inputs_.now()});

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "net/net_error.h"
 #include "net/net_texts.h"
+#include "net/sasl.h"
 #include "text/case.h"
 
 namespace plumeroc::net {
@@ -73,10 +75,7 @@ std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vect
                                           const Stream& stream) {
   Connection& c = live();
   lastCode_.clear();
-  char tagText[16];
-  const auto end = std::to_chars(tagText + 1, tagText + sizeof tagText, ++tag_).ptr;
-  tagText[0] = 'A';
-  const std::string tag(tagText, end);
+  const std::string tag = nextTag();
 
   // A synchronising literal waits for the server's "+" before its bytes; LITERAL+ does not.
   const bool literalPlus = offers("LITERAL+");
@@ -134,6 +133,38 @@ std::vector<ImapResponse> ImapClient::run(std::string_view verb, const std::vect
   return untagged;  // not reached: the loop ends with the tagged response
 }
 
+std::string ImapClient::nextTag() { return "A" + std::to_string(++tag_); }
+
+void ImapClient::authenticateWithToken(const MailServer& server) {
+  std::vector<std::string> mechanisms;
+  for (const auto& capability : capabilities_)
+    if (text::startsWithIgnoreCase(capability, "AUTH=")) mechanisms.push_back(capability.substr(5));
+  Connection& c = live();
+  const std::string tag = nextTag();
+  lastCode_.clear();
+  std::vector<ImapResponse> untagged;
+  const auto exchange = [&](const std::string& line) {
+    c.write(line + "\r\n");
+    for (;;) {
+      ImapResponse r = reader_->read();
+      if (r.kind == ImapResponse::Kind::Continuation) return SaslReply{SaslReply::Kind::Challenge, r.text};
+      if (r.kind == ImapResponse::Kind::Tagged) {
+        if (r.tag != tag) throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(r.tag));
+        if (r.keyword != "OK") return SaslReply{SaslReply::Kind::Refused, r.keyword + " " + r.text};
+        lastCode_ = std::move(r.code);
+        return SaslReply{SaslReply::Kind::Accepted, r.text};
+      }
+      if (untagged.size() >= options_.limits.maxResponses)
+        throw NetError(NetErrorKind::TooLarge, std::string(texts::kReplyTooLarge));
+      untagged.push_back(std::move(r));
+    }
+  };
+  // With SASL-IR (RFC 4959) the initial response goes with the command, else after "+".
+  net::authenticateWithToken(server, mechanisms, tag + " AUTHENTICATE ",
+                             offers("SASL-IR") ? std::numeric_limits<std::size_t>::max() : 0, exchange);
+  readCapabilities(untagged);
+}
+
 void ImapClient::readCapabilities(const std::vector<ImapResponse>& responses) {
   // Servers often tell them in the code of the command's completion: [CAPABILITY IMAP4rev1 ...]
   if (text::startsWithIgnoreCase(lastCode_, "CAPABILITY ")) {
@@ -183,6 +214,10 @@ void ImapClient::connect(const MailServer& server, bool login) {
     // Never a password in clear when TLS was asked for.
     if (server.secure && !c.isTls()) throw NetError(NetErrorKind::Tls, std::string(texts::kTlsRequired));
     if (greeting.keyword == "PREAUTH" || !login) return;
+    if (!server.accessToken.empty()) {
+      authenticateWithToken(server);
+      return;
+    }
     if (offers("LOGINDISABLED")) throw NetError(NetErrorKind::Authentication, std::string(texts::kLoginDisabled));
     const auto after = run("LOGIN", {{server.user, true}, {server.password, true}});
     readCapabilities(after);

@@ -52,8 +52,9 @@ class ImapClient final : public ClientSession {
   ImapClient& operator=(const ImapClient&) = delete;
 
   // Greeting, CAPABILITY, TLS (implicit, or STARTTLS: required with the secure flag, used
-  // whenever offered), LOGIN. A refused login throws NetError(Authentication). Without `login` it
-  // stops before LOGIN, in the not-authenticated state.
+  // whenever offered), LOGIN, or with an access token AUTHENTICATE OAUTHBEARER (XOAUTH2 when only
+  // that is offered). A refused login throws NetError(Authentication) (TokenRefusedError for a
+  // token). Without `login` it stops before logging in, in the not-authenticated state.
   void connect(const MailServer& server, bool login = true);
   const std::vector<std::string>& capabilities() const { return capabilities_; }
   std::vector<std::string> capability();  // asks the server again
@@ -109,6 +110,8 @@ class ImapClient final : public ClientSession {
                                 const Stream& stream = {});
   std::string fetchItem(bool byUid, std::uint32_t id, std::string_view item, const Progress& progress);
   void readCapabilities(const std::vector<ImapResponse>& responses);
+  void authenticateWithToken(const MailServer& server);
+  std::string nextTag();
 
   ImapOptions options_;
   std::unique_ptr<ImapReader> reader_;

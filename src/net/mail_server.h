@@ -14,6 +14,9 @@ struct MailServer {
   // Set: the login is OAuth2 (OAUTHBEARER, or XOAUTH2 when only that is offered) with this access
   // token, and the password is not used.
   std::string accessToken;
+  // The one SASL mechanism to use with the token ("OAUTHBEARER", "XOAUTH2"), for a server that
+  // mishandles the other; empty: OAUTHBEARER when offered, else XOAUTH2.
+  std::string oauthMechanism;
   // The account's secure flag: TLS is required (implicit, or STARTTLS when the server offers it;
   // the login fails before the password is sent when it offers neither).
   bool secure = false;

@@ -42,6 +42,20 @@ inline constexpr std::string_view kLoginRefused = "Echec du LOGIN (identificatio
 inline constexpr std::string_view kNoAuthMechanism =
     "Echec du LOGIN : le serveur ne propose ni AUTH LOGIN ni AUTH PLAIN";
 inline constexpr std::string_view kLoginDisabled = "Echec du LOGIN : le serveur refuse l'identification sans TLS";
+// OAuth2 logins (OAUTHBEARER, XOAUTH2)
+inline constexpr std::string_view kNoOAuthMechanism =
+    "Echec du LOGIN : le serveur ne propose ni OAUTHBEARER ni XOAUTH2, l'identification OAuth2 est impossible";
+inline constexpr std::string_view kTokenRefused = "Echec du LOGIN (jeton d'acc\xE8""s OAuth2 refus\xE9"") : ";
+inline constexpr std::string_view kTokenInvalid = "jeton invalide ou expir\xE9";
+inline constexpr std::string_view kTokenScopeTooNarrow = "autorisations insuffisantes";
+inline constexpr std::string_view kTokenBadRequest = "demande incorrecte";
+inline constexpr std::string_view kTokenNoReason = "refus\xE9"" par le serveur";
+inline constexpr std::string_view kTokenStatus = "\xE9""tat ";
+inline constexpr std::string_view kTokenScopeWanted = " (autorisations demand\xE9""es : ";
+inline constexpr std::string_view kTokenServerSays = " ; le serveur r\xE9""pond : ";
+inline constexpr std::string_view kNoAccessToken =
+    "Echec du LOGIN : aucun jeton d'acc\xE8""s OAuth2 pour ce compte, connectez-vous d'abord au fournisseur";
+inline constexpr std::string_view kTokenUnavailable = "Echec du LOGIN (jeton d'acc\xE8""s OAuth2 indisponible) : ";
 inline constexpr std::string_view kMessageTooLarge = "Message trop volumineux";
 inline constexpr std::string_view kReplyTooLarge = "R\xE9""ponse du serveur trop volumineuse";
 inline constexpr std::string_view kListingTooLong = "Liste des messages du serveur trop longue (plus de ";

@@ -6,6 +6,7 @@
 #include "net/net_error.h"
 #include "net/net_texts.h"
 #include "net/pop3_reader.h"
+#include "net/sasl.h"
 #include "text/case.h"
 
 namespace plumeroc::net {
@@ -19,6 +20,8 @@ constexpr std::size_t kStatusLineLength = 64 * 1024;
 constexpr std::uint64_t kMaxReserve = std::uint64_t{64} << 20;
 // A line of LIST, UIDL (a unique id has at most 70 characters, RFC 1939) or CAPA.
 constexpr std::size_t kListingLineLength = 1024;
+// The longest AUTH command with its initial response (RFC 5034).
+constexpr std::size_t kAuthLineLength = 255;
 
 template <class T>
 bool parseNumber(std::string_view text, T& out) {
@@ -120,14 +123,33 @@ void Pop3Client::connect(const MailServer& server, bool login) {
     // Never a password in clear when TLS was asked for.
     if (server.secure && !c.isTls()) throw NetError(NetErrorKind::Tls, std::string(texts::kTlsRequired));
     if (!login) return;
-    for (const auto& [command, value] : {std::pair<std::string_view, const std::string*>{"USER ", &server.user},
-                                         {"PASS ", &server.password}}) {
-      c.write(std::string(command) + *value + "\r\n");
-      const Pop3Reply reply = readPop3Reply(c, kStatusLineLength);
-      if (!reply.ok) throw NetError(NetErrorKind::Authentication, std::string(texts::kLoginRefused) + serverText(reply.text));
+    if (!server.accessToken.empty()) {
+      authenticateWithToken(server);
+    } else {
+      for (const auto& [command, value] : {std::pair<std::string_view, const std::string*>{"USER ", &server.user},
+                                           {"PASS ", &server.password}}) {
+        c.write(std::string(command) + *value + "\r\n");
+        const Pop3Reply reply = readPop3Reply(c, kStatusLineLength);
+        if (!reply.ok) throw NetError(NetErrorKind::Authentication, std::string(texts::kLoginRefused) + serverText(reply.text));
+      }
     }
     pipelining_ = options_.pipelining && offers("PIPELINING");
   });
+}
+
+void Pop3Client::authenticateWithToken(const MailServer& server) {
+  // The mechanisms are the words after SASL in CAPA (RFC 2449).
+  std::vector<std::string> mechanisms;
+  for (const auto& capability : capabilities_) {
+    const auto w = words(capability);
+    if (!w.empty() && text::equalsIgnoreCase(w[0], "SASL")) mechanisms.insert(mechanisms.end(), w.begin() + 1, w.end());
+  }
+  Connection& c = live();
+  const auto respond = [&](const std::string& line) {
+    c.write(line + "\r\n");
+    return readPop3SaslReply(c, kStatusLineLength);
+  };
+  net::authenticateWithToken(server, mechanisms, "AUTH ", kAuthLineLength, respond);
 }
 
 Pop3Stat Pop3Client::stat() {

@@ -61,8 +61,10 @@ class Pop3Client final : public ClientSession {
   Pop3Client& operator=(const Pop3Client&) = delete;
 
   // Greeting, CAPA, TLS (implicit, or STLS: required with the secure flag, used whenever
-  // offered), USER/PASS. A refused login throws NetError(Authentication). Without `login` it
-  // stops before USER: the server's greeting, TLS and capabilities are known, nothing was sent.
+  // offered), USER/PASS, or with an access token AUTH OAUTHBEARER (XOAUTH2 when only that is
+  // offered). A refused login throws NetError(Authentication) (TokenRefusedError for a token).
+  // Without `login` it stops before USER: the server's greeting, TLS and capabilities are known,
+  // nothing was sent.
   void connect(const MailServer& server, bool login = true);
   bool pipelining() const { return pipelining_; }
   const std::vector<std::string>& capabilities() const { return capabilities_; }
@@ -101,6 +103,7 @@ class Pop3Client final : public ClientSession {
   void pipeline(std::size_t count, const std::function<std::string(std::size_t)>& command,
                 const std::function<void(std::size_t)>& receive);
   void readCapabilities();
+  void authenticateWithToken(const MailServer& server);
   void readMessages(const std::vector<std::uint32_t>& numbers, std::string_view verb, std::string_view tail,
                     bool retrieval, const std::function<void(Pop3Message&)>& onMessage,
                     const std::function<void(std::uint32_t, std::uint64_t)>& progress);

@@ -9,17 +9,27 @@ namespace {
 // Progress is reported at this step so that a large message does not flood the window.
 constexpr std::uint64_t kProgressStep = 32 * 1024;
 
+// The text of a status line after its indicator and one blank.
+std::string textAfter(std::string_view line, std::size_t skip) {
+  std::string_view text = line.substr(skip);
+  if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return std::string(text);
+}
+
 }  // namespace
 
 Pop3Reply readPop3Reply(Channel& channel, std::size_t maxLineLength) {
   const std::string_view line = channel.readLine(maxLineLength);
-  const auto rest = [&](std::size_t skip) {
-    std::string_view text = line.substr(skip);
-    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    return std::string(text);
-  };
-  if (line.substr(0, 3) == "+OK") return {true, rest(3)};
-  if (line.substr(0, 4) == "-ERR") return {false, rest(4)};
+  if (line.substr(0, 3) == "+OK") return {true, textAfter(line, 3)};
+  if (line.substr(0, 4) == "-ERR") return {false, textAfter(line, 4)};
+  throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(line));
+}
+
+SaslReply readPop3SaslReply(Channel& channel, std::size_t maxLineLength) {
+  const std::string_view line = channel.readLine(maxLineLength);
+  if (line.substr(0, 3) == "+OK") return {SaslReply::Kind::Accepted, textAfter(line, 3)};
+  if (line.substr(0, 4) == "-ERR") return {SaslReply::Kind::Refused, textAfter(line, 4)};
+  if (line == "+" || line.substr(0, 2) == "+ ") return {SaslReply::Kind::Challenge, textAfter(line, 1)};
   throw NetError(NetErrorKind::Protocol, std::string(texts::kBadReply) + serverText(line));
 }
 

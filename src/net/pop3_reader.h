@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "net/channel.h"
+#include "net/sasl.h"
 
 namespace plumeroc::net {
 
@@ -16,6 +17,9 @@ struct Pop3Reply {
 
 // A status line; anything but +OK / -ERR is a Protocol error.
 Pop3Reply readPop3Reply(Channel& channel, std::size_t maxLineLength);
+
+// An answer within AUTH: +OK (accepted), -ERR (refused) or "+ " and a challenge (RFC 5034).
+SaslReply readPop3SaslReply(Channel& channel, std::size_t maxLineLength);
 
 // The lines of a multi-line answer up to CR LF "." CR LF, each without its line end (CR LF, or a
 // lone LF inside the text) and with the leading dot of a stuffed line removed. TooLarge past

@@ -4,26 +4,15 @@
 
 #include "net/net_error.h"
 #include "net/net_texts.h"
+#include "net/sasl.h"
 #include "text/case.h"
 
 namespace plumeroc::net {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
-
-std::string base64(std::string_view bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  const auto byte = [&](std::size_t i) -> unsigned { return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0u; };
-  std::string out;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const unsigned v = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-    out += kAlphabet[(v >> 18) & 63];
-    out += kAlphabet[(v >> 12) & 63];
-    out += i + 1 < bytes.size() ? kAlphabet[(v >> 6) & 63] : '=';
-    out += i + 2 < bytes.size() ? kAlphabet[v & 63] : '=';
-  }
-  return out;
-}
+// A command line with its CR LF (RFC 5321 4.5.3.1.4).
+constexpr std::size_t kCommandLineLength = 512;
 
 // A line break inside an address would let its text pass for SMTP commands.
 std::string pathOf(std::string_view address) {
@@ -103,8 +92,7 @@ void SmtpClient::hello(const std::string& name) {
     throw NetError(NetErrorKind::Refused, std::string(texts::kServerRefused) + "HELO : " + reply.text());
 }
 
-void SmtpClient::authenticate(const MailServer& server) {
-  reportStatus(texts::kStatusAuth);
+std::vector<std::string> SmtpClient::authMechanisms() const {
   std::vector<std::string> mechanisms;
   for (const auto& e : extensions_) {
     const std::string_view keyword = std::string_view(e).substr(0, 4);
@@ -116,6 +104,16 @@ void SmtpClient::authenticate(const MailServer& server) {
       rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
     }
   }
+  return mechanisms;
+}
+
+void SmtpClient::authenticate(const MailServer& server) {
+  reportStatus(texts::kStatusAuth);
+  const std::vector<std::string> mechanisms = authMechanisms();
+  if (!server.accessToken.empty()) {
+    authenticateWithToken(server, mechanisms);
+    return;
+  }
   const auto has = [&](std::string_view m) { return std::find(mechanisms.begin(), mechanisms.end(), m) != mechanisms.end(); };
   const auto refused = [](const SmtpReply& reply) {
     return NetError(NetErrorKind::Authentication, std::string(texts::kLoginRefused) + reply.text());
@@ -123,16 +121,27 @@ void SmtpClient::authenticate(const MailServer& server) {
   if (has("LOGIN")) {
     SmtpReply reply = command("AUTH LOGIN");
     if (reply.code != 334) throw refused(reply);
-    reply = command(base64(server.user));
+    reply = command(encodeSaslBase64(server.user));
     if (reply.code != 334) throw refused(reply);
-    reply = command(base64(server.password));
+    reply = command(encodeSaslBase64(server.password));
     if (reply.code != 235) throw refused(reply);
   } else if (has("PLAIN")) {
-    const SmtpReply reply = command("AUTH PLAIN " + base64(std::string(1, '\0') + server.user + '\0' + server.password));
+    const SmtpReply reply = command("AUTH PLAIN " + encodeSaslBase64(std::string(1, '\0') + server.user + '\0' + server.password));
     if (reply.code != 235) throw refused(reply);
   } else {
     throw NetError(NetErrorKind::Authentication, std::string(texts::kNoAuthMechanism));
   }
+}
+
+void SmtpClient::authenticateWithToken(const MailServer& server, const std::vector<std::string>& mechanisms) {
+  const auto respond = [&](const std::string& line) {
+    const SmtpReply reply = command(line);
+    if (reply.code == 235) return SaslReply{SaslReply::Kind::Accepted, reply.text()};
+    if (reply.code == 334) return SaslReply{SaslReply::Kind::Challenge, reply.lines.empty() ? std::string() : reply.lines[0]};
+    return SaslReply{SaslReply::Kind::Refused, reply.text()};
+  };
+  // RFC 4954: the initial response only while the command stays within SMTP's 512 octets.
+  net::authenticateWithToken(server, mechanisms, "AUTH ", kCommandLineLength, respond);
 }
 
 void SmtpClient::connect(const MailServer& server, bool withAuthentication) {

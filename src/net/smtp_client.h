@@ -43,7 +43,8 @@ class SmtpClient final : public ClientSession {
   void setStatusHandler(std::function<void(std::string_view)> handler) { status_ = std::move(handler); }
 
   // Greeting, EHLO (HELO when refused), STARTTLS (required with the secure flag, used whenever
-  // offered), and with authenticate AUTH LOGIN, or AUTH PLAIN when LOGIN is not offered.
+  // offered), and with authenticate AUTH LOGIN, or AUTH PLAIN when LOGIN is not offered; with an
+  // access token AUTH OAUTHBEARER (XOAUTH2 when only that is offered), never the password.
   void connect(const MailServer& server, bool authenticate);
   // The EHLO keywords and their parameters ("AUTH PLAIN LOGIN", "PIPELINING", ...).
   const std::vector<std::string>& extensions() const { return extensions_; }
@@ -59,6 +60,8 @@ class SmtpClient final : public ClientSession {
   SmtpReply command(std::string_view line);
   void hello(const std::string& name);
   void authenticate(const MailServer& server);
+  void authenticateWithToken(const MailServer& server, const std::vector<std::string>& mechanisms);
+  std::vector<std::string> authMechanisms() const;
   bool offers(std::string_view keyword) const;
   void reportStatus(std::string_view text) const;
   void sendData(std::string_view message, const Progress& progress);

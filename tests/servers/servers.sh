@@ -3,10 +3,13 @@
 #   tests/servers/servers.sh start DIR   installs what is missing, starts Dovecot (POP3, POP3S,
 #                                        IMAP, IMAPS, LMTP) and Postfix (submission with STARTTLS
 #                                        and AUTH, SMTPS, a port without AUTH) with everything
-#                                        (configs, logs, mail, certificate) under DIR
+#                                        (configs, logs, mail, certificate) under DIR, and the
+#                                        token service Dovecot asks about OAuth2 access tokens
 #   tests/servers/servers.sh stop DIR    stops what start started and waits for the ports
 # Every user name logs in, with the password "pw-" + name; its mail is in DIR/mail/NAME/Maildir,
 # made on first use. So each test takes a user of its own and no file changes while they run.
+# Every user logs in with OAuth2 too (XOAUTH2, OAUTHBEARER; SMTP through Dovecot) with an access
+# token the test registered at the token service (token_service.py, TOKEN_PORT).
 # DIR/servers.env then tells the tests the ports and files (shell syntax: KEY=VALUE lines).
 # PLUMEROC_SERVERS_TLS=no starts Dovecot without TLS at all (no STARTTLS on offer): the benchmarks
 # compare plain transfers with it.
@@ -64,24 +67,28 @@ stop_servers() {
   [ -f "$d/servers.env" ] || return 0
   # shellcheck disable=SC1091
   . "$d/servers.env"
+  local token_pid=""
   dovecot_pid=$(cat "$d/dovecot/base/master.pid" 2>/dev/null || true)
   postfix_pid=$(tr -dc 0-9 <"$d/postfix-data/master.lock" 2>/dev/null || true)
+  token_pid=$(cat "$d/token-service.pid" 2>/dev/null || true)
   alive "$dovecot_pid" && kill "$dovecot_pid" 2>/dev/null || true
   alive "$postfix_pid" && kill "$postfix_pid" 2>/dev/null || true
+  alive "$token_pid" && kill "$token_pid" 2>/dev/null || true
   [ -n "$dovecot_pid" ] && wait_gone "$dovecot_pid"
   [ -n "$postfix_pid" ] && wait_gone "$postfix_pid"
+  [ -n "$token_pid" ] && wait_gone "$token_pid"
   wait_ports_free "$POP3_PORT" "$POP3S_PORT" "$IMAP_PORT" "$IMAPS_PORT" "$LMTP_PORT" \
-    "$SUBMISSION_PORT" "$SMTPS_PORT" "$SMTP_PORT"
+    "$SUBMISSION_PORT" "$SMTPS_PORT" "$SMTP_PORT" ${TOKEN_PORT:+"$TOKEN_PORT"}
 }
 
-# A base port whose eight ports are free; derived from DIR so that two build folders differ.
+# A base port whose nine ports are free; derived from DIR so that two build folders differ.
 choose_ports() {
   local seed base i p free
   seed=$(printf '%s' "$dir" | cksum | cut -d' ' -f1)
   for i in $(seq 0 40); do
     base=$((30000 + ((seed / 10 + i * 37) % 3000) * 10))
     free=1
-    for p in $(seq "$base" $((base + 7))); do port_in_use "$p" && { free=0; break; }; done
+    for p in $(seq "$base" $((base + 8))); do port_in_use "$p" && { free=0; break; }; done
     [ $free -eq 1 ] && { echo "$base"; return 0; }
   done
   echo "no free ports" >&2
@@ -113,6 +120,7 @@ LMTP_PORT=$((base + 4))
 SUBMISSION_PORT=$((base + 5))
 SMTPS_PORT=$((base + 6))
 SMTP_PORT=$((base + 7))
+TOKEN_PORT=$((base + 8))
 CERT_FILE=$dir/cert.pem
 MAIL_DIR=$dir/mail
 MAIL_DOMAIN=plumeroc.test
@@ -146,7 +154,7 @@ ssl = $tls
 ssl_cert = <$dir/cert.pem
 ssl_key = <$dir/key.pem
 disable_plaintext_auth = no
-auth_mechanisms = plain login
+auth_mechanisms = plain login xoauth2 oauthbearer
 auth_failure_delay = 0
 auth_username_format = %Ln
 first_valid_uid = $mail_uid
@@ -158,6 +166,13 @@ namespace inbox {
 passdb {
   driver = static
   args = password=pw-%u
+  mechanisms = plain login
+}
+# An access token is good when the token service says it is live and registered for this user.
+passdb {
+  driver = oauth2
+  mechanisms = xoauth2 oauthbearer
+  args = $dir/dovecot/oauth2.conf.ext
 }
 userdb {
   driver = static
@@ -200,6 +215,15 @@ service auth {
   }
 }
 pop3_uidl_format = %08Xu%08Xv
+EOF
+
+  cat >"$dir/dovecot/oauth2.conf.ext" <<EOF
+introspection_mode = post
+introspection_url = http://127.0.0.1:$TOKEN_PORT/introspect
+force_introspection = yes
+username_attribute = username
+active_attribute = active
+active_value = true
 EOF
 
   cat >"$dir/postfix/main.cf" <<EOF
@@ -278,7 +302,10 @@ EOF
   # Postfix ignores configuration files younger than 2 seconds.
   touch -d '-10 seconds' "$dir/postfix/main.cf" "$dir/postfix/master.cf"
 
-  # The daemons keep their output: send it to files, never to the caller's pipes.
+  # The daemons keep their output: send it to files, never to the caller's pipes. The token
+  # service leaves this script's session so that it outlives it like the daemons.
+  setsid python3 "$here/token_service.py" "$TOKEN_PORT" >"$dir/token-service.log" 2>&1 </dev/null &
+  echo $! >"$dir/token-service.pid"
   if ! dovecot -c "$dir/dovecot/dovecot.conf" >"$dir/dovecot.out" 2>&1 </dev/null; then
     cat "$dir/dovecot.out" "$dir/dovecot.log" >&2 2>/dev/null || true
     return 1
@@ -289,13 +316,13 @@ EOF
     return 1
   fi
   if ! wait_ports_open "$POP3_PORT" "$POP3S_PORT" "$IMAP_PORT" "$IMAPS_PORT" "$LMTP_PORT" \
-       "$SUBMISSION_PORT" "$SMTPS_PORT" "$SMTP_PORT"; then
+       "$SUBMISSION_PORT" "$SMTPS_PORT" "$SMTP_PORT" "$TOKEN_PORT"; then
     echo "servers did not open their ports" >&2
-    cat "$dir/dovecot.log" "$dir/postfix.log" >&2 2>/dev/null || true
+    cat "$dir/dovecot.log" "$dir/postfix.log" "$dir/token-service.log" >&2 2>/dev/null || true
     stop_servers "$dir" || true
     return 1
   fi
-  echo "servers started in $dir (ports $base-$((base + 7)))"
+  echo "servers started in $dir (ports $base-$((base + 8)))"
 }
 
 case "$cmd" in

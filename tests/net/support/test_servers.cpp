@@ -1,5 +1,8 @@
 #include "net/support/test_servers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,6 +36,30 @@ void own(const std::filesystem::path& path) {
   if (chown(path.c_str(), kMailUid, kMailGid) != 0) throw std::runtime_error("chown " + path.string());
 }
 
+// One form POST to the token service on loopback; its status code.
+int postForm(std::uint16_t port, const std::string& path, const std::string& form) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) throw std::runtime_error("socket");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    const std::string request = "POST " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                std::to_string(form.size()) + "\r\n\r\n" + form;
+    if (send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, 0)) > 0;) answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  // "HTTP/1.1 200 OK"
+  if (answer.size() < 12) throw std::runtime_error("token service: no answer to " + path);
+  return std::stoi(answer.substr(9, 3));
+}
+
 std::string maildir(const TestServers& s, const TestServers::User& user) { return s.mailDir + "/" + user.name + "/Maildir"; }
 
 }  // namespace
@@ -51,6 +78,7 @@ const TestServers& TestServers::get() {
     s.submission = port("SUBMISSION_PORT");
     s.smtps = port("SMTPS_PORT");
     s.smtp = port("SMTP_PORT");
+    s.tokenService = port("TOKEN_PORT");
     s.certFile = v.at("CERT_FILE");
     s.mailDir = v.at("MAIL_DIR");
     s.domain = v.at("MAIL_DOMAIN");
@@ -102,6 +130,19 @@ std::vector<std::string> TestServers::messageFiles(const User& user) const {
     for (const auto& entry : std::filesystem::directory_iterator(maildir(*this, user) + sub))
       files.push_back(entry.path().string());
   return files;
+}
+
+std::string TestServers::registerToken(const User& user, std::string token, int seconds) const {
+  static std::atomic<unsigned> counter{0};
+  if (token.empty()) token = "tok-" + user.name + "-" + std::to_string(counter++);
+  const int status = postForm(tokenService, "/admin/token",
+                              "token=" + token + "&user=" + user.name + "&expires_in=" + std::to_string(seconds));
+  if (status != 200) throw std::runtime_error("token service refused a token: " + std::to_string(status));
+  return token;
+}
+
+void TestServers::expireToken(const std::string& token) const {
+  if (postForm(tokenService, "/admin/expire", "token=" + token) != 200) throw std::runtime_error("unknown token");
 }
 
 bool TestServers::waitForMessages(const User& user, std::size_t count) const {
