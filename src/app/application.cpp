@@ -7,7 +7,6 @@
 
 #include "app/app_texts.h"
 #include "config/config_texts.h"
-#include "oauth/token_service.h"
 #include "platform/file_io.h"
 #include "store/store_layout.h"
 #include "text/name_filters.h"
@@ -42,11 +41,6 @@ Application::Application(platform::ProgramPaths paths, config::ScrambleKeys keys
       transfers_(log_, presentation_.statusProgress(), workers) {}
 
 Application::~Application() = default;
-
-const std::shared_ptr<oauth::TokenService>& Application::accessTokens() {
-  if (!tokens_) tokens_ = std::make_shared<oauth::TokenService>(paths_.dataDir, nullptr);
-  return tokens_;
-}
 
 void Application::create() {
   log_.markTrace("Tform1 FormCreate");

@@ -33,10 +33,6 @@
 #include "platform/main_thread.h"
 #include "platform/program_paths.h"
 
-namespace plumeroc::oauth {
-class TokenService;
-}
-
 namespace plumeroc::app {
 
 // What the close of the main window came to; the window acts on it.
@@ -118,9 +114,6 @@ class Application {
   UiCallbacks& ui() { return ui_; }
   const TimerState& timers() const { return timers_; }
   WindowRegistries& windows() { return windows_; }
-  // The access tokens of the OAuth2 accounts (the data folder's providers file and token store),
-  // shared with the transfer threads and the sign-in.
-  const std::shared_ptr<oauth::TokenService>& accessTokens();
 
   bool quitRequested() const { return quitRequested_; }
   void requestQuit() { quitRequested_ = true; }
@@ -156,7 +149,6 @@ class Application {
 
   WindowRegistries windows_;
   TimerState timers_;
-  std::shared_ptr<oauth::TokenService> tokens_;
 
   bool quitRequested_ = false;
   bool startupDone_ = false;

@@ -59,7 +59,7 @@ bool ImapOperations::start(engine::ImapRequest request) {
   inputs.connection = options_.connection;
   inputs.connection.trusted = trust_.current();
   inputs.flush = options_.flush;
-  inputs.tokens = app_.accessTokens();
+  inputs.tokens = oauth::TokenService::forDataFolder(app_.paths().dataDir);
   switch (request.operation) {
     case engine::ImapOperation::SyncFolders: results_.folders.clear(); break;
     case engine::ImapOperation::ListMessages: results_.rows.clear(); break;

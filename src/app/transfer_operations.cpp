@@ -131,7 +131,7 @@ engine::TransferInputs TransferOperations::inputs() const {
   in.connection = options_.connection;
   in.connection.trusted = trust_.current();
   in.flush = options_.flush;
-  in.tokens = app_.accessTokens();
+  in.tokens = oauth::TokenService::forDataFolder(app_.paths().dataDir);
   return in;
 }
 

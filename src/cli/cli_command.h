@@ -41,6 +41,8 @@ struct Command {
 // Each group of commands lives in its own file.
 std::vector<Command> configCommands();
 std::vector<Command> accountCommands();
+// accounts add --oauth2 (oauth_commands.cpp).
+void accountsAddOAuth2(CliContext& context, const Arguments& arguments);
 std::vector<Command> contactsCommands();
 std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();

@@ -54,12 +54,15 @@ AuthorizationRequest::AuthorizationRequest(const Provider& provider, const std::
   url_ = provider.authorizationEndpoint + (provider.authorizationEndpoint.find('?') == std::string::npos ? "?" : "&") +
          net::formEncode(query);
   if (!provider.authorizationParameters.empty()) url_ += "&" + provider.authorizationParameters;
-  thread_ = std::thread([&server] { server.listen_after_bind(); });
+  thread_ = std::thread([this, &server] {
+    server.listen_after_bind();
+    ended_ = true;
+  });
 }
 
 AuthorizationRequest::~AuthorizationRequest() {
   // The library's stop() does nothing until its loop runs.
-  while (thread_.joinable() && !server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (thread_.joinable() && !server_->is_running() && !ended_) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   server_->stop();
   if (thread_.joinable()) thread_.join();
 }

@@ -2,6 +2,7 @@
 // One authorization request (RFC 6749 4.1 with PKCE, RFC 7636, and the loopback redirect of
 // RFC 8252): a listener on 127.0.0.1 at a random port, the address the browser opens, and the
 // wait for the browser's redirect to that listener.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -49,6 +50,7 @@ class AuthorizationRequest {
   std::string verifier_, state_, redirectUri_, url_;
   std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
+  std::atomic<bool> ended_ = false;  // the listening loop has returned
   std::mutex mutex_;
   std::condition_variable changed_;
   std::optional<Redirect> redirect_;

@@ -23,6 +23,15 @@ TokenService::TokenService(std::string dataDir, std::unique_ptr<TokenStore> stor
       connection_(std::move(connection)),
       clock_([] { return std::chrono::steady_clock::now(); }) {}
 
+std::shared_ptr<TokenService> TokenService::forDataFolder(const std::string& dataDir) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<TokenService>> services;
+  std::lock_guard lock(mutex);
+  auto& service = services[dataDir];
+  if (!service) service = std::make_shared<TokenService>(dataDir, nullptr);
+  return service;
+}
+
 void TokenService::cache(const std::string& key, const TokenAnswer& answer) {
   const auto lifetime = answer.expiresIn ? std::chrono::seconds(*answer.expiresIn) : kDefaultLifetime;
   cached_[key] = {answer.accessToken, clock_() + lifetime - kMargin};

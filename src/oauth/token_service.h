@@ -26,6 +26,9 @@ class TokenService final : public engine::AccessTokens {
   // filled in meanwhile counts, and the token file; a null `store` is opened there at first use
   // (openTokenStore). `connection`: the authorities of the token endpoints.
   TokenService(std::string dataDir, std::unique_ptr<TokenStore> store, net::ConnectionOptions connection = {});
+  // The one service of that data folder in this process (system authorities), made at first use:
+  // the transfer threads and the sign-ins share its tokens.
+  static std::shared_ptr<TokenService> forDataFolder(const std::string& dataDir);
 
   std::string accessToken(const std::string& provider, const std::string& user, bool renew) override;
 

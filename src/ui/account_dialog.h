@@ -10,10 +10,13 @@
 #include <QRadioButton>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "config/accounts.h"
 
 namespace plumeroc::ui {
+
+class OAuthLogin;
 
 class AccountDialog final : public QDialog {
  public:
@@ -22,12 +25,16 @@ class AccountDialog final : public QDialog {
     std::function<void()> changed;    // the list changed
   };
 
+  // dataDir: the data folder, whose providers file and tokens the OAuth2 login uses; without it
+  // the dialog offers the password login only.
   AccountDialog(config::AccountList& accounts, std::optional<std::size_t> index, Hooks hooks,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, std::string dataDir = {});
 
  private:
   config::Account fromFields() const;
   void setImap(bool imap);
+  // OAuth2 chosen: no password, and a new account takes the provider's server.
+  void loginChanged();
   void add();
   void modify();
 
@@ -44,6 +51,7 @@ class AccountDialog final : public QDialog {
   QCheckBox* service_;
   QCheckBox* ssl_;
   QCheckBox* check_;
+  OAuthLogin* login_ = nullptr;
 };
 
 }  // namespace plumeroc::ui

@@ -134,6 +134,12 @@ TEST_F(SignIn, WhatCannotBeginOrEndIsToldPlainly) {
             std::string(texts::kInsecureEndpoint) + provider.tokenEndpoint);
 }
 
+TEST_F(SignIn, TheTokenEndpointMustShowACertificateTheSystemTrusts) {
+  // The test's authority is not the system's: nothing is sent past the handshake.
+  failure([&] { refreshAccessToken(server_.provider(), "rt-x", net::ConnectionOptions{}); },
+          net::NetErrorKind::Certificate);
+}
+
 class ShortTokens : public SignIn {
  protected:
   ShortTokens() : SignIn(1) {}
