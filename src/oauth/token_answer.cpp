@@ -76,9 +76,8 @@ class JsonReader {
     if (name == "expires_in" && (isString || isNumber)) {
       const std::string_view digits = value.starts_with('-') ? std::string_view() : std::string_view(value);
       long long seconds = 0;
-      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seconds);
-      if (!digits.empty() && error == std::errc()) a.expiresIn = seconds;
-      (void)end;
+      if (!digits.empty() && std::from_chars(digits.data(), digits.data() + digits.size(), seconds).ec == std::errc())
+        a.expiresIn = seconds;
     }
   }
 

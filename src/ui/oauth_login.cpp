@@ -4,8 +4,8 @@
 #include <QGridLayout>
 #include <QUrl>
 #include <chrono>
+#include <stdexcept>
 
-#include "net/net_error.h"
 #include "oauth/token_service.h"
 #include "ui/qt_text.h"
 #include "ui/settings_texts.h"
@@ -95,7 +95,7 @@ void OAuthLogin::signIn() {
   }
   try {
     request_ = std::make_unique<oauth::AuthorizationRequest>(*p, user);
-  } catch (const net::NetError& e) {
+  } catch (const std::runtime_error& e) {  // the provider cannot be used, nothing can listen
     status_->setText(qs(e.what()));
     return;
   }
@@ -106,9 +106,7 @@ void OAuthLogin::signIn() {
     std::string error;
     try {
       oauth::TokenService::forDataFolder(dataDir_)->signIn(provider, user, *request_, kBrowserWait);
-    } catch (const net::NetError& e) {
-      error = e.what();
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error& e) {  // the sign-in's refusals, in the program's words
       error = e.what();
     }
     // Queued to this widget: dropped if it is gone meanwhile.
