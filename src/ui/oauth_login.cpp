@@ -24,6 +24,7 @@ OAuthLogin::OAuthLogin(std::string dataDir, std::function<std::string()> user, Q
       user_(std::move(user)),
       providers_(oauth::loadProviders(dataDir_)),
       browser_([](const std::string& url) { QDesktopServices::openUrl(QUrl::fromEncoded(QByteArray::fromStdString(url))); }) {
+  setObjectName("oauthLogin");
   method_ = new QComboBox(this);
   method_->setObjectName("loginMethod");
   method_->addItem(qs(texts::kLoginPassword));

@@ -212,7 +212,6 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx) {
   loginGrid->addWidget(password, 1, 1);
   // The sending account may sign in with OAuth2 instead of its password.
   auto* oauthLogin = new OAuthLogin(ctx.files().dataDir, [&ctx] { return ctx.settings().smtpUsername; }, login);
-  oauthLogin->setObjectName("smtpLogin");
   loginGrid->addWidget(oauthLogin, 2, 0, 1, 2);
   oauthLogin->onChange([&ctx, oauthLogin, password] {
     password->setEnabled(oauthLogin->provider().empty());

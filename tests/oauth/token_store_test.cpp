@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
 
@@ -39,7 +41,10 @@ TEST(FileTokenStore, KeepsOneTokenPerProviderAndUserInAFileOfTheUserAlone) {
 
 // Run by the test oauth.secret_service on a bus of its own with gnome-keyring; skipped elsewhere.
 TEST(SecretService, HoldsTheTokenAndLeavesNoFile) {
-  if (!secretServiceTokenStore()) GTEST_SKIP() << "no Secret Service on the session bus";
+  if (!secretServiceTokenStore()) {
+    if (std::getenv("PLUMEROC_SECRET_SERVICE")) FAIL() << "with_keyring.sh started no Secret Service";
+    GTEST_SKIP() << "no Secret Service on the session bus";
+  }
   TempDir dir;
   // A token the file held from before the secret store ran is still found, then replaced.
   fileTokenStore(dir.path())->save("Google", "a@gmail.com", "rt-old");

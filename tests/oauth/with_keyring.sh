@@ -4,6 +4,7 @@
 command -v dbus-run-session >/dev/null 2>&1 && command -v gnome-keyring-daemon >/dev/null 2>&1 || exit 77
 home=$(mktemp -d) || exit 1
 trap 'rm -rf "$home"' EXIT
-HOME=$home XDG_RUNTIME_DIR=$home XDG_DATA_HOME=$home/.local/share \
-  dbus-run-session -- sh -c 'printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 &&
-    exec "$@"' sh "$@"
+# The test must then find the Secret Service, not skip.
+PLUMEROC_SECRET_SERVICE=required HOME=$home XDG_RUNTIME_DIR=$home XDG_DATA_HOME=$home/.local/share \
+  dbus-run-session -- sh -c 'printf test | gnome-keyring-daemon --unlock --components=secrets >/dev/null 2>&1 ||
+    exit 77; exec "$@"' sh "$@"

@@ -23,6 +23,15 @@
 
 using namespace plumeroc;
 
+namespace {
+
+// The widget has no meta-object of its own: found by its name.
+ui::OAuthLogin* loginOf(QWidget& dialog) {
+  return static_cast<ui::OAuthLogin*>(dialog.findChild<QWidget*>("oauthLogin"));
+}
+
+}  // namespace
+
 class OAuthLoginTest : public QObject {
   Q_OBJECT
 
@@ -60,7 +69,7 @@ class OAuthLoginTest : public QObject {
     QCOMPARE(dialog.findChild<QLineEdit*>("accountPort")->text(), QString("993"));
     QVERIFY(dialog.findChild<QCheckBox*>("accountSsl")->isChecked());
 
-    auto* login = dialog.findChild<ui::OAuthLogin*>();
+    auto* login = loginOf(dialog);
     auto* status = dialog.findChild<QLabel*>("loginStatus");
     auto* signIn = dialog.findChild<QPushButton*>("loginSignIn");
     // Without an address there is nobody to sign in.
@@ -108,7 +117,7 @@ class OAuthLoginTest : public QObject {
     provider->setCurrentIndex(provider->findText("Essai"));
     dialog.findChild<QLineEdit*>("accountUser")->setText("paul@essai.example");
     std::future<std::string> browser;
-    dialog.findChild<ui::OAuthLogin*>()->setBrowser([&](const std::string& url) {
+    loginOf(dialog)->setBrowser([&](const std::string& url) {
       browser = std::async(std::launch::async, [&server, url] { return server.browse(url, true); });
     });
     dialog.findChild<QPushButton*>("loginSignIn")->click();
