@@ -90,7 +90,7 @@ void BM_ImapDownload(benchmark::State& state) {
   // The folder's UIDVALIDITY, as a listing gives it.
   {
     net::ImapClient client;
-    net::MailServer server{"127.0.0.1", bench::instance().imap, user, "pw-" + user, false, std::nullopt};
+    net::MailServer server{"127.0.0.1", bench::instance().imap, user, "pw-" + user, {}, false, std::nullopt};
     client.connect(server);
     request.uidValidity = client.select("INBOX").uidValidity;
     client.logout();
