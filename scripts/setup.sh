@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the test suite need; only what is missing,
 # without questions. Safe to run again and again.
 #   scripts/setup.sh            the build, the tests and the tools (Qt 6; Xvfb, fonts and a tray
-#                               for the window tests and the screenshots)
+#                               for the window tests and the screenshots;
+#                               D-Bus and GNOME Keyring, the Secret Service of the token store test)
 #   scripts/setup.sh --servers  the mail servers the integration tests start (tests/servers/)
 set -euo pipefail
 
@@ -13,11 +14,12 @@ packages=(
   zlib1g-dev libdeflate-dev
   libssl-dev openssl ca-certificates libgcrypt20-dev libsystemd-dev
   dbus-daemon python3-dbus python3-gi
-  libcpp-httplib-dev
+  libcpp-httplib-dev libsecret-1-dev
   python3
   qt6-base-dev qt6-multimedia-dev qt6-webengine-dev libqscintilla2-qt6-dev qt6-translations-l10n
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri trayer x11-utils
   xdg-utils shared-mime-info desktop-file-utils appstream dpkg-dev fakeroot lintian
+  dbus gnome-keyring
   chromium chromium-driver python3-selenium
 )
 # Started by the tests only, on loopback, with their own configuration; never as system services.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/gated_job.h"
+#include "oauth/token_service.h"
 #include "text/case.h"
 
 namespace plumeroc::app {
@@ -58,6 +59,7 @@ bool ImapOperations::start(engine::ImapRequest request) {
   inputs.connection = options_.connection;
   inputs.connection.trusted = trust_.current();
   inputs.flush = options_.flush;
+  inputs.tokens = oauth::TokenService::forDataFolder(app_.paths().dataDir);
   switch (request.operation) {
     case engine::ImapOperation::SyncFolders: results_.folders.clear(); break;
     case engine::ImapOperation::ListMessages: results_.rows.clear(); break;

@@ -10,6 +10,7 @@
 #include "engine/outbox_sending.h"
 #include "engine/retrieval.h"
 #include "engine/server_check.h"
+#include "oauth/token_service.h"
 #include "engine/server_deletion.h"
 #include "engine/transfer_inputs.h"
 #include "store/store_texts.h"
@@ -130,6 +131,7 @@ engine::TransferInputs TransferOperations::inputs() const {
   in.connection = options_.connection;
   in.connection.trusted = trust_.current();
   in.flush = options_.flush;
+  in.tokens = oauth::TokenService::forDataFolder(app_.paths().dataDir);
   return in;
 }
 

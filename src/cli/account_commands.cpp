@@ -1,4 +1,5 @@
 // accounts list / add / remove, with the program's own editing rules.
+#include <algorithm>
 #include <iostream>
 
 #include "cli/cli_command.h"
@@ -28,6 +29,7 @@ bool isPort(const std::string& port) {
 }
 
 void accountsAdd(CliContext& ctx, const Arguments& args) {
+  if (std::find(args.begin(), args.end(), "--oauth2") != args.end()) return accountsAddOAuth2(ctx, args);
   const Options opts(args, {"--server", "--port", "--user", "--password", "--name"}, {"--imap", "--ssl"});
   config::Account account;
   account.server = opts.required("--server");
@@ -70,6 +72,10 @@ std::vector<Command> accountCommands() {
       {"accounts list", "", "one account per line, its nine fields separated by tabs", accountsList},
       {"accounts add", "--server S [--port P] --user U --password W|- [--name NAME] [--imap] [--ssl]",
        "adds an account (--password - reads it from standard input)", accountsAdd},
+      {"accounts add", "--oauth2 PROVIDER --user ADDRESS [--pop3] [--smtp] [--name NAME]",
+       "signs in at the OAuth2 provider (prints the address to open in a browser, waits for its answer) and "
+       "adds the account on the provider's IMAP server (POP3 with --pop3; --smtp: its SMTP server sends)",
+       accountsAdd},
       {"accounts remove", "INDEX", "removes the account at INDEX (from 0)", accountsRemove},
   };
 }

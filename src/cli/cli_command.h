@@ -42,6 +42,8 @@ struct Command {
 std::vector<Command> configCommands();
 std::vector<Command> accountCommands();
 std::vector<Command> discoverCommands();
+// accounts add --oauth2 (oauth_commands.cpp).
+void accountsAddOAuth2(CliContext& context, const Arguments& arguments);
 std::vector<Command> contactsCommands();
 std::vector<Command> spamCommands();
 std::vector<Command> rulesCommands();

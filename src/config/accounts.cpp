@@ -99,6 +99,7 @@ std::optional<std::string_view> changeAccount(AccountList& accounts, std::size_t
   a.protocol = changed.protocol;
   a.secure = changed.secure;
   a.checkedAutomatically = changed.checkedAutomatically;
+  a.oauthProvider = changed.oauthProvider;
   return std::nullopt;
 }
 

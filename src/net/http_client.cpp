@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "net/http_reader.h"
 #include "net/net_error.h"
 #include "net/net_texts.h"
 #include "text/case.h"
@@ -78,26 +77,50 @@ HttpClient::HttpClient(HttpOptions options) : options_(std::move(options)) {
   options_.connection.cancel = cancel_;
 }
 
+std::unique_ptr<Connection> HttpClient::send(const Url& url, std::string_view method, std::string_view extraHeaders,
+                                             std::string_view body, HttpHead& head) {
+  if (events_.status) events_.status(std::string(texts::kStatusResolving) + url.host);
+  auto connection = Connection::open(url.host, url.port, options_.connection);
+  if (url.https) connection->startTls();
+  if (events_.connected) events_.connected();
+  const bool ipv6 = url.host.find(':') != std::string::npos;
+  std::string hostHeader = ipv6 ? "[" + url.host + "]" : url.host;
+  if (url.port != (url.https ? 443 : 80)) hostHeader += ":" + std::to_string(url.port);
+  connection->write(std::string(method) + " " + url.target + " HTTP/1.1\r\nHost: " + hostHeader +
+                    "\r\nUser-Agent: Plumeroc\r\nAccept: */*\r\nConnection: close\r\n" + std::string(extraHeaders) +
+                    "\r\n" + std::string(body));
+  head = readHttpHead(*connection);
+  return connection;
+}
+
+std::string HttpClient::readBody(Connection& connection, const HttpHead& head) {
+  const auto length = head.contentLength();
+  if (length && *length > options_.maxBytes) throw NetError(NetErrorKind::TooLarge, std::string(texts::kDownloadTooLarge));
+  if (events_.transferStart) events_.transferStart(length ? static_cast<std::int64_t>(*length) : -1);
+  std::string body;
+  readHttpBody(connection, head, body, options_.maxBytes, events_.progress);
+  if (events_.transferEnd) events_.transferEnd();
+  return body;
+}
+
+namespace {
+
+struct Disconnected {
+  const HttpEvents& events;
+  ~Disconnected() {
+    if (events.disconnected) events.disconnected();
+  }
+};
+
+}  // namespace
+
 std::string HttpClient::get(std::string_view address) {
   auto url = parseUrl(address);
   if (!url) throw NetError(NetErrorKind::Protocol, std::string(texts::kBadUrl) + serverText(address));
   for (int redirects = 0;; ++redirects) {
-    if (events_.status) events_.status(std::string(texts::kStatusResolving) + url->host);
-    auto connection = Connection::open(url->host, url->port, options_.connection);
-    struct Disconnected {
-      const HttpEvents& events;
-      ~Disconnected() {
-        if (events.disconnected) events.disconnected();
-      }
-    } disconnected{events_};
-    if (url->https) connection->startTls();
-    if (events_.connected) events_.connected();
-    const bool ipv6 = url->host.find(':') != std::string::npos;
-    std::string hostHeader = ipv6 ? "[" + url->host + "]" : url->host;
-    if (url->port != (url->https ? 443 : 80)) hostHeader += ":" + std::to_string(url->port);
-    connection->write("GET " + url->target + " HTTP/1.1\r\nHost: " + hostHeader +
-                      "\r\nUser-Agent: Plumeroc\r\nAccept: */*\r\nConnection: close\r\n\r\n");
-    const HttpHead head = readHttpHead(*connection);
+    Disconnected disconnected{events_};
+    HttpHead head;
+    const auto connection = send(*url, "GET", {}, {}, head);
     if (head.status >= 300 && head.status < 400 && head.status != 304) {
       const std::string* location = head.header("Location");
       if (!location) throw NetError(NetErrorKind::Protocol, std::string(texts::kHttpError) + std::to_string(head.status));
@@ -111,14 +134,50 @@ std::string HttpClient::get(std::string_view address) {
     if (head.status != 200)
       throw NetError(NetErrorKind::Refused,
                      std::string(texts::kHttpError) + std::to_string(head.status) + " " + head.reason);
-    const auto length = head.contentLength();
-    if (length && *length > options_.maxBytes) throw NetError(NetErrorKind::TooLarge, std::string(texts::kDownloadTooLarge));
-    if (events_.transferStart) events_.transferStart(length ? static_cast<std::int64_t>(*length) : -1);
-    std::string body;
-    readHttpBody(*connection, head, body, options_.maxBytes, events_.progress);
-    if (events_.transferEnd) events_.transferEnd();
-    return body;
+    return readBody(*connection, head);
   }
+}
+
+HttpResponse HttpClient::postForm(std::string_view address, std::string_view form) {
+  const auto url = parseUrl(address);
+  if (!url) throw NetError(NetErrorKind::Protocol, std::string(texts::kBadUrl) + serverText(address));
+  Disconnected disconnected{events_};
+  HttpHead head;
+  const auto connection = send(*url, "POST",
+                               "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                   std::to_string(form.size()) + "\r\n",
+                               form, head);
+  HttpResponse response;
+  response.status = head.status;
+  response.body = readBody(*connection, head);
+  return response;
+}
+
+std::string percentEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    }
+  }
+  return out;
+}
+
+std::string formEncode(const std::vector<std::pair<std::string, std::string>>& fields) {
+  std::string out;
+  for (const auto& [name, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += percentEncode(name) + '=' + percentEncode(value);
+  }
+  return out;
 }
 
 }  // namespace plumeroc::net

@@ -7,6 +7,7 @@
 #include "app/discovered_servers.h"
 #include "config/config_texts.h"
 #include "ui/message_box.h"
+#include "ui/oauth_login.h"
 #include "ui/qt_text.h"
 #include "ui/server_discovery_panel.h"
 #include "ui/settings_texts.h"
@@ -15,7 +16,7 @@
 namespace plumeroc::ui {
 
 AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::size_t> index, Hooks hooks,
-                             QWidget* parent)
+                             QWidget* parent, std::string dataDir)
     : QDialog(parent), accounts_(accounts), index_(index), hooks_(std::move(hooks)) {
   if (index_ && *index_ >= accounts_.size()) index_.reset();
   setObjectName("accountDialog");
@@ -58,6 +59,10 @@ AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::s
   grid->addWidget(user_, 2, 1);
   grid->addWidget(new QLabel(qs(texts::kAccountPassword), this), 3, 0);
   grid->addWidget(password_, 3, 1);
+  if (!dataDir.empty()) {
+    login_ = new OAuthLogin(std::move(dataDir), [this] { return cp(user_->text()); }, this);
+    grid->addWidget(login_, 4, 0, 1, 2);
+  }
   auto* types = new QHBoxLayout;
   types->addWidget(pop3_);
   types->addWidget(imap_);
@@ -84,6 +89,7 @@ AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::s
     if (on) setImap(true);
   });
 
+  if (login_) login_->onChange([this] { loginChanged(); });
   if (index_) {
     const config::Account& a = accounts_[*index_];
     server_->setEditText(qs(a.server));
@@ -98,6 +104,7 @@ AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::s
     service_->setEnabled(!a.isImap());
     ssl_->setChecked(a.secure);
     check_->setChecked(a.checkedAutomatically);
+    if (login_) login_->setProvider(a.oauthProvider);
     connect(button, &QPushButton::clicked, this, [this] { modify(); });
   } else {
     connect(button, &QPushButton::clicked, this, [this] { add(); });
@@ -107,6 +114,19 @@ AccountDialog::AccountDialog(config::AccountList& accounts, std::optional<std::s
 void AccountDialog::setImap(bool imap) {
   port_->setText(qs(config::defaultPort(imap)));
   service_->setEnabled(!imap);
+  loginChanged();
+}
+
+void AccountDialog::loginChanged() {
+  const oauth::Provider* provider = login_ ? login_->chosen() : nullptr;
+  password_->setEnabled(!provider);
+  if (!provider) return;
+  password_->clear();
+  const auto& server = imap_->isChecked() ? provider->imap : provider->pop3;
+  if (index_ || !server) return;
+  server_->setEditText(qs(server->host));
+  port_->setText(QString::number(server->port));
+  ssl_->setChecked(true);
 }
 
 config::Account AccountDialog::fromFields() const {
@@ -120,6 +140,8 @@ config::Account AccountDialog::fromFields() const {
   a.protocol = imap_->isChecked() ? config::MailProtocol::Imap : config::MailProtocol::Pop3;
   a.secure = ssl_->isChecked();
   a.checkedAutomatically = check_->isChecked();
+  if (login_) a.oauthProvider = login_->provider();
+  if (a.usesOAuth2()) a.password.clear();
   return a;
 }
 

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "config/accounts.h"
 
@@ -19,6 +20,7 @@ struct Discovery;
 
 namespace plumeroc::ui {
 
+class OAuthLogin;
 class ServerDiscoveryPanel;
 
 class AccountDialog final : public QDialog {
@@ -28,12 +30,16 @@ class AccountDialog final : public QDialog {
     std::function<void()> changed;    // the list changed
   };
 
+  // dataDir: the data folder, whose providers file and tokens the OAuth2 login uses; without it
+  // the dialog offers the password login only.
   AccountDialog(config::AccountList& accounts, std::optional<std::size_t> index, Hooks hooks,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, std::string dataDir = {});
 
  private:
   config::Account fromFields() const;
   void setImap(bool imap);
+  // OAuth2 chosen: no password, and a new account takes the provider's server.
+  void loginChanged();
   void add();
   void modify();
   // The incoming server found from an address into the fields (adding only).
@@ -53,6 +59,7 @@ class AccountDialog final : public QDialog {
   QCheckBox* ssl_;
   QCheckBox* check_;
   ServerDiscoveryPanel* discovery_ = nullptr;
+  OAuthLogin* login_ = nullptr;
 };
 
 }  // namespace plumeroc::ui

@@ -41,7 +41,8 @@ QWidget* buildAccountsPage(SettingsPageContext& ctx) {
   ctx.onShow(refresh);
 
   QObject::connect(add, &QPushButton::clicked, list, [&ctx, changed] {
-    AccountDialog dialog(ctx.config().accounts, std::nullopt, {ctx.hooks().stopWorkers, changed}, &ctx.window());
+    AccountDialog dialog(ctx.config().accounts, std::nullopt, {ctx.hooks().stopWorkers, changed}, &ctx.window(),
+                         ctx.files().dataDir);
     dialog.exec();
   });
   QObject::connect(list, &QWidget::customContextMenuRequested, list, [&ctx, list, changed](QPoint at) {
@@ -52,7 +53,8 @@ QWidget* buildAccountsPage(SettingsPageContext& ctx) {
     QAction* remove = menu.addAction(qs(texts::kMenuDelete));
     QAction* chosen = menu.exec(list->viewport()->mapToGlobal(at));
     if (chosen == modify) {
-      AccountDialog dialog(ctx.config().accounts, static_cast<std::size_t>(row), {{}, changed}, &ctx.window());
+      AccountDialog dialog(ctx.config().accounts, static_cast<std::size_t>(row), {{}, changed}, &ctx.window(),
+                           ctx.files().dataDir);
       dialog.exec();
     } else if (chosen == remove) {
       if (ctx.hooks().stopWorkers) ctx.hooks().stopWorkers();

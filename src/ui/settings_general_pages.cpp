@@ -23,6 +23,7 @@
 #include "ui/folder_dialog.h"
 #include "ui/identity_dialog.h"
 #include "ui/message_box.h"
+#include "ui/oauth_login.h"
 #include "ui/qt_text.h"
 #include "ui/settings_pages.h"
 #include "ui/settings_texts.h"
@@ -223,14 +224,23 @@ QWidget* buildSmtpPage(SettingsPageContext& ctx) {
   loginGrid->addWidget(new QLabel(qs(texts::kSmtpUsername), login), 0, 0);
   loginGrid->addWidget(ctx.line(&config::Settings::smtpUsername, false, login), 0, 1);
   loginGrid->addWidget(new QLabel(qs(texts::kSmtpPassword), login), 1, 0);
-  loginGrid->addWidget(ctx.line(&config::Settings::smtpPassword, true, login), 1, 1);
+  auto* password = ctx.line(&config::Settings::smtpPassword, true, login);
+  loginGrid->addWidget(password, 1, 1);
+  // The sending account may sign in with OAuth2 instead of its password.
+  auto* oauthLogin = new OAuthLogin(ctx.files().dataDir, [&ctx] { return ctx.settings().smtpUsername; }, login);
+  loginGrid->addWidget(oauthLogin, 2, 0, 1, 2);
+  oauthLogin->onChange([&ctx, oauthLogin, password] {
+    password->setEnabled(oauthLogin->provider().empty());
+    if (!ctx.loading()) ctx.settings().smtpOAuthProvider = oauthLogin->provider();
+  });
 
-  ctx.onShow([&ctx, server, port, type, login] {
+  ctx.onShow([&ctx, server, port, type, login, oauthLogin] {
     const config::Settings& s = ctx.settings();
     server->setEditText(qs(s.smtpServer));
     port->setText(QString::number(s.smtpPort == 0 ? 25 : s.smtpPort));
     type->setCurrentIndex(s.smtpAuthentication ? 1 : 0);
     login->setEnabled(s.smtpAuthentication);
+    oauthLogin->setProvider(s.smtpOAuthProvider);
   });
   QObject::connect(server, &QComboBox::editTextChanged, server, [&ctx](const QString& text) {
     if (!ctx.loading()) ctx.settings().smtpServer = cp(text);

@@ -78,6 +78,16 @@ inline constexpr std::string_view kAccountCheck = "Notifier l'arriv\xE9 de nouve
 inline constexpr std::string_view kAccountAddButton = "Ajouter !";
 inline constexpr std::string_view kAccountModifyButton = "Modifier !";
 inline constexpr std::string_view kChooseServer = "Choisissez votre serveur";
+// The login method of an account and of the sending server.
+inline constexpr std::string_view kLoginMethod = "Connexion :";
+inline constexpr std::string_view kLoginPassword = "Mot de passe";
+inline constexpr std::string_view kLoginOAuth2 = "OAuth2";
+inline constexpr std::string_view kLoginProvider = "Fournisseur :";
+inline constexpr std::string_view kSignIn = "Se connecter\x85";
+inline constexpr std::string_view kSignInWaiting = "Autorisez Plumeroc dans la page ouverte par le navigateur\x85";
+inline constexpr std::string_view kSignedIn = "Connect\xE9"" : le compte peut relever et envoyer";
+inline constexpr std::string_view kNotSignedIn = "Pas encore connect\xE9";
+inline constexpr std::string_view kSignInNeedsUser = "Indiquez d'abord l'adresse (nom d'utilisateur) du compte";
 
 // SMTP.
 inline constexpr std::string_view kSmtpServer = "Serveur : ";

@@ -73,6 +73,25 @@ TEST(HttpClient, RedirectsAreFollowedToTheirEnd) {
   EXPECT_EQ(first.failure(), "");
 }
 
+TEST(HttpClient, AFormIsPostedAndItsAnswerReturnedWhateverTheStatus) {
+  EXPECT_EQ(formEncode({{"grant_type", "authorization_code"}, {"redirect_uri", "http://127.0.0.1:5/"},
+                        {"x", "a b+\xE9~&="}}),
+            "grant_type=authorization_code&redirect_uri=http%3A%2F%2F127.0.0.1%3A5%2F&x=a%20b%2B%E9~%26%3D");
+  FakeServer refused({FakeServer::expect("POST /token HTTP/1.1"), FakeServer::skip(4),
+                      FakeServer::expect("Content-Type: application/x-www-form-urlencoded"),
+                      FakeServer::expect("Content-Length: 7"), FakeServer::skip(1),
+                      FakeServer::send("HTTP/1.1 400 Bad Request\r\nContent-Length: 25\r\n\r\n{\"error\":\"invalid_grant\"}")});
+  const HttpResponse answer = HttpClient(quickOptions()).postForm(base(refused) + "/token", "a=1&b=2");
+  EXPECT_EQ(answer.status, 400);
+  EXPECT_EQ(answer.body, "{\"error\":\"invalid_grant\"}");
+  // A form holds secrets: it is not sent on to wherever a redirect points.
+  FakeServer moved({FakeServer::skip(7),
+                    FakeServer::send("HTTP/1.1 302 Found\r\nLocation: /elsewhere\r\nContent-Length: 0\r\n\r\n")});
+  EXPECT_EQ(HttpClient(quickOptions()).postForm(base(moved) + "/token", "a=1").status, 302);
+  moved.finish();
+  EXPECT_EQ(moved.failure(), "");
+}
+
 TEST(HttpClient, ErrorsTooManyRedirectsAndSizeLimit) {
   const auto failure = [](HttpClient& client, const std::string& url) {
     try {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/loopback_process.h"
 #include "support/temp_dir.h"
 
 namespace plumeroc::testing {
@@ -13,23 +14,21 @@ class ListServer {
  public:
   // Serves the files of `dir`; `tls`: over HTTPS. Throws std::runtime_error when it cannot start.
   ListServer(std::string dir, bool tls);
-  ~ListServer();
   ListServer(const ListServer&) = delete;
   ListServer& operator=(const ListServer&) = delete;
 
-  std::uint16_t port() const { return port_; }
+  std::uint16_t port() const { return process_.port(); }
   // "http://127.0.0.1:PORT/" or "https://localhost:PORT/".
   std::string base() const;
   const std::string& certFile() const { return certFile_; }
   // Stops the server: its port then refuses connections.
-  void stop();
+  void stop() { process_.stop(); }
 
  private:
   TempDir keys_;
   std::string certFile_;
   bool tls_;
-  int pid_ = -1;
-  std::uint16_t port_ = 0;
+  LoopbackProcess process_;
 };
 
 }  // namespace plumeroc::testing

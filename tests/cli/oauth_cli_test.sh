@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# plumeroc-cli accounts add --oauth2 against the fake authorization server, this test playing the
+# browser: the account added with the provider's servers, the refresh token in a file of the user
+# alone and nowhere else; a refusal, an unknown provider and a missing client id told plainly.
+set -euo pipefail
+cli=$1
+server=$2
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# No desktop session: the tokens go to the data folder's file.
+unset DBUS_SESSION_BUS_ADDRESS
+export PLUMEROC_HOME=$work/home XDG_RUNTIME_DIR=$work/no-runtime TZ=UTC0
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+user=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
+dir=$PLUMEROC_HOME/$user
+mkdir -p "$dir"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost \
+  -addext subjectAltName=DNS:localhost -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
+# The program trusts the test's authority through OpenSSL's own variable, as the browser does.
+export SSL_CERT_FILE=$work/cert.pem
+python3 "$server" "$work/cert.pem" "$work/key.pem" >"$work/port" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+base=https://localhost:$(cat "$work/port")
+printf '[Essai]\r\nAuthorizationEndpoint=%s/authorize\r\nTokenEndpoint=%s/token\r\nScopes=mail\r\nClientId=plumeroc-test\r\nIMAP=imap.essai.example:993:SSL\r\nPOP3=pop.essai.example:995:SSL\r\nSMTP=smtp.essai.example:587:STARTTLS\r\n' \
+  "$base" "$base" >"$dir/oauth2.ini"
+
+# browse [deny]: waits for the address the command prints and opens it as the browser would.
+browse() {
+  for _ in $(seq 200); do grep -q '^https://' "$work/out" 2>/dev/null && break; sleep 0.05; done
+  local url
+  url=$(grep '^https://' "$work/out")
+  [ -n "$url" ] || fail "no authorization address printed"
+  [ "${1:-}" = deny ] && url="$url&deny=1"
+  python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=20).read()' "$url" || true
+}
+
+"$cli" accounts add --oauth2 Essai --user jeanne@essai.example --smtp --name Jeanne >"$work/out" 2>"$work/err" &
+add=$!
+browse
+wait $add || fail "accounts add --oauth2: $(cat "$work/err")"
+grep -q "^Compte ajouté : jeanne@essai.example (Essai)$" "$work/out" || fail "added: $(cat "$work/out")"
+[ "$("$cli" accounts list)" = "$(printf 'imap.essai.example\t993\tjeanne@essai.example\t\tNon\tJeanne\tIMAP\tOui\tOui')" ] \
+  || fail "account: $("$cli" accounts list)"
+grep -qi '^OAuth2=Essai' "$dir/conf.ini" || fail "SMTP provider"
+grep -qi '^serveur=smtp.essai.example' "$dir/conf.ini" || fail "SMTP server"
+tokens=$dir/oauth2-jetons.dat
+[ "$(stat -c %a "$tokens")" = 600 ] || fail "token file mode $(stat -c %a "$tokens")"
+refresh=$(cut -f3 "$tokens")
+[[ $refresh == rt-* ]] || fail "refresh token kept: $(cat "$tokens")"
+access=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode().split()[0])' \
+  "$base/admin/issued")
+# The tokens are in that file only: not in the settings, the log, nor anything printed.
+for secret in "$refresh" "$access"; do
+  found=$(grep -rlF -- "$secret" "$PLUMEROC_HOME" "$work/out" "$work/err" | grep -v "/oauth2-jetons.dat$" || true)
+  [ -z "$found" ] || fail "a token is in $found"
+done
+
+# A refusal in the browser, a provider that does not exist, one without a client id.
+"$cli" accounts add --oauth2 Essai --user paul@essai.example >"$work/out" 2>"$work/err" &
+add=$!
+browse deny
+status=0; wait $add || status=$?
+[ $status = 1 ] || fail "refused sign-in: exit $status"
+grep -q "Le fournisseur a refusé l'autorisation : accès refusé par l'utilisateur" "$work/err" || fail "refusal: $(cat "$work/err")"
+status=0; "$cli" accounts add --oauth2 Nul --user paul@essai.example >"$work/out" 2>"$work/err" || status=$?
+[ $status = 1 ] && grep -q "^Fournisseur OAuth2 inconnu : Nul$" "$work/err" || fail "unknown provider: $(cat "$work/err")"
+status=0; "$cli" accounts add --oauth2 Google --user paul@gmail.com >"$work/out" 2>"$work/err" || status=$?
+[ $status = 1 ] && grep -q "Aucun identifiant client (ClientId)" "$work/err" || fail "no client id: $(cat "$work/err")"
+[ "$("$cli" accounts list | wc -l)" = 1 ] || fail "only the signed-in account"
+echo "oauth_cli: ok"
