@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# An OAuth2 account from its sign-in to its mail: plumeroc-cli accounts add --oauth2 against the
+# fake authorization server (this test playing the browser), whose tokens the test servers' token
+# service knows; then the account checked and retrieved through the test Dovecot and a message
+# sent through the test Postfix, each logging in with the access token only.
+# $1: plumeroc-cli, $2: the fake authorization server, $3: the servers' servers.env.
+set -euo pipefail
+cli=$1
+server=$2
+# shellcheck disable=SC1090
+. "$3"
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset DBUS_SESSION_BUS_ADDRESS
+export PLUMEROC_HOME=$work/home XDG_RUNTIME_DIR=$work/no-runtime TZ=UTC0
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+me=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
+dir=$PLUMEROC_HOME/$me
+mkdir -p "$dir"
+openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost \
+  -addext subjectAltName=DNS:localhost -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
+# One authority file for the provider's and the mail servers' certificates.
+cat "$work/cert.pem" "$CERT_FILE" >"$work/authorities.pem"
+export SSL_CERT_FILE=$work/authorities.pem
+python3 "$server" "$work/cert.pem" "$work/key.pem" --token-service "http://127.0.0.1:$TOKEN_PORT" >"$work/port" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
+base=https://localhost:$(cat "$work/port")
+printf '[Essai]\r\nAuthorizationEndpoint=%s/authorize\r\nTokenEndpoint=%s/token\r\nScopes=mail\r\nClientId=plumeroc-test\r\nIMAP=localhost:%s:SSL\r\nPOP3=localhost:%s:SSL\r\nSMTP=localhost:%s:STARTTLS\r\n' \
+  "$base" "$base" "$IMAPS_PORT" "$POP3S_PORT" "$SUBMISSION_PORT" >"$dir/oauth2.ini"
+
+user=clioauth$$x$RANDOM
+box=$MAIL_DIR/$user/Maildir
+mkdir -p "$box/new" "$box/cur" "$box/tmp"
+f="$box/tmp/$(date +%s).M000001P$$.cli"
+printf 'From: Expediteur <e@example.org>\nTo: %s@%s\nSubject: Jeton accepte\nDate: Mon, 5 May 2025 10:00:00 +0200\n\nBonjour\n' \
+  "$user" "$MAIL_DOMAIN" >"$f"
+mv "$f" "$box/new/"
+chown -R 8:8 "$MAIL_DIR/$user"
+
+"$cli" accounts add --oauth2 Essai --user "$user" --pop3 --smtp >"$work/out" 2>"$work/err" &
+add=$!
+for _ in $(seq 200); do grep -q '^https://' "$work/out" 2>/dev/null && break; sleep 0.05; done
+url=$(grep '^https://' "$work/out") || fail "no authorization address printed: $(cat "$work/err")"
+python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=20).read()' "$url" || true
+wait $add || fail "accounts add --oauth2: $(cat "$work/err")"
+
+out=$("$cli" check 2>&1) || fail "check: $out"
+printf '%s\n' "$out" | grep -q "Jeton accepte" || fail "the check lists the message: $out"
+out=$("$cli" retrieve 2>&1) || fail "retrieve: $out"
+[ -z "$(find "$box/new" "$box/cur" -type f)" ] || fail "the server is empty after the retrieval"
+folder=$(printf '%s' "localhost$user" | sed 's/\./R/g')
+"$cli" list "$folder" 2>&1 | grep -q "Jeton accepte" || fail "the message is stored"
+
+rcpt=clioauthr$$x$RANDOM
+"$cli" config set SMTP Email "$user@$MAIL_DOMAIN" >/dev/null
+printf 'Bonjour\n' >"$work/body.txt"
+"$cli" compose --to "$rcpt@$MAIL_DOMAIN" --subject 'Par jeton' --body-file "$work/body.txt" --send >"$work/out" 2>"$work/err" ||
+  fail "send: $(cat "$work/err")"
+delivered=""
+for _ in $(seq 100); do
+  delivered=$(ls "$MAIL_DIR/$rcpt/Maildir/new/"* "$MAIL_DIR/$rcpt/Maildir/cur/"* 2>/dev/null | head -n 1) || true
+  [ -n "$delivered" ] && break
+  sleep 0.1
+done
+[ -n "$delivered" ] || fail "the message sent with the token arrives"
+grep -q '^Subject: Par jeton' "$delivered" || fail "the delivered message: $(head -20 "$delivered")"
+# No password anywhere: the logins were the token's.
+"$cli" accounts list | cut -f4 | grep -q . && fail "a password stored for the OAuth2 account: $("$cli" accounts list)"
+echo "oauth_servers_cli: ok"
