@@ -12,7 +12,10 @@
 // words 570-620 ms the first time and again (about 1 s of CPU on two threads); without
 // database.OVT the first author search 0.7 s (every container opened, its line added), again
 // 0.12 s. With a cold page cache (just after a build) the first words search took 5.2 s: the disk
-// reads dominate. Durable move of 1,000 messages of 60 KB in batches of 128: 0.22-0.23 s (4,300-
+// reads dominate. Since each archive folder is read once and the containers are read by 8
+// readers: the database modes 126-162 ms idle (the same as before there; 105-130 ms of CPU
+// instead of 145 on the loaded machine), words 0.6-0.7 s idle; a cold first words search on the
+// loaded machine (load average 22) 5.5 s instead of 8.0 s with one reader per core. Durable move of 1,000 messages of 60 KB in batches of 128: 0.22-0.23 s (4,300-
 // 4,500 files/s) against 0.09 s for cp + sync of the same files. On the same machine loaded by
 // other builds (load average 16-19) the removal of the sources dominated the move (each unlink
 // waiting for the disk's discard): 3.6-5.0 s.

@@ -20,26 +20,10 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 user=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
 dir=$PLUMEROC_HOME/$user
 mkdir -p "$dir"
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost \
-  -addext subjectAltName=DNS:localhost -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
-# The program trusts the test's authority through OpenSSL's own variable, as the browser does.
-export SSL_CERT_FILE=$work/cert.pem
-python3 "$server" "$work/cert.pem" "$work/key.pem" >"$work/port" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-base=https://localhost:$(cat "$work/port")
-printf '[Essai]\r\nAuthorizationEndpoint=%s/authorize\r\nTokenEndpoint=%s/token\r\nScopes=mail\r\nClientId=plumeroc-test\r\nIMAP=imap.essai.example:993:SSL\r\nPOP3=pop.essai.example:995:SSL\r\nSMTP=smtp.essai.example:587:STARTTLS\r\n' \
-  "$base" "$base" >"$dir/oauth2.ini"
-
-# browse [deny]: waits for the address the command prints and opens it as the browser would.
-browse() {
-  for _ in $(seq 200); do grep -q '^https://' "$work/out" 2>/dev/null && break; sleep 0.05; done
-  local url
-  url=$(grep '^https://' "$work/out")
-  [ -n "$url" ] || fail "no authorization address printed"
-  [ "${1:-}" = deny ] && url="$url&deny=1"
-  python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=20).read()' "$url" || true
-}
+# shellcheck source=oauth_provider.sh
+. "$(dirname "$0")/oauth_provider.sh"
+start_provider ""
+write_providers imap.essai.example:993:SSL pop.essai.example:995:SSL smtp.essai.example:587:STARTTLS
 
 "$cli" accounts add --oauth2 Essai --user jeanne@essai.example --smtp --name Jeanne >"$work/out" 2>"$work/err" &
 add=$!

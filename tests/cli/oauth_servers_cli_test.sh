@@ -23,17 +23,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 me=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
 dir=$PLUMEROC_HOME/$me
 mkdir -p "$dir"
-openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=localhost \
-  -addext subjectAltName=DNS:localhost -keyout "$work/key.pem" -out "$work/cert.pem" >/dev/null 2>&1
-# One authority file for the provider's and the mail servers' certificates.
-cat "$work/cert.pem" "$CERT_FILE" >"$work/authorities.pem"
-export SSL_CERT_FILE=$work/authorities.pem
-python3 "$server" "$work/cert.pem" "$work/key.pem" --token-service "http://127.0.0.1:$TOKEN_PORT" >"$work/port" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.05; done
-base=https://localhost:$(cat "$work/port")
-printf '[Essai]\r\nAuthorizationEndpoint=%s/authorize\r\nTokenEndpoint=%s/token\r\nScopes=mail\r\nClientId=plumeroc-test\r\nIMAP=localhost:%s:SSL\r\nPOP3=localhost:%s:SSL\r\nSMTP=localhost:%s:STARTTLS\r\n' \
-  "$base" "$base" "$IMAPS_PORT" "$POP3S_PORT" "$SUBMISSION_PORT" >"$dir/oauth2.ini"
+# shellcheck source=oauth_provider.sh
+. "$(dirname "$0")/oauth_provider.sh"
+# The provider's and the mail servers' certificates trusted.
+start_provider "$CERT_FILE" --token-service "http://127.0.0.1:$TOKEN_PORT"
+write_providers "localhost:$IMAPS_PORT:SSL" "localhost:$POP3S_PORT:SSL" "localhost:$SUBMISSION_PORT:STARTTLS"
 
 user=clioauth$$x$RANDOM
 box=$MAIL_DIR/$user/Maildir
@@ -46,9 +40,7 @@ chown -R 8:8 "$MAIL_DIR/$user"
 
 "$cli" accounts add --oauth2 Essai --user "$user" --pop3 --smtp >"$work/out" 2>"$work/err" &
 add=$!
-for _ in $(seq 200); do grep -q '^https://' "$work/out" 2>/dev/null && break; sleep 0.05; done
-url=$(grep '^https://' "$work/out") || fail "no authorization address printed: $(cat "$work/err")"
-python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=20).read()' "$url" || true
+browse
 wait $add || fail "accounts add --oauth2: $(cat "$work/err")"
 
 out=$("$cli" check 2>&1) || fail "check: $out"
