@@ -5,21 +5,6 @@
 set -euo pipefail
 cli=$1
 server=$2
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-# No desktop session: the tokens go to the data folder's file.
-unset DBUS_SESSION_BUS_ADDRESS
-export PLUMEROC_HOME=$work/home XDG_RUNTIME_DIR=$work/no-runtime TZ=UTC0
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-user=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
-dir=$PLUMEROC_HOME/$user
-mkdir -p "$dir"
 # shellcheck source=oauth_provider.sh
 . "$(dirname "$0")/oauth_provider.sh"
 start_provider ""

@@ -1,10 +1,25 @@
-# The fake OAuth2 provider "Essai" of the command-line tests, sourced once `server` (the fake
-# authorization server), `work` (a scratch folder with `pids`) and `dir` (the data folder) are set.
-# start_provider [AUTHORITY] [ARGS…]: its certificate made and trusted (with AUTHORITY, a file of
+# The fake OAuth2 provider "Essai" of the command-line tests and their scratch data folder.
+# Sourced once `server` (the fake authorization server) is set; sets `work` (removed at the end with
+# the processes of `pids`), `dir` (the data folder, with no desktop session, so that the tokens go
+# to its file) and `fail`.
+# start_provider AUTHORITY [ARGS…]: its certificate made and trusted (with AUTHORITY, a file of
 #   other authorities, when not empty), the server started with ARGS; sets `base`.
 # write_providers IMAP POP3 SMTP: the data folder's oauth2.ini naming it, each "host:port:TLS".
 # browse [deny]: waits for the address the command prints into $work/out and opens it as the
 #   browser would.
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+unset DBUS_SESSION_BUS_ADDRESS
+export PLUMEROC_HOME=$work/home XDG_RUNTIME_DIR=$work/no-runtime TZ=UTC0
+fail() { echo "FAIL: $*" >&2; exit 1; }
+dir=$PLUMEROC_HOME/$(id -un | sed 's/[^A-Za-z0-9]/R/g')
+mkdir -p "$dir"
+
 start_provider() {
   local extra=$1
   shift

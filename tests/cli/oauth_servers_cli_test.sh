@@ -9,20 +9,6 @@ cli=$1
 server=$2
 # shellcheck disable=SC1090
 . "$3"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-unset DBUS_SESSION_BUS_ADDRESS
-export PLUMEROC_HOME=$work/home XDG_RUNTIME_DIR=$work/no-runtime TZ=UTC0
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-me=$(id -un | sed 's/[^A-Za-z0-9]/R/g')
-dir=$PLUMEROC_HOME/$me
-mkdir -p "$dir"
 # shellcheck source=oauth_provider.sh
 . "$(dirname "$0")/oauth_provider.sh"
 # The provider's and the mail servers' certificates trusted.
