@@ -155,7 +155,11 @@ void AccountDialog::takeDiscovered(const discovery::Discovery& found) {
   port_->setText(qs(a.port));
   user_->setText(qs(a.user));
   ssl_->setChecked(a.secure);
-  // The OAuth2 provider is the user's choice: the document names servers, not providers.
+  // The document names servers, not providers: an OAuth2 server of a provider of the providers
+  // file chooses it, any other leaves the choice to the user.
+  const discovery::FoundServer& incoming = *choice.incoming;
+  if (login_ && incoming.certificateVerified && incoming.login == "OAuth2" && login_->chooseProviderOfHost(a.server))
+    return;
   if (const auto note = app::discoveredNote(*choice.incoming); !note.empty()) discovery_->tell(note);
 }
 

@@ -73,6 +73,12 @@ void OAuthLogin::setProvider(const std::string& name) {
   update();
 }
 
+bool OAuthLogin::chooseProviderOfHost(std::string_view host) {
+  const oauth::Provider* p = oauth::providerOfHost(providers_, host);
+  if (p) setProvider(p->name);
+  return p;
+}
+
 void OAuthLogin::update() {
   const bool oauth = method_->currentIndex() == 1;
   provider_->setEnabled(oauth && !request_);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "oauth/authorization.h"
@@ -25,6 +26,8 @@ class OAuthLogin final : public QWidget {
   // Empty: the password.
   std::string provider() const;
   void setProvider(const std::string& name);
+  // Chooses OAuth2 at the provider whose servers include that host; false when none does.
+  bool chooseProviderOfHost(std::string_view host);
   // The provider's entry of the providers file, when OAuth2 is chosen.
   const oauth::Provider* chosen() const;
   // Told when the method or the provider changes.

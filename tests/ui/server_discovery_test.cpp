@@ -45,8 +45,8 @@ void click(QWidget* window, const char* button) {
 // The document's server, with the lookups sent there; `host` names the server as the lookups
 // reach it ("127.0.0.1" is not the certificate's name).
 struct DocumentServer {
-  explicit DocumentServer(const char* host = "localhost") {
-    testing::writeBytes(dir.file("mail/config-v1.1.xml"), kDocument);
+  explicit DocumentServer(const char* host = "localhost", std::string_view document = kDocument) {
+    testing::writeBytes(dir.file("mail/config-v1.1.xml"), document);
     server.emplace(dir.path(), true);
     hosts.emplace("PLUMEROC_DISCOVERY_HOSTS",
                   "autoconfig.example.test:443=" + std::string(host) + ":" + std::to_string(server->port()));
@@ -100,6 +100,24 @@ class ServerDiscoveryTest : public QObject {
     // A changed account keeps its server: no search offered there.
     ui::AccountDialog modify(accounts, 0, {});
     QVERIFY(!modify.findChild<QWidget*>("serverDiscovery"));
+  }
+
+  void anOAuth2ServerOfAKnownProviderChoosesItsSignIn() {
+    std::string document(kDocument);
+    document.replace(document.find("imap.example.test"), std::string_view("imap.example.test").size(), "imap.gmail.com");
+    DocumentServer server("localhost", document);
+    testing::TempDir data;
+    config::AccountList accounts;
+    ui::AccountDialog dialog(accounts, std::nullopt, {}, nullptr, data.path());
+    dialog.show();
+    find(&dialog, "jean@example.test");
+    QCOMPARE(child<QComboBox>(&dialog, "accountServer")->currentText(), "imap.gmail.com");
+    // The shipped providers name that server: OAuth2 at Google is chosen, nothing left to tell.
+    QVERIFY2(!status(&dialog).contains("OAuth2"), qPrintable(status(&dialog)));
+    QVERIFY(!child<QLineEdit>(&dialog, "accountPassword")->isEnabled());
+    click(&dialog, "accountApply");
+    QCOMPARE(int(accounts.size()), 1);
+    QCOMPARE(accounts[0].oauthProvider, "Google");
   }
 
   void aCertificateThatDoesNotVerifyFindsNothing() {
