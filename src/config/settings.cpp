@@ -23,7 +23,7 @@ const std::array kKeys = {
     SettingKey{"SMTP", "Username", &S::smtpUsername, kCurrent},
     SettingKey{"SMTP", "Password", &S::smtpPassword, kCurrent, ScrambledWith::None, true},
     SettingKey{"SMTP", "Nom", &S::smtpDisplayName, kCurrent},
-    SettingKey{"SMTP", "OAuth2", &S::smtpOAuthProvider, kCurrent},
+    SettingKey{"SMTP", "OAuth2", &S::smtpOAuthProvider, kCurrent, ScrambledWith::None, false, true},
     SettingKey{"SMTP", "Email", &S::smtpEmail, kCurrent},
     SettingKey{"NOTIF", "Systray", &S::announceInTray, kCurrent},
     SettingKey{"NOTIF", "POPUP", &S::announceByPopup, kCurrent},
@@ -133,6 +133,7 @@ void readSettings(const platform::IniFile& ini, const ScrambleKeys& keys, Settin
 void writeSettings(platform::IniFile& ini, const ScrambleKeys& keys, const Settings& settings) {
   for (const auto& k : kKeys) {
     std::string value = settingText(k, settings);
+    if (k.writtenWhenSet && value.empty() && !ini.value(k.section, k.key)) continue;
     if (storedAsSecret(k)) value = storedForm(value, scrambleKey(k, keys), StoredIn::IniValue);
     ini.writeString(k.section, k.key, value);
   }

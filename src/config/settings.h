@@ -108,6 +108,9 @@ struct SettingKey {
   std::optional<std::variant<int, bool, std::string_view>> fallback;
   ScrambledWith scrambled = ScrambledWith::None;
   bool secret = false;  // never shown as it is
+  // Written only when set, or when the file has it already (a key the program added, kept out of
+  // the files of those who never use it).
+  bool writtenWhenSet = false;
 };
 
 // Every key, in the order in which conf.ini is written.

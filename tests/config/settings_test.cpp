@@ -74,6 +74,19 @@ TEST(Settings, SavesEveryKeyInTableOrderWithScrambledSecrets) {
   EXPECT_TRUE(back.smtpSsl);
 }
 
+TEST(Settings, TheOAuth2ProviderIsWrittenOnlyOnceSetAndThenKeptInStep) {
+  Settings s;
+  platform::IniFile ini;
+  writeSettings(ini, kKeys, s);
+  EXPECT_FALSE(ini.value("SMTP", "OAuth2"));  // the files of password logins stay as they were
+  s.smtpOAuthProvider = "Essai";
+  writeSettings(ini, kKeys, s);
+  EXPECT_EQ(ini.readString("SMTP", "OAuth2"), "Essai");
+  s.smtpOAuthProvider.clear();
+  writeSettings(ini, kKeys, s);
+  EXPECT_EQ(ini.value("SMTP", "OAuth2"), std::optional<std::string>(""));
+}
+
 TEST(Settings, SingleKeysAreFoundAndSetFromText) {
   const SettingKey* checkInterval = findSettingKey("general", "recois");
   ASSERT_NE(checkInterval, nullptr);
